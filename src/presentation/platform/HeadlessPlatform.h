@@ -1,0 +1,108 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "presentation/platform/Platform.h"
+
+namespace plat {
+
+// A window without a display, for tests and tools. The framebuffer lives in
+// memory, time is a virtual clock that only moves when the game waits or a
+// test advances it, sounds and message boxes are recorded, and dialogs are
+// answered from a script.
+class HeadlessPlatform : public Platform {
+public:
+    struct SoundPlayed {
+        std::string name;
+        bool wait = false;
+        int64_t atMs = 0;
+    };
+    struct MessageShown {
+        std::string text;
+        std::string caption;
+    };
+    struct Timer {
+        int periodMs = 0;
+        int64_t dueMs = 0;
+    };
+
+    explicit HeadlessPlatform(std::filesystem::path resourceDir);
+
+    // Platform.
+    bool CreateMainWindow(std::string_view title, WindowHandler* handler) override;
+    void ShowWindow() override { shown = true; }
+    void MinimizeWindow() override { ++minimizeCount; }
+    void DestroyWindow() override;
+    bool WindowExists() const override { return created_ && !destroyed_; }
+    void RedrawWindow(unsigned flags) override;
+    int DisplayBitsPerPixel() override { return bitsPerPixel; }
+    Point ClientOrigin() override { return clientOrigin; }
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void Sleep(int ms) override;
+    void SetCursor(int cursorId) override { cursor = cursorId; }
+    Point GetCursorPos() override { return cursorPos; }
+    void SetCursorPos(Point screen) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
+                          std::string_view initialText) override;
+    void PlaySound(std::string_view fileName, bool wait) override;
+    bool PeekAndDispatchOne() override;
+    int Run() override;
+    int64_t NowMs() override { return nowMs_; }
+
+    // Test controls.
+
+    // Moves the clock on by ms, firing every timer that falls due on the way
+    // and dispatching posted events first.
+    void AdvanceTime(int64_t ms);
+    // Queues an event, as if the player acted while the game was busy; it is
+    // handled by PeekAndDispatchOne or the next AdvanceTime.
+    void PostEvent(std::function<void(WindowHandler&)> event);
+    // Runs the repaint that an erase request left pending; returns whether
+    // there was one. AdvanceTime and PeekAndDispatchOne do this first.
+    bool DispatchPendingErase();
+    bool ErasePending() const { return erasePending_; }
+    bool TimerRunning(int id) const { return timers_.count(id) != 0; }
+    const std::map<int, Timer>& Timers() const { return timers_; }
+    // Forgets the recorded waits, sounds and message boxes.
+    void ClearRecords();
+    // Total of the recorded waits.
+    int64_t TotalWaitMs() const;
+    // Length in milliseconds of a WAV file in the resources folder (0 if none).
+    int64_t SoundLengthMs(std::string_view fileName) const;
+
+    std::string title;
+    bool shown = false;
+    int minimizeCount = 0;
+    int bitsPerPixel = 32;
+    Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024
+    int cursor = kArrowCursor;
+    Point cursorPos{0, 0};
+    std::vector<int> waits;             // every Sleep asked for, in order
+    std::vector<Point> cursorMoves;     // every SetCursorPos, in order
+    std::vector<SoundPlayed> sounds;    // every PlaySound, in order
+    std::vector<MessageShown> messages; // every message box, in order
+    std::vector<unsigned> redraws;      // every RedrawWindow's flags
+    std::deque<ChatResult> chatAnswers; // answers for the next chat dialogs
+    std::vector<std::string> chatPrompts;
+    int64_t destroyedAtMs = -1;
+    // Called at every Sleep before the clock moves, so that a test can look
+    // at what the player sees during an animation or a hold.
+    std::function<void(int ms)> onSleep;
+
+private:
+    WindowHandler* handler_ = nullptr;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool erasePending_ = false;
+    int64_t nowMs_ = 0;
+    std::map<int, Timer> timers_;
+    std::deque<std::function<void(WindowHandler&)>> events_;
+};
+
+}  // namespace plat

@@ -1,0 +1,86 @@
+#include "presentation/platform/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace plat {
+
+namespace {
+
+std::filesystem::path HomeDir() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::filesystem::path(home) : std::filesystem::path("/tmp");
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default below the home folder.
+std::filesystem::path XdgDir(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value == '/') return value;
+    return HomeDir() / fallback;
+}
+
+// Creates a folder (and its parents) private to the user; returns whether it
+// exists afterwards.
+bool MakePrivateDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        ::chmod(dir.c_str(), 0700);
+    }
+    return std::filesystem::is_directory(dir, ec);
+}
+
+}  // namespace
+
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+std::filesystem::path Paths::ResourceDir() {
+    const std::filesystem::path exeDir = ExecutableDir();
+    std::error_code ec;
+    const std::filesystem::path beside = exeDir / "resources";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    const std::filesystem::path installed = exeDir.parent_path() / "share" / "vortle" / "resources";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return beside;
+}
+
+std::filesystem::path Paths::DataDir() {
+    std::filesystem::path dir = XdgDir("XDG_DATA_HOME", ".local/share") / "vortle";
+    MakePrivateDir(dir);
+    return dir;
+}
+
+std::filesystem::path Paths::ConfigFile() {
+    return XdgDir("XDG_CONFIG_HOME", ".config") / "vortle" / "vortle.toml";
+}
+
+std::filesystem::path Paths::EmailGameFile() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') {
+        std::filesystem::path dir = std::filesystem::path(runtime) / "vortle";
+        if (MakePrivateDir(dir)) return dir / "email.vtl";
+    }
+    return DataDir() / "email.vtl";
+}
+
+std::string BuildCommandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty()) line += ' ';
+        line += '"';
+        line += arg;
+        line += '"';
+    }
+    return line;
+}
+
+}  // namespace plat

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Where the game's files live.
+struct Paths {
+    // Pictures, sounds and the font, beside the executable: bin/resources in
+    // a build tree, or share/vortle/resources beside bin/ in an install.
+    static std::filesystem::path ResourceDir();
+    // The folder of the running executable.
+    static std::filesystem::path ExecutableDir();
+    // $XDG_DATA_HOME/vortle (default ~/.local/share/vortle), created with mode
+    // 0700 when missing. Top scores and settings live here.
+    static std::filesystem::path DataDir();
+    // $XDG_CONFIG_HOME/vortle/vortle.toml (default ~/.config/vortle/vortle.toml).
+    static std::filesystem::path ConfigFile();
+    // The private file an e-mail game is written to before it is mailed:
+    // $XDG_RUNTIME_DIR/vortle/email.vtl, else inside the data folder.
+    static std::filesystem::path EmailGameFile();
+};
+
+// The command line as one string, each argument in double quotes, the program
+// path first, separated by single blanks.
+std::string BuildCommandLine(const std::vector<std::string>& args);
+
+}  // namespace plat
