@@ -1,0 +1,44 @@
+#pragma once
+
+#include "presentation/platform/Platform.h"
+
+// The one window of the game. Every mouse, keyboard and timer event arrives
+// in one of its handlers and is sent on by the current screen state.
+class CMainWindow : public plat::WindowHandler {
+public:
+    CMainWindow();
+    ~CMainWindow() override;
+
+    void OnEraseBkgnd() override;
+    void OnMouseMove(plat::Point p) override;
+    void OnLButtonDown(plat::Point p) override;
+    void OnLButtonUp(plat::Point p) override;
+    void OnLButtonDblClk(plat::Point p) override;
+    void OnRButtonDown(plat::Point p) override;
+    void OnRButtonUp(plat::Point p) override;
+    void OnRButtonDblClk(plat::Point p) override;
+    void OnTimer(int id) override;
+    void OnChar(unsigned ch) override;
+    void OnCommand(int id) override;
+
+    void Quit();
+    void Minimize();
+
+    // The cursor every mouse handler shows again, and the standard arrow.
+    int currentCursor() const;
+    void setCurrentCursor(int cursorId);
+    const int arrowCursor;
+    // The rectangle the window is created with, before it is centred.
+    const plat::Rect windowRect{20, 50, 620, 400};
+
+private:
+    void ShowTitle();
+    void MenuClick(plat::Point p);
+    void OnEscape();
+    void OnEnter();
+    void RestartIdleTimer();
+    void RestartIdleTimerOnMenu();
+};
+
+// The main window while it exists.
+CMainWindow* MainWindow();

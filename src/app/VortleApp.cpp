@@ -1,0 +1,72 @@
+#include "app/VortleApp.h"
+
+#include "app/ScreenOps.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "presentation/platform/Platform.h"
+
+namespace {
+
+std::string commandLine;
+
+const char kDepthCaption[] = "QIRO Vortle Color Depth Verification";
+const char kDepthMessage16[] =
+    "QIRO Vortle runs best when your Display Property settings for Windows are set to 16-bit "
+    "color (65536 colors).\nYour Windows Display Property Settings are currently set to 16 "
+    "colors.\n\nWe strongly recommend that you change your color depth settings to 16-bit color "
+    "and restart QIRO Vortle.\n";
+const char kDepthMessage256[] =
+    "QIRO Vortle runs best when your Display Property settings for Windows are set to 16-bit "
+    "color (65536 colors).\nYour Windows Display Property Settings are currently set to 256 "
+    "colors (8-bit color).\n\nWe strongly recommend that you change your color depth settings to "
+    "16-bit color and restart QIRO Vortle.\n";
+
+// A display of few colours gets a warning; the game runs anyway.
+void CheckColourDepth() {
+    plat::Platform& platform = plat::ThePlatform();
+    const int bits = platform.DisplayBitsPerPixel();
+    if (bits == 1 || bits == 4) {
+        platform.MessageBox(kDepthMessage16, kDepthCaption);
+    } else if (bits == 8) {
+        platform.MessageBox(kDepthMessage256, kDepthCaption);
+    }
+}
+
+}  // namespace
+
+const std::string& ProcessCommandLine() { return commandLine; }
+
+void SetProcessCommandLine(std::string line) { commandLine = std::move(line); }
+
+bool CVortleApp::InitInstance() {
+    gameState.creditsAnimated = 2;
+    gameState.textEntryActive = 0;
+    gameState.titlePending = 1;
+    gameState.summaryIsGoalsView = 0;
+    gameState.lastHumanNoticeShown = 0;
+
+    CreateGameFonts();
+    SetUpSystemIntegration();
+    LoadSettings();
+    CheckColourDepth();
+
+    gameState.screenState = MainMenu;
+    if (ReadEmailGameAtStartup() == 1) {
+        gameState.screenState = EmailOpened;
+        gameState.menuOnFirstPaint = 0;
+    }
+
+    mainWindow_ = std::make_unique<CMainWindow>();
+    plat::Platform& platform = plat::ThePlatform();
+    platform.ShowWindow();
+    // The first paint follows as soon as the event loop runs.
+    platform.RedrawWindow(plat::kRedrawErase);
+
+    CreateMenuRegions();
+    gameState.playAgainHot = 0;
+    gameState.playAgainTitlePending = 1;
+    yesButtonRect = {105, 110, 169, 146};
+    noButtonRect = {213, 110, 277, 146};
+    return true;
+}

@@ -1,0 +1,13 @@
+#include "presentation/Cursor.h"
+
+#include "presentation/platform/Platform.h"
+
+namespace {
+int currentCursor = plat::kArrowCursor;
+}
+
+int CurrentCursor() { return currentCursor; }
+
+void SetCurrentCursor(int cursorId) { currentCursor = cursorId; }
+
+void ReassertCursor() { plat::ThePlatform().SetCursor(currentCursor); }

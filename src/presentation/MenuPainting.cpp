@@ -1,0 +1,59 @@
+#include "presentation/MenuPainting.h"
+
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "presentation/platform/Platform.h"
+
+namespace {
+
+constexpr int kMenuBackground = 200;
+
+struct MenuPicture {
+    int normal;
+    int highlighted;
+    plat::Rect rect;
+};
+
+// Indexed by MenuItem.
+constexpr MenuPicture kMenuPictures[kMenuItemCount + 1] = {
+    {0, 0, {}},
+    {201, 203, {11, 87, 85, 152}},    // Level Mode
+    {171, 172, {103, 139, 188, 197}},  // Versus
+    {158, 159, {197, 184, 280, 246}},  // Split Screen
+    {160, 161, {321, 186, 418, 249}},  // Practice
+    {166, 167, {425, 139, 523, 168}},  // Options
+    {173, 174, {34, 229, 102, 287}},   // E-mail
+    {175, 176, {482, 229, 560, 285}},  // Top Scores
+    {164, 165, {328, 22, 350, 45}},    // Credits
+    {162, 163, {530, 91, 586, 120}},   // Quit
+};
+
+}  // namespace
+
+void DrawMainMenu() {
+    plat::Canvas& canvas = plat::ThePlatform().GetCanvas();
+    if (const plat::Image* picture = canvas.LoadImage(kMenuBackground)) {
+        canvas.StretchBitmap(kMenuBackground, {0, 0, picture->width - 1, picture->height - 1},
+                             plat::kClientRect);
+    }
+    gameState.screenState = MainMenu;
+    gameState.hotItem = 0;
+    DrawMenuButtons();
+}
+
+void DrawMenuButtons() {
+    plat::Platform& platform = plat::ThePlatform();
+    platform.SetTimer(BannerTimer, kBannerPeriodMs);
+    platform.KillTimer(BannerTimer);
+    platform.SetTimer(IdleTimer, kIdlePeriodMs);
+
+    plat::Canvas& canvas = platform.GetCanvas();
+    for (int item = 1; item <= kMenuItemCount; ++item) {
+        const MenuPicture& picture = kMenuPictures[item];
+        const int id = gameState.hotItem == item ? picture.highlighted : picture.normal;
+        // Copied from the picture's corner at the rectangle's size.
+        const plat::Rect& r = picture.rect;
+        canvas.StretchBitmap(id, {0, 0, r.Width(), r.Height()}, r);
+    }
+}

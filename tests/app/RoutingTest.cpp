@@ -1,0 +1,338 @@
+#include "AppFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+
+namespace {
+
+struct MenuCase {
+    const char* name;
+    plat::Point point;
+    int expectedState;
+};
+
+class MenuClickTest : public AppTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuClickTest, RegionLeadsToItsScreen) {
+    const MenuCase& c = GetParam();
+    Start();
+    ASSERT_TRUE(platform->TimerRunning(IdleTimer));
+    gameState.hotItem = 3;
+    Click(c.point.x, c.point.y);
+    EXPECT_EQ(gameState.screenState, c.expectedState) << c.name;
+    EXPECT_EQ(gameState.hotItem, 0) << c.name;
+    // Leaving the main menu stops the idle count.
+    EXPECT_FALSE(platform->TimerRunning(IdleTimer)) << c.name;
+    EXPECT_TRUE(platform->WindowExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, MenuClickTest,
+    ::testing::Values(MenuCase{"Level", {50, 120}, LevelGame},
+                      MenuCase{"Versus", {150, 170}, VersusSetup},
+                      MenuCase{"VersusSlantedEdge", {106, 145}, VersusSetup},
+                      MenuCase{"SplitScreen", {240, 220}, SplitScreenNotice},
+                      MenuCase{"Practice", {370, 220}, PracticeGame},
+                      MenuCase{"Options", {470, 150}, Options},
+                      MenuCase{"Email", {70, 260}, EmailSetup},
+                      MenuCase{"TopScores", {520, 260}, TopScores},
+                      MenuCase{"Credits", {340, 30}, Credits}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
+    Start();
+    gameState.levelNumber = 7;
+    gameState.gameButtonHot = 1;
+    Click(50, 120);
+    EXPECT_EQ(gameState.levelNumber, 1);
+    EXPECT_EQ(gameState.gameButtonHot, 0);
+}
+
+TEST(MenuRegions, EdgesFollowTheirCorners) {
+    CreateMenuRegions();
+    struct {
+        plat::Point p;
+        int item;
+    } cases[] = {
+        {{106, 145}, kMenuVersus},   // inside the slanted left edge
+        {{110, 194}, 0},             // left of it near the bottom
+        {{113, 194}, kMenuVersus},   //
+        {{104, 140}, kMenuVersus},   // top-left corner
+        {{188, 170}, 0},             // right edge is outside
+        {{13, 90}, kMenuLevel},      // top-left corner is inside
+        {{85, 120}, 0},              // right edge is outside
+        {{13, 150}, 0},              // bottom edge is outside
+        {{101, 230}, kMenuEmail},    // the e-mail region rises to 229 on its right
+        {{40, 230}, 0},              // but not on its left
+        {{559, 230}, kMenuTopScores},
+        {{490, 231}, 0},
+        {{329, 22}, kMenuCredits},
+        {{349, 42}, kMenuCredits},
+        {{350, 42}, 0},
+        {{586, 116}, kMenuQuit},
+        {{300, 100}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MenuItemAt(c.p), c.item) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST_F(AppTest, QuitRegionClosesTheGameAndStopsTheDemoTimers) {
+    Start();
+    gameState.demoEnabled = 1;
+    gameState.soundOn = 0;
+    platform->SetTimer(DemoStepTimer, 250);
+    Click(560, 100);
+    EXPECT_FALSE(platform->WindowExists());
+    EXPECT_FALSE(platform->TimerRunning(IdleTimer));
+    EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
+}
+
+TEST_F(AppTest, MenuClickOutsideTheItemsRestartsTheIdleCountOnlyWithTheDemoOn) {
+    Start();
+    gameState.demoEnabled = 1;
+    platform->AdvanceTime(10000);
+    Click(300, 100);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    ASSERT_TRUE(platform->TimerRunning(IdleTimer));
+    EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
+
+    gameState.demoEnabled = 0;
+    Click(300, 100);
+    EXPECT_FALSE(platform->TimerRunning(IdleTimer));
+}
+
+TEST_F(AppTest, MouseActivityKeepsTheDemoFromStarting) {
+    Start();
+    gameState.demoEnabled = 1;
+    for (int i = 0; i < 10; ++i) {
+        platform->AdvanceTime(20000);
+        Move(300, 300);
+    }
+    EXPECT_EQ(gameState.demoLesson, 5);  // no lesson has started
+    platform->AdvanceTime(30000);
+    EXPECT_EQ(gameState.demoLesson, 1);
+}
+
+TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
+    Start();
+    gameState.demoEnabled = 1;
+    using Handler = void (CMainWindow::*)(plat::Point);
+    for (Handler h : {&CMainWindow::OnLButtonDown, &CMainWindow::OnRButtonDown,
+                      &CMainWindow::OnRButtonUp, &CMainWindow::OnRButtonDblClk}) {
+        platform->AdvanceTime(25000);
+        (Window().*h)({300, 300});
+        EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
+    }
+    // A double click only shows the cursor again.
+    platform->AdvanceTime(25000);
+    Window().OnLButtonDblClk({300, 300});
+    EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 5000);
+}
+
+TEST_F(AppTest, IdleTicksStartTheLessonsInTurnOnlyWithTheDemoOn) {
+    Start();
+    gameState.demoEnabled = 0;
+    platform->AdvanceTime(90000);
+    EXPECT_EQ(gameState.demoLesson, 5);
+    EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
+
+    gameState.demoEnabled = 1;
+    std::vector<int> lessons;
+    for (int i = 0; i < 6; ++i) {
+        platform->AdvanceTime(30000);
+        lessons.push_back(gameState.demoLesson);
+        EXPECT_EQ(gameState.boardNeedsFullDraw, 1);
+        gameState.boardNeedsFullDraw = 0;
+    }
+    EXPECT_EQ(lessons, (std::vector<int>{1, 2, 3, 4, 5, 1}));
+}
+
+TEST_F(AppTest, MouseMovesWithTheDemoOffDoNotRestartTheIdleCount) {
+    Start();
+    gameState.demoEnabled = 0;
+    const int64_t due = platform->Timers().at(IdleTimer).dueMs;
+    platform->AdvanceTime(1000);
+    Move(10, 10);
+    EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, due);
+}
+
+TEST_F(AppTest, HoverRedrawsTheMenuOnlyWhenTheItemChanges) {
+    Start();
+    Move(150, 170);
+    EXPECT_EQ(gameState.hotItem, kMenuVersus);
+    Move(240, 220);
+    EXPECT_EQ(gameState.hotItem, kMenuSplitScreen);
+    Move(300, 100);
+    EXPECT_EQ(gameState.hotItem, 0);
+}
+
+struct EscapeCase {
+    const char* name;
+    int state;
+    int expected;
+};
+
+class EscapeTest : public AppTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, LeavesTheScreen) {
+    const EscapeCase& c = GetParam();
+    Start();
+    gameState.screenState = c.state;
+    gameState.textEntryActive = c.state == ScoreNameEntry || c.state == EmailSetup ? 1 : 0;
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, c.expected) << c.name;
+    if (c.expected == MainMenu && c.state != MainMenu && c.state != Credits) {
+        EXPECT_TRUE(platform->TimerRunning(IdleTimer)) << c.name;  // the menu was drawn
+        EXPECT_EQ(gameState.textEntryActive, 0) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, EscapeTest,
+    ::testing::Values(EscapeCase{"MainMenu", MainMenu, MainMenu},
+                      EscapeCase{"Credits", Credits, Credits},
+                      EscapeCase{"SplitScreenNotice", SplitScreenNotice, MainMenu},
+                      EscapeCase{"Options", Options, MainMenu},
+                      EscapeCase{"TopScores", TopScores, MainMenu},
+                      EscapeCase{"LevelGame", LevelGame, MainMenu},
+                      EscapeCase{"VersusGame", VersusGame, MainMenu},
+                      EscapeCase{"PracticeGame", PracticeGame, MainMenu},
+                      EscapeCase{"EmailSetup", EmailSetup, MainMenu},
+                      EscapeCase{"VersusSetup", VersusSetup, MainMenu},
+                      EscapeCase{"LevelSummary", LevelSummary, LevelGame},
+                      EscapeCase{"ShortcutKeys", ShortcutKeys, Options},
+                      EscapeCase{"Demo", Demo, MainMenu},
+                      EscapeCase{"EmailOpened", EmailOpened, MainMenu},
+                      EscapeCase{"EmailTurn", EmailTurn, MainMenu},
+                      EscapeCase{"EmailMoveSent", EmailMoveSent, MainMenu},
+                      EscapeCase{"EmailNameEntry", EmailNameEntry, EmailTurn},
+                      EscapeCase{"ScoreNameEntry", ScoreNameEntry, MainMenu}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
+    Start();
+    gameState.screenState = Demo;
+    gameState.demoTick = 9;
+    platform->SetTimer(DemoStepTimer, 250);
+    platform->SetTimer(DemoEndTimer, 30000);
+    platform->SetTimer(BannerTimer, 1000);
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.demoTick, 0);
+    EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
+    EXPECT_FALSE(platform->TimerRunning(DemoEndTimer));
+    EXPECT_FALSE(platform->TimerRunning(BannerTimer));
+    EXPECT_EQ(platform->cursor, plat::kArrowCursor);
+}
+
+TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
+    Start();
+    gameState.screenState = ScoreNameEntry;
+    gameState.textEntryActive = 1;
+    gameState.textEntryPurpose = 4;
+    gameState.entryText = "Ann";
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    const std::string before = gameState.lastName;
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.lastName, before);
+    EXPECT_EQ(gameState.entryText, "Ann");
+}
+
+TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
+    Start();
+    for (int state : {MainMenu, LevelGame, VersusGame, SplitScreenNotice, PracticeGame, Options,
+                      EmailSetup, TopScores, Credits, VersusSetup, LevelSummary, ShortcutKeys, Demo,
+                      EmailOpened, EmailTurn, EmailMoveSent, EmailNameEntry, ScoreNameEntry}) {
+        gameState.screenState = state;
+        gameState.textEntryActive = 0;
+        gameState.textEntryPurpose = 4;
+        gameState.entryText = "Bob";
+        gameState.lastName = "Snibby";
+        Key(plat::kCmdEnter);
+        EXPECT_EQ(gameState.screenState, state);
+        EXPECT_EQ(gameState.entryText, "Bob");
+        EXPECT_EQ(gameState.lastName, "Snibby");
+    }
+}
+
+struct EnterCase {
+    const char* name;
+    std::string typed;
+    std::string expectedName;
+    std::string expectedDefault;
+};
+
+class EnterNameTest : public AppTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterNameTest, StoresTheNameOrTheDefault) {
+    const EnterCase& c = GetParam();
+    Start();
+    gameState.defaultName = "Snibby";
+    gameState.textEntryActive = 1;
+    gameState.textEntryPurpose = 1;
+    gameState.entryText = c.typed;
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.lastName, c.expectedName);
+    EXPECT_EQ(gameState.defaultName, c.expectedDefault);
+    EXPECT_TRUE(gameState.entryText.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EnterNameTest,
+                         ::testing::Values(EnterCase{"Typed", "Ann", "Ann", "Ann"},
+                                           EnterCase{"Empty", "", "Snibby", "Snibby"},
+                                           EnterCase{"LineFeed", "\nx", "Snibby", "Snibby"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
+    Start();
+    gameState.textEntryActive = 1;
+    gameState.textEntryPurpose = 6;
+    gameState.addressField = 0;
+    gameState.entryText = "a@example.org";
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.textEntryActive, 1);
+    gameState.addressField = 2;
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.emailAddress[2], "a@example.org");
+    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(gameState.addressField, 0);
+    EXPECT_EQ(gameState.textEntryPurpose, 0);
+    EXPECT_TRUE(gameState.entryText.empty());
+}
+
+TEST_F(AppTest, AcceleratorsThatActEverywhere) {
+    Start();
+    gameState.soundOn = 0;
+    Key(plat::kCmdMinimize);
+    Key(plat::kCmdMinimizeKeypad);
+    EXPECT_EQ(platform->minimizeCount, 2);
+    Key(plat::kCmdF1);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    gameState.screenState = Options;
+    Key(plat::kCmdQuit);
+    EXPECT_FALSE(platform->WindowExists());
+}
+
+TEST_F(AppTest, RightButtonAndClicksDuringCreditsChangeNothing) {
+    Start();
+    gameState.screenState = Credits;
+    Click(50, 120);
+    Window().OnRButtonUp({50, 120});
+    EXPECT_EQ(gameState.screenState, Credits);
+    gameState.screenState = Demo;
+    Click(50, 120);
+    EXPECT_EQ(gameState.screenState, Demo);
+}
+
+TEST_F(AppTest, RepaintDuringADemoLessonShowsTheMenu) {
+    Start();
+    gameState.screenState = Demo;
+    platform->SetTimer(DemoStepTimer, 250);
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
+    EXPECT_TRUE(platform->TimerRunning(IdleTimer));
+}
+
+}  // namespace

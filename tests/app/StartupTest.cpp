@@ -1,0 +1,152 @@
+#include <algorithm>
+
+#include "AppFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+
+namespace {
+
+TEST_F(AppTest, WindowComesUpWithTitleAndMenuPending) {
+    Start(false);
+    EXPECT_EQ(platform->title, "QIRO Vortle PC");
+    EXPECT_TRUE(platform->shown);
+    EXPECT_TRUE(platform->ErasePending());
+    EXPECT_EQ(gameState.defaultName, "Snibby");
+    EXPECT_EQ(yesButtonRect, (plat::Rect{105, 110, 169, 146}));
+    EXPECT_EQ(noButtonRect, (plat::Rect{213, 110, 277, 146}));
+    EXPECT_EQ(gameState.playAgainTitlePending, 1);
+}
+
+TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
+    Start(false);
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    EXPECT_EQ(platform->waits, std::vector<int>(10, 500));
+    ASSERT_FALSE(platform->sounds.empty());
+    EXPECT_EQ(platform->sounds.front().name, "start.wav");
+    EXPECT_FALSE(platform->sounds.front().wait);
+    EXPECT_EQ(gameState.titlePending, 0);
+    EXPECT_EQ(gameState.menuOnFirstPaint, 0);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_TRUE(platform->TimerRunning(IdleTimer));
+
+    // The repaint asked for at the end of the hold shows the menu again,
+    // without the title.
+    platform->ClearRecords();
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    EXPECT_TRUE(platform->waits.empty());
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+TEST_F(AppTest, TitleIsSilentWithSoundOff) {
+    Start(false);
+    gameState.soundOn = 0;
+    platform->DispatchPendingErase();
+    EXPECT_TRUE(platform->sounds.empty());
+    EXPECT_EQ(platform->TotalWaitMs(), 5000);
+}
+
+TEST_F(AppTest, TitlePictureFillsTheWindowDuringTheHold) {
+    Start(false);
+    plat::Canvas& canvas = platform->GetCanvas();
+    const plat::Image* title = canvas.LoadImage(205);
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->width, 600);
+    ASSERT_EQ(title->height, 350);
+    int checked = 0;
+    int matching = 0;
+    platform->onSleep = [&](int) {
+        if (checked > 0) return;
+        // The picture is stretched from its 599x349 corner over the 598x348
+        // client area, so pixels map one to one except for a rare skip.
+        for (int y = 0; y < plat::kClientRect.bottom; y += 7) {
+            for (int x = 0; x < plat::kClientRect.right; x += 7) {
+                const uint32_t p = title->pixels[static_cast<size_t>(
+                    y * 349 / 348 * title->width + x * 599 / 598)];
+                ++checked;
+                if (canvas.PixelAt(x, y) == plat::Rgb((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff)) {
+                    ++matching;
+                }
+            }
+        }
+    };
+    platform->DispatchPendingErase();
+    ASSERT_GT(checked, 0);
+    EXPECT_EQ(matching, checked);
+}
+
+TEST_F(AppTest, CtrlFBringsTheTitleBackAtTheNextRepaint) {
+    Start();
+    Key(plat::kCmdTitle);
+    EXPECT_EQ(gameState.titlePending, 1);
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(platform->waits, std::vector<int>(10, 500));
+    EXPECT_EQ(gameState.titlePending, 0);
+    Key(plat::kCmdTitle);
+    EXPECT_EQ(gameState.titlePending, 1);
+    Key(plat::kCmdTitle);
+    EXPECT_EQ(gameState.titlePending, 0);
+    platform->ClearRecords();
+    Window().OnEraseBkgnd();
+    EXPECT_TRUE(platform->waits.empty());
+}
+
+struct DepthCase {
+    int bits;
+    const char* expectedStart;  // null: no message
+    const char* expectedLine;
+};
+
+class ColourDepthTest : public AppTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(ColourDepthTest, WarnsOnlyOnFewColours) {
+    const DepthCase& c = GetParam();
+    platform->bitsPerPixel = c.bits;
+    app = std::make_unique<CVortleApp>();
+    ASSERT_TRUE(app->InitInstance());
+    if (!c.expectedStart) {
+        EXPECT_TRUE(platform->messages.empty());
+        return;
+    }
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].caption, "QIRO Vortle Color Depth Verification");
+    EXPECT_EQ(platform->messages[0].text.rfind(c.expectedStart, 0), 0u);
+    EXPECT_NE(platform->messages[0].text.find(c.expectedLine), std::string::npos);
+    EXPECT_EQ(platform->messages[0].text.back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ColourDepthTest,
+    ::testing::Values(
+        DepthCase{32, nullptr, nullptr}, DepthCase{24, nullptr, nullptr},
+        DepthCase{16, nullptr, nullptr},
+        DepthCase{8, "QIRO Vortle runs best when your Display Property settings for Windows",
+                  "currently set to 256 colors (8-bit color).\n\nWe strongly"},
+        DepthCase{4, "QIRO Vortle runs best", "currently set to 16 colors.\n\nWe strongly"},
+        DepthCase{1, "QIRO Vortle runs best", "currently set to 16 colors.\n"}));
+
+TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
+    Start();
+    gameState.soundOn = 1;
+    const int64_t before = platform->NowMs();
+    Key(plat::kCmdQuit);
+    ASSERT_EQ(platform->sounds.size(), 1u);
+    EXPECT_EQ(platform->sounds[0].name, "exit.wav");
+    EXPECT_TRUE(platform->sounds[0].wait);
+    EXPECT_FALSE(platform->WindowExists());
+    EXPECT_EQ(platform->destroyedAtMs - before, platform->SoundLengthMs("exit.wav"));
+    EXPECT_GT(platform->SoundLengthMs("exit.wav"), 0);
+    EXPECT_EQ(platform->cursor, plat::kArrowCursor);
+}
+
+TEST_F(AppTest, QuitWithoutSoundClosesAtOnce) {
+    Start();
+    gameState.soundOn = 0;
+    const int64_t before = platform->NowMs();
+    Key(plat::kCmdQuit);
+    EXPECT_TRUE(platform->sounds.empty());
+    EXPECT_FALSE(platform->WindowExists());
+    EXPECT_EQ(platform->destroyedAtMs, before);
+}
+
+}  // namespace
