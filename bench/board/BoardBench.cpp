@@ -1,0 +1,84 @@
+// Rule work of the board without any drawing: one removal on a full random board, and a
+// whole random game played to the empty board.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Scoring.h"
+
+namespace {
+
+// One move as every mode resolves it: select, score, remove, settle, close columns.
+void PlayMove(int column, int row) {
+    auto& s = gameState;
+    s.selectionSize = MarkGroup(column, row);
+    s.selectionColumns = ColumnsEmptiedBySelection();
+    ScoreRemoval(ScoreMode::Practice, 0);
+    RemoveAndSettle(s.board[column][row]);
+    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+}
+
+// MarkGroup + RemoveAndSettle + CloseEmptyColumns on a full random board. Boards are dealt
+// beforehand; the timed loop copies one in (576 bytes) and plays one click on it.
+void BM_OneMoveOnFullBoard(benchmark::State& state) {
+    constexpr int kBoards = 256;
+    static int boards[kBoards][12][12];
+    static int clicks[kBoards][2];
+    std::srand(42);
+    std::mt19937 pick(7);
+    for (int i = 0; i < kBoards; ++i) {
+        DealRandomBoard();
+        std::memcpy(boards[i], gameState.board, sizeof gameState.board);
+        clicks[i][0] = 1 + static_cast<int>(pick() % 10);
+        clicks[i][1] = 1 + static_cast<int>(pick() % 10);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        std::memcpy(gameState.board, boards[i], sizeof gameState.board);
+        gameState.lastColumn = 10;
+        const int column = clicks[i][0];
+        const int row = clicks[i][1];
+        const int size = MarkGroup(column, row);
+        RemoveAndSettle(gameState.board[column][row]);
+        gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+        benchmark::DoNotOptimize(size);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kBoards;
+    }
+}
+BENCHMARK(BM_OneMoveOnFullBoard);
+
+// A whole game on one random board, random clicks until the board is empty; the deal and the
+// choice of clicks are included (they are a small part of it).
+void BM_WholeRandomGame(benchmark::State& state) {
+    std::srand(42);
+    std::mt19937 pick(7);
+    long moves = 0;
+    for (auto _ : state) {
+        DealRandomBoard();
+        gameState.lastColumn = 10;
+        gameState.displayScore = 0;
+        gameState.displaySingles = 0;
+        while (gameState.board[1][10] != 0) {
+            int column, row;
+            do {
+                column = 1 + static_cast<int>(pick() % gameState.lastColumn);
+                row = 1 + static_cast<int>(pick() % 10);
+            } while (gameState.board[column][row] == 0);
+            PlayMove(column, row);
+            ++moves;
+        }
+        benchmark::DoNotOptimize(gameState.displayScore);
+    }
+    state.counters["moves/game"] =
+        benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WholeRandomGame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "board/GameState.h"
+
+GameState gameState;
+
+void ResetGameState() {
+    gameState = GameState{};
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardView.h"
+#include "board/GameState.h"
+
+// Boards in tests are written as text, top row first: one character per column, '.' or '0'
+// for an empty cell, '1' to '8' for a cell value. Given rows fill the bottom of the field
+// (rows shorter than 10 are padded with empty cells on the right).
+inline void SetBoard(const std::vector<std::string>& rows) {
+    for (auto& column : gameState.board) {
+        for (int& cell : column) {
+            cell = 0;
+        }
+    }
+    const int firstRow = 11 - static_cast<int>(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t c = 0; c < rows[i].size() && c < 10; ++c) {
+            const char ch = rows[i][c];
+            gameState.board[c + 1][firstRow + static_cast<int>(i)] =
+                (ch == '.' || ch == '0') ? 0 : ch - '0';
+        }
+    }
+}
+
+// The field as ten rows of text, top row first, '.' for empty cells.
+inline std::vector<std::string> BoardRows() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 10; ++row) {
+        std::string line;
+        for (int column = 1; column <= 10; ++column) {
+            const int v = gameState.board[column][row];
+            line += v == 0 ? '.' : static_cast<char>('0' + v);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// The expected field in the same short form as SetBoard.
+inline std::vector<std::string> Rows(const std::vector<std::string>& bottom) {
+    std::vector<std::string> rows(10 - bottom.size(), std::string(10, '.'));
+    for (const auto& line : bottom) {
+        std::string padded = line;
+        for (char& ch : padded) {
+            if (ch == '0') {
+                ch = '.';
+            }
+        }
+        padded.resize(10, '.');
+        rows.push_back(padded);
+    }
+    return rows;
+}
+
+inline bool BorderIsEmpty() {
+    for (int i = 0; i <= 11; ++i) {
+        if (gameState.board[0][i] || gameState.board[11][i] || gameState.board[i][0] ||
+            gameState.board[i][11]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class BoardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetGameState();
+        SetBoardView(nullptr);
+    }
+    void TearDown() override { SetBoardView(nullptr); }
+};

@@ -1,0 +1,174 @@
+#include "BoardFixture.h"
+#include "RecordingView.h"
+#include "board/Board.h"
+#include "board/Move.h"
+
+namespace {
+
+// The client point at the middle of a field cell.
+int Px(int cell) {
+    return 34 * cell - 15;
+}
+
+using Strings = std::vector<std::string>;
+
+class MoveTest : public BoardTest {
+  protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        SetBoardView(&view);
+        gameState.lastColumn = 3;
+        gameState.fastAnimation = 0;
+        // Four 1s joined across columns 1 and 2, a 2 at the top of column 1 and at the
+        // bottom of column 2, a lone 3 in column 3.
+        SetBoard({"21.", "11.", "123"});
+    }
+    RecordingView view;
+};
+
+TEST_F(MoveTest, FirstClickSelectsTheGroup) {
+    EXPECT_EQ(BoardClick(Px(1), Px(10), ScoreMode::Practice), ClickResult::Selected);
+    EXPECT_EQ(gameState.selectionSize, 4);
+    EXPECT_EQ(gameState.selectionColumns, 0);
+    EXPECT_EQ(gameState.clickColumn, 1);
+    EXPECT_EQ(gameState.clickRow, 10);
+    EXPECT_EQ(BoardRows(), Rows({"25.", "55.", "523"}));
+    EXPECT_EQ(view.calls, (Strings{"AnimateSelection 5 1", "DrawScorePanel 1"}));
+}
+
+TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
+    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    view.calls.clear();
+    EXPECT_EQ(BoardClick(Px(3), Px(10), ScoreMode::Practice), ClickResult::Selected);
+    EXPECT_EQ(gameState.selectionSize, 1);
+    EXPECT_EQ(gameState.selectionColumns, 1);
+    EXPECT_EQ(BoardRows(), Rows({"21.", "11.", "127"}));
+    EXPECT_EQ(view.calls,
+              (Strings{"AnimateSelection 5 -1", "AnimateSelection 7 1", "DrawScorePanel 1"}));
+}
+
+TEST_F(MoveTest, ClickOffTheBoardDropsTheSelection) {
+    BoardClick(Px(1), Px(10), ScoreMode::Level);
+    view.calls.clear();
+    gameState.clickColumn = gameState.clickRow = 0;
+    EXPECT_EQ(BoardClick(Px(5), Px(5), ScoreMode::Level), ClickResult::Deselected);
+    EXPECT_EQ(gameState.selectionSize, 0);
+    EXPECT_EQ(gameState.selectionColumns, 0);
+    EXPECT_EQ(SelectedValue(), 0);
+    EXPECT_EQ(gameState.clickColumn, 0);  // one-player modes keep it for selecting clicks
+    EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "AnimateSelection 5 -1", "DrawScorePanel 1",
+                                   "DrawGoalsButton"}));
+}
+
+TEST_F(MoveTest, ClickOnEmptyCellWithNothingSelectedAnimatesNothing) {
+    EXPECT_EQ(BoardClick(Px(4), Px(10), ScoreMode::Versus), ClickResult::Deselected);
+    EXPECT_EQ(gameState.clickColumn, 4);  // versus stores every board click
+    EXPECT_EQ(gameState.clickRow, 10);
+    EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "DrawScorePanel 2"}));
+}
+
+TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
+    gameState.displayScore = 10;
+    BoardClick(Px(1), Px(9), ScoreMode::Practice);
+    view.calls.clear();
+    EXPECT_EQ(BoardClick(Px(2), Px(9), ScoreMode::Practice), ClickResult::Removed);
+    EXPECT_EQ(BoardRows(), Rows({"223"}));
+    EXPECT_EQ(gameState.lastColumn, 3);
+    EXPECT_EQ(gameState.displayScore, 10 + GroupScore(4));
+    EXPECT_EQ(gameState.lastMoveColour, 1);
+    EXPECT_EQ(gameState.selectionSize, 4);  // kept until the next click
+    EXPECT_EQ(view.Steps(), (Strings{"PlaySound combo3a.wav", "DrawBoard", "DrawScorePanel 1"}));
+    EXPECT_EQ(view.calls.front(), "PlaySound combo3a.wav");  // before the first frame
+
+    // 44 frames over the four pieces, row by row, each followed by a 5 ms wait.
+    const auto frames = view.Matching("DrawCellFrame");
+    ASSERT_EQ(frames.size(), 44u * 4);
+    EXPECT_EQ(frames[0], "DrawCellFrame 2 8 1 0 -1");
+    EXPECT_EQ(frames[1], "DrawCellFrame 1 9 1 0 -1");
+    EXPECT_EQ(frames[2], "DrawCellFrame 2 9 1 0 -1");
+    EXPECT_EQ(frames[3], "DrawCellFrame 1 10 1 0 -1");
+    EXPECT_EQ(frames[4], "DrawCellFrame 2 8 1 1 -1");
+    EXPECT_EQ(frames.back(), "DrawCellFrame 1 10 1 43 -1");
+    EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 5"));
+}
+
+TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
+    gameState.displayScore = 0;
+    gameState.soundOn = 0;
+    BoardClick(Px(3), Px(10), ScoreMode::Practice);
+    EXPECT_EQ(BoardClick(Px(3), Px(10), ScoreMode::Practice), ClickResult::Removed);
+    EXPECT_EQ(gameState.lastColumn, 2);
+    EXPECT_EQ(gameState.displayScore, -100 + 25);
+    EXPECT_EQ(gameState.displaySingles, 1);
+    EXPECT_TRUE(view.Matching("PlaySound").empty());
+}
+
+TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
+    gameState.fastAnimation = 1;
+    BoardClick(Px(3), Px(10), ScoreMode::Practice);
+    BoardClick(Px(3), Px(10), ScoreMode::Practice);
+    EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 1"));
+}
+
+TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
+    gameState.goalBiggestCombo = 4;
+    BoardClick(Px(1), Px(10), ScoreMode::Level);
+    BoardClick(Px(1), Px(10), ScoreMode::Level);
+    EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo7a.wav"});
+    EXPECT_EQ(gameState.levelBestCombo, 4);
+    EXPECT_EQ(gameState.levelMoves, 1);
+}
+
+TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
+    gameState.playerCount = 2;
+    gameState.currentPlayer = 1;
+    gameState.playerScore[1] = 100;
+    BoardClick(Px(1), Px(10), ScoreMode::Versus);
+    BoardClick(Px(1), Px(10), ScoreMode::Versus);
+    EXPECT_EQ(gameState.playerScore[1], 100 + 2 * GroupScore(4));
+    EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
+    EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
+
+    gameState.currentPlayer = 2;
+    view.calls.clear();
+    BoardClick(Px(3), Px(10), ScoreMode::Versus);  // the lone 3 empties its column
+    BoardClick(Px(3), Px(10), ScoreMode::Versus);
+    EXPECT_EQ(gameState.playerScore[2], -100 + 25);
+    EXPECT_EQ(gameState.playerSingles[2], 1);
+    EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo1b.wav"});
+}
+
+TEST_F(MoveTest, EmailClickOnSelectedGroupDoesNothing) {
+    BoardClick(Px(1), Px(10), ScoreMode::Email);
+    view.calls.clear();
+    const auto before = BoardRows();
+    EXPECT_EQ(BoardClick(Px(2), Px(9), ScoreMode::Email), ClickResult::Nothing);
+    EXPECT_EQ(BoardRows(), before);
+    EXPECT_EQ(gameState.clickColumn, 2);
+    EXPECT_EQ(gameState.clickRow, 9);
+    EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(MoveTest, DeselectClearsCountsEvenWithNothingSelected) {
+    gameState.selectionSize = 4;
+    gameState.selectionColumns = 2;
+    Deselect();
+    EXPECT_EQ(gameState.selectionSize, 0);
+    EXPECT_EQ(gameState.selectionColumns, 0);
+    EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(MoveTest, GroupOfFiftyRemovesWithoutWaiting) {
+    SetBoard({"1111111111", "1111111111", "1111111111", "1111111111", "1111111111"});
+    gameState.lastColumn = 10;
+    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    EXPECT_EQ(gameState.selectionSize, 50);
+    EXPECT_EQ(gameState.selectionColumns, 10);
+    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    EXPECT_TRUE(view.Matching("Sleep").empty());
+    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_EQ(gameState.lastColumn, 0);
+    EXPECT_EQ(gameState.displayScore, GroupScore(50) + ColumnBonus(10));
+}
+
+}  // namespace

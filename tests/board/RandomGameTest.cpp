@@ -1,0 +1,115 @@
+#include <cstdlib>
+#include <random>
+
+#include "BoardFixture.h"
+#include "board/Board.h"
+#include "board/Move.h"
+
+namespace {
+
+using RandomGameTest = BoardTest;
+
+int PiecesLeft() {
+    int pieces = 0;
+    for (int c = 1; c <= 10; ++c) {
+        for (int r = 1; r <= 10; ++r) {
+            pieces += gameState.board[c][r] != 0;
+        }
+    }
+    return pieces;
+}
+
+int NonEmptyColumns() {
+    int columns = 0;
+    for (int c = 1; c <= 10; ++c) {
+        columns += gameState.board[c][10] != 0;
+    }
+    return columns;
+}
+
+// No holes, no empty column left of a non-empty one, no selection left, border empty.
+::testing::AssertionResult Settled() {
+    bool emptyColumnSeen = false;
+    for (int c = 1; c <= 10; ++c) {
+        bool pieceSeen = false;
+        for (int r = 1; r <= 10; ++r) {
+            const int v = gameState.board[c][r];
+            if (v < 0 || v > 4) {
+                return ::testing::AssertionFailure() << "value " << v << " at " << c << "," << r;
+            }
+            if (v != 0) {
+                pieceSeen = true;
+            } else if (pieceSeen) {
+                return ::testing::AssertionFailure() << "hole at " << c << "," << r;
+            }
+        }
+        if (gameState.board[c][10] == 0) {
+            emptyColumnSeen = true;
+        } else if (emptyColumnSeen) {
+            return ::testing::AssertionFailure() << "empty column left of column " << c;
+        }
+    }
+    if (!BorderIsEmpty()) {
+        return ::testing::AssertionFailure() << "border touched";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Plays many random games to the end with random clicks on pieces (a selecting click, then a
+// removing click on a random piece of the group), checking the board after every move.
+TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
+    std::mt19937 pick(20240601);
+    constexpr int kGames = 2000;
+    long totalMoves = 0;
+    for (int game = 0; game < kGames; ++game) {
+        ResetGameState();
+        std::srand(static_cast<unsigned>(game));
+        DealRandomBoard();
+        gameState.lastColumn = 10;
+        gameState.soundOn = game % 2;
+        ASSERT_TRUE(Settled());
+
+        int moves = 0;
+        while (gameState.board[1][10] != 0) {
+            ASSERT_LT(moves, 100) << "game " << game;
+            const int before = PiecesLeft();
+            int column, row;
+            do {
+                column = 1 + static_cast<int>(pick() % 10);
+                row = 1 + static_cast<int>(pick() % 10);
+            } while (gameState.board[column][row] == 0);
+            ASSERT_EQ(
+                BoardClick(34 * column - 32 + static_cast<int>(pick() % 34),
+                           34 * row - 32 + static_cast<int>(pick() % 34), ScoreMode::Practice),
+                ClickResult::Selected);
+            const int n = gameState.selectionSize;
+            const int k = gameState.selectionColumns;
+            ASSERT_GE(n, 1);
+
+            // The second click may land on any piece of the group.
+            int c2, r2;
+            do {
+                c2 = 1 + static_cast<int>(pick() % 10);
+                r2 = 1 + static_cast<int>(pick() % 10);
+            } while (gameState.board[c2][r2] <= 4);
+            const int score = gameState.displayScore;
+            ASSERT_EQ(BoardClick(34 * c2 - 15, 34 * r2 - 15, ScoreMode::Practice),
+                      ClickResult::Removed);
+            ++moves;
+
+            ASSERT_TRUE(Settled()) << "game " << game << " move " << moves;
+            EXPECT_EQ(PiecesLeft(), before - n);
+            EXPECT_EQ(gameState.lastColumn, NonEmptyColumns()) << "game " << game;
+            const int groupPoints = n == 1 ? -100 : GroupScore(n);
+            // The closing bonus equals the bonus the selection predicted.
+            ASSERT_EQ(gameState.displayScore - score - groupPoints, ColumnBonus(k))
+                << "game " << game << " move " << moves;
+        }
+        EXPECT_EQ(PiecesLeft(), 0);
+        EXPECT_EQ(gameState.lastColumn, 0);
+        totalMoves += moves;
+    }
+    EXPECT_GT(totalMoves, kGames);  // the games really were played
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <random>
+
+#include "BoardFixture.h"
+#include "board/Board.h"
+#include "board/Scoring.h"
+
+namespace {
+
+class ReplayTest : public BoardTest {
+  protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        // Orange: (1,9), (1,10), (2,10) joined; blue: (2,9) alone, (3,10)-(4,10) a pair.
+        SetBoard({"12..", "1122"});
+        SaveEmailStartBoard();
+        gameState.playerCount = 2;
+        gameState.playerType[1] = gameState.playerType[2] = 0;
+        gameState.playerType[3] = gameState.playerType[4] = -1;
+        AddMove(0, 1, 1, 10);  // seat 1 takes its own three: 2 * 20 + column bonus 25
+        AddMove(1, 2, 1, 10);  // seat 2 takes the three blues left: 2 * 20 + 150
+        gameState.emailMovesMade = 2;
+        gameState.lastMoveIndex[1] = 0;
+        gameState.lastMoveIndex[2] = 1;
+        gameState.playerScore[1] = gameState.playerScore[2] = 12345;
+        gameState.lastColumn = 7;
+    }
+    static void AddMove(int index, int seat, int column, int row) {
+        gameState.moveSeat[index] = seat;
+        gameState.moveColumn[index] = column;
+        gameState.moveRow[index] = row;
+    }
+};
+
+TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
+    gameState.emailSeatToMove = 1;
+    ReplayMoves();
+    EXPECT_EQ(gameState.playerScore[1], 65);
+    EXPECT_EQ(gameState.playerScore[2], 0);
+    EXPECT_EQ(BoardRows(), Rows({"222"}));
+    EXPECT_EQ(gameState.lastColumn, 3);
+    EXPECT_EQ(gameState.lastMoveColour, 1);
+    EXPECT_EQ(gameState.replaySeat, 2);
+    EXPECT_EQ(gameState.replayPosition, 1);
+}
+
+TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
+    for (int seatToMove : {2, -1}) {  // -1: the game is over, every move is replayed
+        RestoreEmailStartBoard();
+        gameState.emailSeatToMove = seatToMove;
+        ReplayMoves();
+        EXPECT_EQ(gameState.playerScore[1], 65);
+        EXPECT_EQ(gameState.playerScore[2], 190);
+        EXPECT_EQ(gameState.board[1][10], 0);
+        EXPECT_EQ(gameState.lastColumn, 0);
+        EXPECT_EQ(gameState.replaySeat, -1);
+        EXPECT_EQ(gameState.replayPosition, 2);
+    }
+}
+
+TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
+    // Orange singles at (1,9) and (2,10); blue at (1,10) and the pair (3,9)-(3,10).
+    SetBoard({"1.2", "212"});
+    AddMove(0, 1, 1, 9);   // seat 1, own single, column 1 keeps its blue: -200
+    AddMove(1, 2, 3, 10);  // seat 2, own pair emptying column 3: 2 * 4 + 25
+    gameState.emailSeatToMove = -1;
+    ReplayMoves();
+    EXPECT_EQ(gameState.playerScore[1], -200);
+    EXPECT_EQ(gameState.playerScore[2], 33);
+    EXPECT_EQ(BoardRows(), Rows({"21"}));
+    EXPECT_EQ(gameState.lastColumn, 2);
+    EXPECT_EQ(gameState.replaySeat, 1);
+}
+
+TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
+    AddMove(1, 2, 9, 1);  // the top-right corner holds nothing
+    gameState.emailSeatToMove = 2;
+    ReplayMoves();
+    EXPECT_EQ(gameState.playerScore[1], 65);
+    EXPECT_EQ(gameState.playerScore[2], 0);
+    EXPECT_EQ(gameState.replayPosition, 1);
+    EXPECT_EQ(gameState.replaySeat, 2);
+    EXPECT_TRUE(BorderIsEmpty());
+}
+
+TEST_F(ReplayTest, MoveOutsideTheFieldEndsTheReplay) {
+    AddMove(0, 1, 20, -3);
+    gameState.emailSeatToMove = 2;
+    ReplayMoves();
+    EXPECT_EQ(gameState.replayPosition, 0);
+    EXPECT_EQ(BoardRows(), Rows({"12..", "1122"}));
+}
+
+// Cross-check against the versus scoring run move by move on a random four-player game.
+TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
+    std::mt19937 pick(77);
+    for (int game = 0; game < 50; ++game) {
+        ResetGameState();
+        gameState.playerCount = 2 + game % 3;
+        std::srand(1000 + game);
+        DealRandomBoard();
+        SaveEmailStartBoard();
+        gameState.lastColumn = 10;
+        int seat = 1;
+        int moves = 0;
+        int expected[5] = {};
+        while (gameState.board[1][10] != 0 && seat != -1) {
+            int column, row;
+            do {
+                column = 1 + static_cast<int>(pick() % 10);
+                row = 1 + static_cast<int>(pick() % 10);
+            } while (gameState.board[column][row] == 0);
+            gameState.moveColumn[moves] = column;
+            gameState.moveRow[moves] = row;
+            gameState.moveSeat[moves] = seat;
+            gameState.lastMoveIndex[seat] = moves;
+            ++moves;
+
+            gameState.selectionSize = MarkGroup(column, row);
+            gameState.selectionColumns = ColumnsEmptiedBySelection();
+            gameState.playerScore[seat] = expected[seat];
+            ScoreRemoval(ScoreMode::Email, seat);
+            expected[seat] = gameState.playerScore[seat];
+            RemoveAndSettle(SelectedValue());
+            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+            seat = NextPlayerInPlay(seat);
+        }
+        gameState.emailMovesMade = moves;
+        gameState.emailSeatToMove = seat;
+        const auto finalBoard = BoardRows();
+
+        RestoreEmailStartBoard();
+        ReplayMoves();
+        EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
+        for (int s = 1; s <= 4; ++s) {
+            EXPECT_EQ(gameState.playerScore[s], expected[s]) << "game " << game << " seat " << s;
+        }
+        EXPECT_EQ(gameState.replaySeat, seat);
+        EXPECT_EQ(gameState.replayPosition, moves);
+    }
+}
+
+}  // namespace
