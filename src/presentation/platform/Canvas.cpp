@@ -111,24 +111,37 @@ Colour Canvas::PixelAt(int x, int y) const {
 void Canvas::SetResourceDir(std::filesystem::path dir) {
     resourceDir_ = std::move(dir);
     images_.clear();
+    icons_.clear();
 }
 
-const Image* Canvas::LoadImage(int id) {
-    auto it = images_.find(id);
-    if (it != images_.end()) return it->second.get();
+const Image* Canvas::LoadFile(std::map<int, std::unique_ptr<Image>>& cache, int id,
+                              const std::string& name, bool quiet) {
+    auto it = cache.find(id);
+    if (it != cache.end()) return it->second.get();
     auto image = std::make_unique<Image>();
-    std::filesystem::path file = resourceDir_ / (std::to_string(id) + ".png");
+    std::filesystem::path file = resourceDir_ / name;
     if (!ReadPng(file, *image)) {
-        std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id, file.c_str());
+        if (!quiet) std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id, file.c_str());
         image.reset();
     }
     const Image* result = image.get();
-    images_[id] = std::move(image);
+    cache[id] = std::move(image);
     return result;
 }
 
+const Image* Canvas::LoadImage(int id) {
+    return LoadFile(images_, id, std::to_string(id) + ".png", false);
+}
+
+const Image* Canvas::LoadIcon(int id) {
+    auto it = icons_.find(id);
+    if (it != icons_.end()) return it->second ? it->second.get() : LoadImage(id);
+    const Image* icon = LoadFile(icons_, id, "icon" + std::to_string(id) + ".png", true);
+    return icon ? icon : LoadImage(id);
+}
+
 void Canvas::DrawIcon(int x, int y, int id) {
-    const Image* image = LoadImage(id);
+    const Image* image = LoadIcon(id);
     if (!image) return;
     Rect area = Intersect(clip_, Rect{x, y, x + image->width, y + image->height});
     for (int py = area.top; py < area.bottom; ++py) {

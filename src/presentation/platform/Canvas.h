@@ -82,6 +82,9 @@ public:
     const std::filesystem::path& ResourceDir() const { return resourceDir_; }
     // Returns null for a missing id (and says so on stderr once per id).
     const Image* LoadImage(int id);
+    // Icons and bitmaps have separate numberings that overlap in a few ids:
+    // an icon is "icon<id>.png" when that file exists, else "<id>.png".
+    const Image* LoadIcon(int id);
 
     // A 32x32 icon blended by its alpha with its top-left corner at (x, y).
     void DrawIcon(int x, int y, int id);
@@ -110,7 +113,10 @@ private:
     std::vector<uint32_t> pixels_;
     Rect clip_;
     std::filesystem::path resourceDir_;
+    const Image* LoadFile(std::map<int, std::unique_ptr<Image>>& cache, int id,
+                          const std::string& name, bool quiet);
     std::map<int, std::unique_ptr<Image>> images_;
+    std::map<int, std::unique_ptr<Image>> icons_;
     std::map<FontFace, std::filesystem::path> fontFiles_;
     std::map<FontSpec, FontHandle> fontIds_;
     std::vector<std::unique_ptr<Font>> fonts_;
