@@ -5,14 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake g++ pkg-config clang-format
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
   libfontconfig-dev libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-comfortaa
   xvfb xdotool x11-utils x11-apps imagemagick
   python3 python3-aiosmtpd
-  shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs
+  shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs libglib2.0-bin
 )
 
 missing=()

@@ -1,9 +1,24 @@
 #include "AppFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "board/GameState.h"
 #include "presentation/platform/Paths.h"
 
 void AppTest::SetUp() {
+    // Every test gets a home of its own, so that the files the game saves
+    // neither come from nor reach the player's real folders.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vortle-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    home = pattern;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    std::filesystem::create_directories(home / "run");
+
     ResetGameState();
     platform = std::make_unique<plat::HeadlessPlatform>(plat::Paths::ResourceDir());
     plat::SetPlatform(platform.get());
@@ -13,6 +28,8 @@ void AppTest::TearDown() {
     app.reset();
     plat::SetPlatform(nullptr);
     platform.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
 }
 
 void AppTest::Start(bool firstPaint) {

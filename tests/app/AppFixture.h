@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -25,6 +26,7 @@ protected:
     void Move(int x, int y);
     void Key(int command);
 
+    std::filesystem::path home;  // a fresh temporary home for each test
     std::unique_ptr<plat::HeadlessPlatform> platform;
     std::unique_ptr<CVortleApp> app;
 };

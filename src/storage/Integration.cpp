@@ -1,0 +1,316 @@
+#include "storage/Integration.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "app/ScreenOps.h"
+#include "presentation/platform/Paths.h"
+#include "presentation/platform/Platform.h"
+#include "storage/FileStore.h"
+
+extern char** environ;
+
+std::string topScoresPageUrl = "https://vortle.example/scores/top_scores.htm";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEmailType[] = "application/x-vortle-email";
+constexpr char kDesktopEntryName[] = "vortle.desktop";
+constexpr char kIconPicture[] = "215.png";
+constexpr char kNoteName[] = "Shortcut to Vortle.vtl";
+constexpr char kNoteFailure[] =
+    "The Windows Desktop Shortcut for QIRO Vortle Shortcut could not be created.";
+
+constexpr char kMimePackage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-vortle-email">
+    <comment>QIRO Vortle Email File</comment>
+    <icon name="vortle"/>
+    <glob pattern="*.vtl"/>
+  </mime-type>
+  <mime-type type="application/x-vortle-scores">
+    <comment>VSC RULES</comment>
+    <icon name="vortle"/>
+    <glob pattern="*.vsc"/>
+  </mime-type>
+</mime-info>
+)";
+
+struct RegisteredFiles {
+    fs::path mimePackage;
+    fs::path desktopEntry;
+    fs::path icon;
+};
+
+RegisteredFiles FilesUnder(const fs::path& dataHome) {
+    return {dataHome / "mime" / "packages" / "vortle.xml",
+            dataHome / "applications" / kDesktopEntryName,
+            dataHome / "icons" / "hicolor" / "32x32" / "apps" / "vortle.png"};
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path MarkerPath() {
+    return plat::Paths::DataDir() / "vt_ver.dat";
+}
+
+// Only the game itself, with its resources, registers: not a test program
+// or a tool built beside it, and not an executable without its artwork.
+bool IsOwnExecutable(const IntegrationPlaces& places) {
+    std::error_code ec;
+    return places.executable.is_absolute() && places.executable.filename() == "vortle" &&
+           fs::is_regular_file(places.executable, ec) && fs::is_directory(places.resourceDir, ec);
+}
+
+// Characters that make a desktop entry's Exec argument need quotes.
+bool NeedsQuotes(const std::string& arg) {
+    return arg.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+}
+
+bool SaveText(const fs::path& path, std::string_view text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    return SaveFileAtomically(path, text, 0644);
+}
+
+void RefreshDatabases(const fs::path& dataHome) {
+    RunProgram({"update-mime-database", (dataHome / "mime").string()});
+    RunProgram({"update-desktop-database", (dataHome / "applications").string()});
+    RunProgram({"xdg-mime", "default", kDesktopEntryName, kEmailType});
+}
+
+std::string DesktopEntry(const fs::path& executable) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=QIRO Vortle\n"
+           "GenericName=Puzzle Game\n"
+           "Comment=Clear the board of coloured pieces, alone, against the computer or by e-mail\n"
+           "Exec=" +
+           DesktopExecLine(executable) +
+           "\n"
+           "Icon=vortle\n"
+           "Terminal=false\n"
+           "Categories=Game;LogicGame;\n"
+           "MimeType=application/x-vortle-email;application/x-vortle-scores;\n";
+}
+
+// The desktop folder the user's session names, when it exists.
+std::optional<fs::path> DesktopFolder() {
+    std::string out;
+    if (RunProgram({"xdg-user-dir", "DESKTOP"}, &out) != 0)
+        return std::nullopt;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    std::error_code ec;
+    if (out.empty() || out.front() != '/' || !fs::is_directory(out, ec))
+        return std::nullopt;
+    return fs::path(out);
+}
+
+// Writes the note unless a file of that name is already there; only a
+// failed write is reported.
+void PlaceShortcutNote(const fs::path& folder) {
+    const fs::path path = folder / kNoteName;
+    if (Exists(path))
+        return;
+    const std::string text = ShortcutNoteText();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = ::close(fd) == 0 && ok;
+    }
+    if (!ok)
+        plat::ThePlatform().MessageBox(kNoteFailure, path.string());
+}
+
+int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd, pid_t* pid) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int result = posix_spawnp(pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+    if (argv.empty())
+        return -1;
+    int pipeFds[2] = {-1, -1};
+    if (output && ::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    pid_t pid = 0;
+    const int spawned = SpawnProgram(argv, output ? pipeFds[1] : -1, &pid);
+    if (output)
+        ::close(pipeFds[1]);
+    if (spawned != 0) {
+        if (output)
+            ::close(pipeFds[0]);
+        return -1;
+    }
+    if (output) {
+        char chunk[512];
+        for (;;) {
+            const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            output->append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(pipeFds[0]);
+    }
+    return WaitFor(pid);
+}
+
+int CheckIntegrationVersion() {
+    const fs::path marker = MarkerPath();
+    if (const std::optional<std::string> text = ReadWholeFile(marker)) {
+        std::size_t i = 0;
+        while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
+            ++i;
+        long version = 0;
+        while (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9' && version < 100000) {
+            version = version * 10 + ((*text)[i++] - '0');
+        }
+        if (version >= kIntegrationVersion)
+            return 0;
+    }
+    SaveFileAtomically(marker, std::to_string(kIntegrationVersion));
+    return 1;
+}
+
+std::string ShortcutNoteText() {
+    return WithCrLf(
+        "This is a shortcut to run QIRO Vortle\n"
+        "\nYou can play by yourself, against friends or computer opponents, and over email!\n"
+        "\nYou can also post your scores online and compare against others.\n"
+        "This can be done by clicking on the buttons on the Top Scores Screen or by going to: \n" +
+        topScoresPageUrl);
+}
+
+std::string DesktopExecLine(const fs::path& executable) {
+    std::string arg = executable.string();
+    if (NeedsQuotes(arg)) {
+        std::string quoted = "\"";
+        for (const char c : arg) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        arg = quoted + "\"";
+    }
+    // Then the escapes of every desktop entry string, and %% for a percent.
+    std::string line;
+    for (const char c : arg) {
+        switch (c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '%':
+                line += "%%";
+                break;
+            default:
+                line += c;
+        }
+    }
+    return line + " %f";
+}
+
+IntegrationPlaces CurrentIntegrationPlaces() {
+    IntegrationPlaces places;
+    std::error_code ec;
+    places.executable = fs::read_symlink("/proc/self/exe", ec);
+    places.resourceDir = plat::Paths::ResourceDir();
+    places.dataHome = plat::Paths::DataDir().parent_path();
+    return places;
+}
+
+void SetUpSystemIntegration() {
+    SetUpSystemIntegrationAt(CurrentIntegrationPlaces());
+}
+
+void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
+    const int update = CheckIntegrationVersion();
+    const RegisteredFiles files = FilesUnder(places.dataHome);
+    const bool registered = Exists(files.desktopEntry) && Exists(files.mimePackage);
+    if (registered && update == 0)
+        return;
+
+    bool removed = false;
+    if (update == 1) {
+        std::error_code ec;
+        for (const fs::path& old : {files.desktopEntry, files.mimePackage, files.icon}) {
+            removed = fs::remove(old, ec) || removed;
+        }
+    }
+    if (!IsOwnExecutable(places)) {
+        if (removed)
+            RefreshDatabases(places.dataHome);
+        return;
+    }
+
+    SaveText(files.mimePackage, kMimePackage);
+    SaveText(files.desktopEntry, DesktopEntry(places.executable));
+    std::error_code ec;
+    fs::create_directories(files.icon.parent_path(), ec);
+    fs::copy_file(places.resourceDir / kIconPicture, files.icon,
+                  fs::copy_options::overwrite_existing, ec);
+    RefreshDatabases(places.dataHome);
+
+    if (const std::optional<fs::path> desktop = DesktopFolder())
+        PlaceShortcutNote(*desktop);
+}
+
+int OpenWebPage(const std::string& address) {
+    pid_t pid = 0;
+    if (SpawnProgram({"xdg-open", address}, -1, &pid) != 0)
+        return 0;
+    // The browser may stay in the foreground for as long as it runs: reap it
+    // in the background rather than wait.
+    std::thread([pid] { WaitFor(pid); }).detach();
+    return 1;
+}

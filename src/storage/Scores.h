@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The Level Mode and Practice Mode top-ten lists and their file "qv_ts.vsc"
+// in the data folder, wrapped in the text armour.
+
+struct TopScoreEntry {
+    std::string name = "NONE";  // at most 10 characters
+    int level = 0;              // Level list only: the level reached
+    int score = 0;
+};
+
+inline constexpr int kTopScoreRanks = 10;
+// The list kinds, numbered as the screen states of the two modes.
+inline constexpr int kLevelScores = 1;
+inline constexpr int kPracticeScores = 4;
+
+// Ranks 1 to 10, rank 1 first; index 0 is unused.
+extern TopScoreEntry levelList[kTopScoreRanks + 1];
+extern TopScoreEntry practiceList[kTopScoreRanks + 1];
+
+// The file of the lists in the data folder.
+std::filesystem::path TopScoresPath();
+
+// Kind 1 or 4: loads both lists, or clears them and creates the file when it
+// cannot be read. Any other kind does nothing.
+void LoadTopScores(int kind);
+// Reads and parses the file; a damaged file clears both lists.
+void ReadTopScoresFile();
+// Empties every slot of both lists and saves.
+void ClearTopScores();
+// Writes both lists, replacing the file.
+void SaveTopScores();
+// Enters lastName with the current score in list 1 (Level) or 4 (Practice)
+// when it beats rank 10, moves it up past every lower score and saves.
+void AddTopScore(int kind);
+// The name of Practice rank 1 when its score is above 0, else "".
+std::string PracticeLeaderName();
+
+// The 1024-byte payload the file armours, built from the two lists.
+std::string TopScoresPayload();
+// Fills the lists from a payload's text; slots it does not reach keep their
+// contents.
+void ParseTopScoresPayload(const std::string& payload);

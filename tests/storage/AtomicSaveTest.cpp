@@ -1,0 +1,135 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "StorageFixture.h"
+#include "board/GameState.h"
+#include "email/Armour.h"
+#include "storage/FileStore.h"
+#include "storage/Integration.h"
+#include "storage/Scores.h"
+#include "storage/Settings.h"
+
+namespace {
+
+using AtomicSaveTest = StorageTest;
+
+// A child saves the top scores over and over, each save with one number in
+// every slot, and reports each finished save through a pipe. It is killed
+// at a random moment; whatever is on disk then must still decode, and must
+// be one whole save, not a mix.
+TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
+    std::mt19937 rng(2024);
+    ClearTopScores();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            for (int save = 1;; ++save) {
+                for (int r = 1; r <= kTopScoreRanks; ++r) {
+                    levelList[r] = {"N" + std::to_string(save % 1000), save, save};
+                    practiceList[r] = {"M", 0, save};
+                }
+                SaveTopScores();
+                const char done = 1;
+                if (::write(progress[1], &done, 1) != 1)
+                    ::_exit(0);
+            }
+        }
+        ::close(progress[1]);
+        const int saves = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < saves; ++i) {
+            char done = 0;
+            ASSERT_EQ(::read(progress[0], &done, 1), 1);
+        }
+        // A random amount of busy work, so that the kill lands anywhere in
+        // the next save.
+        volatile unsigned spin = 0;
+        const unsigned spins = rng() % 200000;
+        for (unsigned i = 0; i < spins; ++i)
+            spin = spin + i;
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(progress[0]);
+
+        const auto payload = DecodeArmour(ReadFile(TopScoresPath()));
+        ASSERT_TRUE(payload) << "the file no longer decodes";
+        for (int r = 0; r <= kTopScoreRanks; ++r)
+            levelList[r] = practiceList[r] = TopScoreEntry{};
+        ParseTopScoresPayload(std::string(payload->begin(), payload->end()));
+        const int save = levelList[1].score;
+        EXPECT_GE(save, saves);
+        for (int r = 1; r <= kTopScoreRanks; ++r) {
+            EXPECT_EQ(levelList[r].score, save);
+            EXPECT_EQ(practiceList[r].score, save);
+        }
+    }
+}
+
+TEST_F(AtomicSaveTest, FailedSaveLeavesTheOldFileAndNoLitter) {
+    const std::filesystem::path path = DataDir() / "some.dat";
+    WriteFile(path, "old");
+    EXPECT_TRUE(SaveFileAtomically(path, "new"));
+    EXPECT_EQ(ReadFile(path), "new");
+    // A folder in the way of the rename: the old one stays, no temporary
+    // file is left behind.
+    const std::filesystem::path blocked = DataDir() / "blocked";
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_FALSE(SaveFileAtomically(blocked, "bytes"));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);  // some.dat and blocked
+}
+
+// Where the data folder cannot be made or written, the game runs on with the
+// values in memory, without a message.
+class UnwritableFolderTest : public StorageTest {
+  protected:
+    void RunWithoutFiles() {
+        LoadSettings();
+        EXPECT_EQ(gameState.playerCount, 4);
+        EXPECT_EQ(gameState.playerType[4], 3);
+        EXPECT_EQ(reshuffleCalls, 1);
+        LoadTopScores(1);
+        EXPECT_EQ(levelList[1].name, "NONE");
+        gameState.lastName = "Kept";
+        gameState.displayScore = 77;
+        AddTopScore(4);
+        EXPECT_EQ(practiceList[1].name, "Kept");
+        EXPECT_EQ(PracticeLeaderName(), "Kept");
+        gameState.soundOn = 0;
+        SaveSettings();
+        EXPECT_EQ(gameState.soundOn, 0);
+        EXPECT_EQ(CheckIntegrationVersion(), 1);
+        SetUpSystemIntegration();
+        EXPECT_TRUE(platform->messages.empty());
+    }
+};
+
+TEST_F(UnwritableFolderTest, DataHomeIsAFile) {
+    WriteFile(dataHome, "not a folder");
+    RunWithoutFiles();
+}
+
+TEST_F(UnwritableFolderTest, DataFolderWithoutWritePermission) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    std::filesystem::create_directories(DataDir());
+    std::filesystem::permissions(
+        DataDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    RunWithoutFiles();
+    std::filesystem::permissions(DataDir(), std::filesystem::perms::owner_all);
+}
+
+}  // namespace

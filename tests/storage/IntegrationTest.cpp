@@ -1,0 +1,230 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "StorageFixture.h"
+#include "presentation/platform/Paths.h"
+#include "storage/Integration.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game installed in a folder with a blank in its name, with its artwork
+// beside it, and a desktop folder in the private home.
+class IntegrationTest : public StorageTest {
+  protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        const fs::path gameDir = root / "my games";
+        fs::create_directories(gameDir / "resources");
+        places.executable = gameDir / "vortle";
+        WriteFile(places.executable, "#!/bin/sh\n");
+        fs::permissions(places.executable, fs::perms::owner_all);
+        fs::copy_file(plat::Paths::ResourceDir() / "215.png", gameDir / "resources" / "215.png");
+        places.resourceDir = gameDir / "resources";
+        places.dataHome = dataHome;
+        desktop = home / "Desktop";
+        fs::create_directories(desktop);
+    }
+
+    fs::path DesktopEntry() const { return dataHome / "applications" / "vortle.desktop"; }
+    fs::path MimePackage() const { return dataHome / "mime" / "packages" / "vortle.xml"; }
+    fs::path Note() const { return desktop / "Shortcut to Vortle.vtl"; }
+    fs::path Marker() const { return DataDir() / "vt_ver.dat"; }
+
+    // What a program prints, run with the test's environment plus extras.
+    static std::string Output(std::vector<std::string> argv, const char* desktopName = nullptr) {
+        if (desktopName)
+            ::setenv("XDG_CURRENT_DESKTOP", desktopName, 1);
+        std::string out;
+        const int status = RunProgram(argv, &out);
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+        EXPECT_EQ(status, 0) << argv[0];
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+
+    IntegrationPlaces places;
+    fs::path desktop;
+};
+
+struct MarkerCase {
+    const char* what;
+    const char* before;  // nullptr: no marker
+    int result;
+    const char* after;
+};
+
+TEST_F(IntegrationTest, VersionMarkerDecidesWhetherToRegister) {
+    const MarkerCase cases[] = {
+        {"no marker", nullptr, 1, "103"},
+        {"older version", "102", 1, "103"},
+        {"current version", "103", 0, "103"},
+        {"newer version", "250", 0, "250"},
+        {"not a number", "junk", 1, "103"},
+        {"empty", "", 1, "103"},
+        {"blanks before", "  104\r\n", 0, "  104\r\n"},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(Marker(), ec);
+        if (c.before)
+            WriteFile(Marker(), c.before);
+        EXPECT_EQ(CheckIntegrationVersion(), c.result);
+        EXPECT_EQ(ReadFile(Marker()), c.after);
+    }
+}
+
+TEST_F(IntegrationTest, FirstStartRegistersTheGameWithTheSystemTools) {
+    SetUpSystemIntegrationAt(places);
+    EXPECT_EQ(ReadFile(Marker()), "103");
+
+    const std::string entry = ReadFile(DesktopEntry());
+    EXPECT_NE(entry.find("\nExec=\"" + places.executable.string() + "\" %f\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-vortle-email;application/x-vortle-scores;\n"),
+              std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=vortle\n"), std::string::npos);
+    EXPECT_EQ(RunProgram({"desktop-file-validate", DesktopEntry().string()}), 0);
+
+    const std::string package = ReadFile(MimePackage());
+    EXPECT_NE(package.find("<glob pattern=\"*.vtl\"/>"), std::string::npos);
+    EXPECT_NE(package.find("<glob pattern=\"*.vsc\"/>"), std::string::npos);
+    EXPECT_EQ(ReadFile(dataHome / "icons/hicolor/32x32/apps/vortle.png"),
+              ReadFile(places.resourceDir / "215.png"));
+
+    // The system's own tools now know the file type and its program.
+    const fs::path game = root / "turn.vtl";
+    WriteFile(game, "This is a shortcut to run QIRO Vortle\r\n");
+    EXPECT_EQ(Output({"xdg-mime", "query", "filetype", game.string()}, "GNOME"),
+              "application/x-vortle-email");
+    EXPECT_EQ(Output({"xdg-mime", "query", "default", "application/x-vortle-email"}),
+              "vortle.desktop");
+    EXPECT_EQ(Output({"gio", "mime", "application/x-vortle-scores"}).find("No default"),
+              std::string::npos);
+
+    EXPECT_EQ(ReadFile(Note()),
+              "This is a shortcut to run QIRO Vortle\r\n"
+              "\r\nYou can play by yourself, against friends or computer opponents, and over "
+              "email!\r\n"
+              "\r\nYou can also post your scores online and compare against others.\r\n"
+              "This can be done by clicking on the buttons on the Top Scores Screen or by going "
+              "to: \r\n" +
+                  topScoresPageUrl);
+    EXPECT_TRUE(platform->messages.empty());
+}
+
+TEST_F(IntegrationTest, CurrentMarkerAndRegistrationTouchNothing) {
+    SetUpSystemIntegrationAt(places);
+    WriteFile(DesktopEntry(), "[Desktop Entry]\nName=kept\n");
+    fs::remove(Note());
+    SetUpSystemIntegrationAt(places);
+    EXPECT_EQ(ReadFile(DesktopEntry()), "[Desktop Entry]\nName=kept\n");
+    EXPECT_FALSE(fs::exists(Note()));
+}
+
+TEST_F(IntegrationTest, OlderMarkerRedoesTheRegistrationButKeepsAnExistingNote) {
+    SetUpSystemIntegrationAt(places);
+    WriteFile(DesktopEntry(), "[Desktop Entry]\nName=old\n");
+    WriteFile(Note(), "the user's own words");
+    WriteFile(Marker(), "102");
+    SetUpSystemIntegrationAt(places);
+    EXPECT_NE(ReadFile(DesktopEntry()).find("Exec="), std::string::npos);
+    EXPECT_EQ(ReadFile(Note()), "the user's own words");
+    EXPECT_EQ(ReadFile(Marker()), "103");
+
+    // A missing registration is made again even with a current marker.
+    fs::remove(DesktopEntry());
+    fs::remove(Note());
+    SetUpSystemIntegrationAt(places);
+    EXPECT_TRUE(fs::exists(DesktopEntry()));
+    EXPECT_TRUE(fs::exists(Note()));
+}
+
+TEST_F(IntegrationTest, AnotherProgramOrMissingArtworkRegistersNothing) {
+    IntegrationPlaces notTheGame = places;
+    notTheGame.executable = places.executable.parent_path() / "storage_tests";
+    IntegrationPlaces noArtwork = places;
+    noArtwork.resourceDir = root / "nowhere";
+    IntegrationPlaces relative = places;
+    relative.executable = "vortle";
+    for (const IntegrationPlaces& p : {notTheGame, noArtwork, relative}) {
+        SetUpSystemIntegrationAt(p);
+        EXPECT_EQ(ReadFile(Marker()), "103");
+        EXPECT_FALSE(fs::exists(DesktopEntry()));
+        EXPECT_FALSE(fs::exists(MimePackage()));
+        EXPECT_FALSE(fs::exists(Note()));
+    }
+    // With an older marker, a registration made before is taken away.
+    SetUpSystemIntegrationAt(places);
+    ASSERT_TRUE(fs::exists(DesktopEntry()));
+    WriteFile(Marker(), "102");
+    SetUpSystemIntegrationAt(notTheGame);
+    EXPECT_FALSE(fs::exists(DesktopEntry()));
+    EXPECT_FALSE(fs::exists(MimePackage()));
+    EXPECT_TRUE(fs::exists(Note()));
+}
+
+TEST_F(IntegrationTest, NoDesktopFolderNoNote) {
+    fs::remove(desktop);
+    SetUpSystemIntegrationAt(places);
+    EXPECT_TRUE(fs::exists(DesktopEntry()));
+    EXPECT_FALSE(fs::exists(Note()));
+    EXPECT_TRUE(platform->messages.empty());
+}
+
+TEST_F(IntegrationTest, NoteThatCannotBeWrittenIsReported) {
+    // A desktop folder where no file can be made, not even by the superuser.
+    WriteFile(configHome / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"/proc\"\n");
+    SetUpSystemIntegrationAt(places);
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "The Windows Desktop Shortcut for QIRO Vortle Shortcut could not be created.");
+    EXPECT_EQ(platform->messages[0].caption, "/proc/Shortcut to Vortle.vtl");
+}
+
+TEST(DesktopExecLine, QuotesAndEscapesThePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/games/vortle", "/usr/games/vortle %f"},
+        {"/home/a b/vortle", "\"/home/a b/vortle\" %f"},
+        {"/opt/100%/vortle", "/opt/100%%/vortle %f"},
+        {"/x/it's $HOME/vortle", "\"/x/it's \\\\$HOME/vortle\" %f"},
+        {"/x/\"q\"/vortle", "\"/x/\\\\\"q\\\\\"/vortle\" %f"},
+        {"/x/back\\slash/vortle", "\"/x/back\\\\\\\\slash/vortle\" %f"},
+    };
+    for (const auto& [path, line] : cases)
+        EXPECT_EQ(DesktopExecLine(path), line) << path;
+}
+
+// xdg-open gets the address as one argument, whatever it holds; a stand-in
+// on PATH reports its arguments through a pipe.
+TEST_F(IntegrationTest, OpenWebPageHandsTheAddressToXdgOpenUntouched) {
+    const fs::path bin = root / "bin";
+    const fs::path record = root / "record";
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    WriteFile(bin / "xdg-open",
+              "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const std::string address = "https://scores.example/top scores.htm?a=1&b=$HOME;echo `id`";
+    EXPECT_EQ(OpenWebPage(address), 1);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(ReadFile(record), "1\n" + address + "\n");
+}
+
+TEST_F(IntegrationTest, OpenWebPageWithoutXdgOpenStartsNothing) {
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (root / "empty").c_str(), 1);
+    EXPECT_EQ(OpenWebPage("https://scores.example/"), 0);
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "StorageFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "board/GameState.h"
+#include "presentation/platform/Paths.h"
+#include "storage/Scores.h"
+
+int reshuffleCalls = 0;
+
+// The versus set-up owns the real one; here it only counts.
+void ReshuffleStrategies() {
+    ++reshuffleCalls;
+}
+
+void StorageTest::SetUp() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vortle-storage-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    home = root / "home";
+    dataHome = home / ".local" / "share";
+    configHome = home / ".config";
+    std::filesystem::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (dataHome.string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    for (const char* variable :
+         {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+          "MATE_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS"}) {
+        ::unsetenv(variable);
+    }
+    ResetGameState();
+    for (int r = 0; r <= kTopScoreRanks; ++r) {
+        levelList[r] = TopScoreEntry{};
+        practiceList[r] = TopScoreEntry{};
+    }
+    reshuffleCalls = 0;
+    platform = std::make_unique<plat::HeadlessPlatform>(plat::Paths::ResourceDir());
+    plat::SetPlatform(platform.get());
+}
+
+void StorageTest::TearDown() {
+    plat::SetPlatform(nullptr);
+    platform.reset();
+    std::error_code ec;
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(root, ec);
+}
+
+std::string StorageTest::ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void StorageTest::WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
