@@ -19,9 +19,13 @@ void RedealPractice();
 // Versus: the player-type screen and the game.
 void OpenPlayerSetup();
 void DrawPlayerSetup(int reshuffle);
+// Gives every computer seat in play a new random strategy.
+void ReshuffleStrategies();
 void PlayerSetupClick(plat::Point p);
 void VersusClick(plat::Point p);
 void ShowHint();
+// The title of a versus (2) or e-mail (15) game.
+void DrawModeTitle(int mode);
 // E-mail play.
 void OpenEmailSetup();
 void DrawEmailSetup();
@@ -44,6 +48,8 @@ void ToggleDemo();
 void ToggleSpeed();
 // Top scores and the name entry.
 void ShowTopScores();
+// The four buttons of the top-scores page, the one under the pointer highlighted.
+void DrawScoreButtons();
 void TopScoresClick(plat::Point p);
 void BannerTick();
 void ShowScoreEntry(int purpose);

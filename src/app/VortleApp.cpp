@@ -3,6 +3,7 @@
 #include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/platform/Platform.h"
 
@@ -47,6 +48,7 @@ bool CVortleApp::InitInstance() {
     gameState.lastHumanNoticeShown = 0;
 
     CreateGameFonts();
+    InstallBoardView();
     SetUpSystemIntegration();
     LoadSettings();
     CheckColourDepth();

@@ -1,0 +1,327 @@
+#include "modes/Level.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/ScreenOps.h"
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Move.h"
+#include "board/Presets.h"
+#include "board/ScreenState.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/GameButtons.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/ScorePanel.h"
+#include "presentation/ScoreSideList.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+#include "storage/Scores.h"
+
+namespace {
+
+constexpr int kSummaryHoldMs = 6000;
+constexpr int kGoalMarkerIcon = 31632;
+
+// "Return to Game" on the goals view.
+constexpr plat::Rect kReturnRect{150, 300, 450, 340};
+
+constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
+constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
+constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
+constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
+constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
+
+bool PiecesLeft() {
+    return gameState.board[1][10] != 0;
+}
+
+plat::Canvas& Screen() {
+    return plat::ThePlatform().GetCanvas();
+}
+
+void Text(const std::string& text, plat::Rect rect, unsigned format, plat::FontHandle font,
+          plat::Colour colour) {
+    Screen().DrawText(text, rect, format, {font, colour, plat::BkMode::Opaque, plat::kBlack});
+}
+
+bool IsFixedLayout(int level) {
+    return level == 1 || level == 3 || level == 6 || level == 10;
+}
+
+// The five rows of the summary page.
+struct SummaryRow {
+    const char* label;
+    const char* goalPrefix;  // ">  " for a minimum, "<  " for a maximum
+    int goal;
+    int current;
+    bool failed;
+    int overall;
+    plat::Colour overallColour;
+};
+
+void DrawSummaryRows() {
+    const auto& s = gameState;
+    const SummaryRow rows[5] = {
+        {"Largest Combo", ">  ", s.goalBiggestCombo, s.levelBestCombo,
+         s.levelBestCombo < s.goalBiggestCombo, s.runBestCombo,
+         s.runBestCombo == s.levelBestCombo ? kWhite : kBlue},
+        {"Number of Singles", "<  ", s.goalMaxSingles, s.levelSingles,
+         s.levelSingles > s.goalMaxSingles, s.runSingles, kBlue},
+        {"Big Column Bonus", ">  ", s.goalColumnBonus, s.levelBestColumns,
+         s.levelBestColumns < s.goalColumnBonus, s.runBestColumns,
+         s.runBestColumns == s.levelBestColumns ? kWhite : kBlue},
+        {"Total Combos", "<  ", s.goalMaxMoves, s.levelMoves, s.levelMoves > s.goalMaxMoves,
+         s.runMoves, kBlue},
+        {"Score", ">  ", s.goalLevelScore, s.levelScore, s.levelScore < s.goalLevelScore,
+         s.runScore, kBlue},
+    };
+    const plat::FontHandle rowFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
+    for (int i = 0; i < 5; ++i) {
+        const SummaryRow& row = rows[i];
+        const int top = 140 + 32 * i;
+        const int bottom = top + 25;
+        Text(row.label, {10, top, 160, bottom}, plat::kTextLeft, rowFont, kWhite);
+        Text(row.goalPrefix + std::to_string(row.goal), {200, top, 300, bottom}, plat::kTextLeft,
+             rowFont, kBlue);
+        Screen().DrawIcon(192, top - 2, kGoalMarkerIcon);
+        Text(std::to_string(row.current), {325, top, 425, bottom}, plat::kTextCenter, rowFont,
+             row.failed ? kRed : kBlue);
+        Text(std::to_string(row.overall), {475, top, 575, bottom}, plat::kTextCenter, rowFont,
+             row.overallColour);
+    }
+}
+
+void DrawSummaryMessage(int code) {
+    constexpr plat::Rect kMessageRect{30, 300, 570, 340};
+    if (code == 0) {
+        Text(LevelSummaryMessage(0, gameState.levelNumber, 0), kMessageRect, plat::kTextCenter,
+             mediumFont, gameState.returnHot == 1 ? kWhite : kOrange);
+    } else if (code == 1) {
+        if (gameState.soundOn == 1) {
+            plat::ThePlatform().PlaySound("cheers.wav", false);
+        }
+        const int level = gameState.levelNumber;
+        const bool fixed = level == 5 || level == 10 || level == 20 || level == 25;
+        const int r = fixed ? 0 : std::rand() % 5 + 1;
+        Text(LevelSummaryMessage(1, level, r), kMessageRect, plat::kTextCenter, mediumFont, kGreen);
+    } else if (code >= -5 && code <= -1) {
+        const int r = std::rand() % 4 + 1;
+        Text(LevelSummaryMessage(code, gameState.levelNumber, r), kMessageRect, plat::kTextCenter,
+             smallFont, kRed);
+    }
+}
+
+// The board of a level has been cleared: score the level, show the summary
+// for six seconds, then go on to the next level or end the run.
+void EndLevel() {
+    auto& s = gameState;
+    if (s.levelSingles == 0) {
+        // No single in the whole level: the level score doubles, and the run
+        // gets the second half too.
+        s.runScore += s.levelScore;
+        s.levelScore *= 2;
+        s.displayScore = s.runScore;
+        DrawScorePanel(1);
+    }
+    s.displayScore = s.runScore;
+    const bool passed = GoalsMet() == 1;
+    DrawLevelSummary(passed ? 1 : CountGoalsMet() - 5);
+    plat::ThePlatform().Sleep(kSummaryHoldMs);
+    s.screenState = LevelGame;
+    ClearScreen();
+    if (passed) {
+        ++s.levelNumber;
+        ClearScreen();
+        StartLevel(s.levelNumber);
+        s.gameButtonHot = 0;
+        DrawGoalsButton();
+        return;
+    }
+    if (s.displayScore > levelList[kTopScoreRanks].score) {
+        s.textEntryActive = 1;
+        s.screenState = ScoreNameEntry;
+        ShowScoreEntry(kLevelScores);
+        s.lastName.clear();
+        return;
+    }
+    s.textEntryActive = 0;
+    // Not above the tenth entry, so the list stays as it is.
+    AddTopScore(kLevelScores);
+    ShowPlayAgainPrompt();
+    DrawScoreSideList(kLevelScores);
+}
+
+void StartNewRun() {
+    gameState.levelNumber = 1;
+    ClearScreen();
+    StartLevel(1);
+    gameState.gameButtonHot = 0;
+    DrawGoalsButton();
+}
+
+}  // namespace
+
+LevelGoals GoalsForLevel(int level) {
+    static constexpr LevelGoals kTable[] = {
+        {10, 12, 2, 100, 1000},  // level 1
+        {12, 11, 2, 85, 1500},  {15, 10, 3, 75, 2000}, {18, 8, 3, 70, 2500},
+        {21, 7, 4, 60, 3000},   {25, 5, 5, 50, 3500},  {25, 5, 5, 50, 3750},
+        {25, 5, 5, 50, 4000},   {25, 5, 5, 50, 4250},  {25, 4, 6, 50, 3501},  // level 10
+    };
+    if (level >= 1 && level <= 10) {
+        return kTable[level - 1];
+    }
+    return {25, 5, 5, 50, 250 * level + 1750};
+}
+
+void StartLevel(int level) {
+    auto& s = gameState;
+    s.selectionSize = 0;
+    s.selectionColumns = 0;
+    s.textEntryActive = 0;
+    if (level == 1) {
+        s.boardNeedsFullDraw = 1;
+        s.runSingles = s.runBestCombo = s.runBestColumns = s.runMoves = s.runScore = 0;
+        s.displayScore = 0;
+        s.displaySingles = 0;
+    }
+    const LevelGoals goals = GoalsForLevel(level);
+    s.goalBiggestCombo = goals.biggestCombo;
+    s.goalMaxSingles = goals.maxSingles;
+    s.goalColumnBonus = goals.columnBonus;
+    s.goalMaxMoves = goals.maxMoves;
+    s.goalLevelScore = goals.levelScore;
+    s.levelNumber = level;
+    s.levelSingles = s.levelBestCombo = s.levelBestColumns = s.levelMoves = s.levelScore = 0;
+    if (IsFixedLayout(level)) {
+        PlaceLevelLayout(level, s.screenState);
+    } else {
+        DealRandomBoard();
+    }
+    s.lastColumn = 10;
+    ClearBoardArea();
+    DrawBoard();
+    DrawScorePanel(1);
+    DrawLevelHeading(s.levelNumber);
+}
+
+void LevelClick(plat::Point p) {
+    auto& s = gameState;
+    if (PiecesLeft()) {
+        if (checkButtonRect.Contains(p)) {
+            s.returnHot = 0;
+            DrawLevelSummary(0);
+            return;
+        }
+        // Selecting and deselecting redraw the panel (and the goals count)
+        // inside the board click.
+        if (BoardClick(p.x, p.y, ScoreMode::Level) != ClickResult::Removed) {
+            return;
+        }
+        DrawGoalsButton();
+        if (!PiecesLeft()) {
+            EndLevel();
+        }
+        return;
+    }
+    if (s.textEntryActive == 1) {
+        return;
+    }
+    if (yesButtonRect.Contains(p)) {
+        StartNewRun();
+    } else if (noButtonRect.Contains(p)) {
+        s.screenState = MainMenu;
+        DrawMainMenu();
+    }
+}
+
+int GoalsMet() {
+    return CountGoalsMet() == 5 ? 1 : 0;
+}
+
+void DrawLevelSummary(int code) {
+    gameState.screenState = LevelSummary;
+    gameState.summaryIsGoalsView = code == 0 ? 1 : 0;
+    ClearScreen();
+    Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
+         Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle}), kBlue);
+    Text("Category", {10, 80, 160, 130}, plat::kTextLeft, mediumFont, kWhite);
+    Text("Goal", {175, 80, 275, 130}, plat::kTextCenter, mediumFont, kWhite);
+    Text("Current", {325, 80, 425, 130}, plat::kTextCenter, mediumFont, kWhite);
+    Text("Overall", {475, 80, 575, 130}, plat::kTextCenter, mediumFont, kWhite);
+    DrawSummaryRows();
+    DrawSummaryMessage(code);
+}
+
+void LevelSummaryClick(plat::Point p) {
+    if (kReturnRect.Contains(p)) {
+        ReturnFromLevelSummary();
+    }
+}
+
+void ReturnFromLevelSummary() {
+    auto& s = gameState;
+    s.screenState = LevelGame;
+    s.summaryIsGoalsView = 0;
+    ClearScreen();
+    DrawBoard();
+    DrawScorePanel(1);
+    DrawLevelHeading(s.levelNumber);
+    s.gameButtonHot = 0;
+    DrawGoalsButton();
+}
+
+std::string LevelSummaryMessage(int code, int level, int r) {
+    if (code == 0) {
+        return "Return to Game";
+    }
+    if (code == 1) {
+        switch (level) {
+            case 5:
+                return "You just completed level 5  :)";
+            case 10:
+                return "Wow!  You just completed level 10  :)";
+            case 20:
+                return "Send in your score for posting online!";
+            case 25:
+                return "You are the Vortle Master!!  :)";
+            default:
+                break;
+        }
+        static const char* const kPassed[5] = {
+            "Well done!  Now off to the next level...",
+            "Very nicely done!  Try the next level...",
+            "Was that too easy?  Try the next level!!",
+            "Can you make it past the next level??",
+            "All goals satisfied!!  Off to the next level...",
+        };
+        return r >= 1 && r <= 5 ? kPassed[r - 1] : "";
+    }
+    if (code < -5 || code > -1 || r < 1 || r > 4) {
+        return "";
+    }
+    static const char* const kFailed[5][4] = {
+        {"Nice try, but you did not qualify for the next level",
+         "So close, yet so far.  Please try again!", "All goals were satisfied, except one!",
+         "Give it another try - you were so close!"},
+        {"Nice try, but you did not qualify for the next level",
+         "Good attempt, but two goals were not satisfied",
+         "Practice makes perfect, better luck next time!",
+         "A little more practice and you will beat that level"},
+        {"Nice try, but you did not qualify for the next level",
+         "You might want to try another strategy next time!",
+         "Practice makes perfect, better luck next time!",
+         "A little more practice and you will beat that level"},
+        {"Nice try, but you did not qualify for the next level",
+         "You might want to try another strategy next time!",
+         "Practice makes perfect, better luck next time!",
+         "Try going for less singles and more big combos"},
+        {"Nice try, but you did not qualify for the next level",
+         "You might want to try another strategy next time!",
+         "Were you trying to lose that level??",
+         "Practice makes perfect - and you need practice!!"},
+    };
+    return kFailed[-code - 1][r - 1];
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "presentation/platform/Geometry.h"
+
+// Level Mode: a run of levels, each one board with five goals. A level ends
+// when its board is empty; the summary page shows the goals against the
+// results for six seconds, then the next level starts, or, when a goal was
+// missed, the run ends with the name entry (a top-ten score) or the
+// play-again prompt.
+
+// The five goals of a level.
+struct LevelGoals {
+    int biggestCombo;  // the largest group removed must be at least this
+    int maxSingles;    // at most this many singles
+    int columnBonus;   // at least once, at least this many columns emptied by one move
+    int maxMoves;      // at most this many moves, singles included
+    int levelScore;    // the level score must be at least this
+};
+LevelGoals GoalsForLevel(int level);
+
+// Sets up a level: goals, counters (the whole run's too at level 1), the
+// board (a fixed layout at levels 1, 3, 6 and 10, else a random deal), and
+// draws the board, the score panel and the level heading.
+void StartLevel(int level);
+
+// A click while a level is played: the Check button opens the goals view,
+// anything else is a move; once the run has ended, the Yes and No of the
+// play-again prompt.
+void LevelClick(plat::Point p);
+
+// 1 when the results meet all five goals.
+int GoalsMet();
+
+// The summary page. Code 1: the level was passed; 0: the goals view opened
+// during the level; -1 to -5: that many goals were missed.
+void DrawLevelSummary(int code);
+
+// A click on the summary page: "Return to Game" goes back to the level.
+void LevelSummaryClick(plat::Point p);
+// Back from the goals view to the level as it was (also Escape).
+void ReturnFromLevelSummary();
+
+// The line at the bottom of the summary page for a code, at a level, with the
+// pick r of the random messages (1..5 for a passed level, 1..4 for a failed
+// one; ignored where the text is fixed).
+std::string LevelSummaryMessage(int code, int level, int r);

@@ -1,0 +1,206 @@
+#include "presentation/ScorePanel.h"
+
+#include <string>
+
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Scoring.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+
+namespace {
+
+using plat::Colour;
+using plat::Rgb;
+
+constexpr Colour kSinglePlayerColour = Rgb(255, 128, 0);
+constexpr Colour kOutColour = Rgb(128, 128, 128);
+// By colour number 1..4.
+constexpr Colour kStandingsColours[5] = {Rgb(0, 0, 0), Rgb(255, 128, 0), Rgb(50, 50, 255),
+                                         Rgb(255, 0, 255), Rgb(0, 255, 0)};
+constexpr Colour kCurrentPlayerColours[5] = {Rgb(0, 0, 0), Rgb(255, 128, 0), Rgb(128, 128, 255),
+                                             Rgb(255, 0, 255), Rgb(0, 255, 0)};
+
+constexpr int kPanelLeft = 378;
+constexpr int kPanelRight = 610;
+constexpr int kLineHeight = 20;
+
+void PanelLine(const std::string& text, int top, Colour colour,
+               plat::BkMode ground = plat::BkMode::Transparent) {
+    const plat::TextStyle style{panelFont, colour, ground, plat::kBlack};
+    plat::ThePlatform().GetCanvas().DrawText(
+        text, {kPanelLeft, top, kPanelRight, top + kLineHeight}, plat::kTextLeft, style);
+}
+
+void EraseRows(int firstRow, int lastRow) {
+    for (int col = 12; col <= 19; ++col) {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            EraseCell(col, row, 1);
+        }
+    }
+}
+
+// What the selected group is worth, after the combo label. `owned` doubles it.
+std::string ComboText(int n, bool owned) {
+    if (n == 0) {
+        return "0: 0";
+    }
+    if (n == 1) {
+        return owned ? "1: -200 (2X)" : "1: -100";
+    }
+    if (owned) {
+        return std::to_string(n) + ": " + std::to_string(GroupScore(n) * 2) + " (2X)";
+    }
+    return std::to_string(n) + ": " + std::to_string(GroupScore(n));
+}
+
+std::string BonusText(int k) {
+    return std::to_string(k) + ": " + std::to_string(ColumnBonus(k));
+}
+
+// Whether the group of colour g counts as player p's own.
+bool OwnerTest(int g, int p) {
+    if (g == p) {
+        return true;
+    }
+    if (g != 0) {
+        return false;
+    }
+    return gameState.lastMoveColour == p;
+}
+
+bool IsComputer(int seat) {
+    return seat >= 1 && seat <= 4 && gameState.playerType[seat] > 0;
+}
+
+void StandingsRows() {
+    const int rows = gameState.playerCount > 3 ? 4 : gameState.playerCount > 2 ? 3 : 2;
+    for (int i = 1; i <= rows; ++i) {
+        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(gameState.playerLabel[i] + std::to_string(gameState.playerScore[i]),
+                  70 + 30 * (i - 1), colour, plat::BkMode::Opaque);
+    }
+}
+
+void SinglePlayerPanel() {
+    EraseRows(9, 11);
+    const int k = gameState.selectionColumns;
+    if (k > 0) {
+        PanelLine(" Column Bonus: " + BonusText(k), 272, kSinglePlayerColour);
+    }
+    PanelLine(" Current Combo: " + ComboText(gameState.selectionSize, false), 295,
+              kSinglePlayerColour);
+    PanelLine(" Your Score: " + std::to_string(gameState.displayScore), 318, kSinglePlayerColour);
+}
+
+void VersusPanel() {
+    EraseRows(3, 8);
+    EraseRows(9, 11);
+    CountColours();
+    StandingsRows();
+
+    const int p = gameState.currentPlayer;
+    if (p < 1 || p > 4) {
+        return;
+    }
+    const bool computer = IsComputer(p);
+    const int g =
+        computer || gameState.board[1][10] == 0 ? gameState.lastMoveColour : SelectedValue() - 4;
+    const Colour colour = kCurrentPlayerColours[p];
+    const int k = gameState.selectionColumns;
+    if (k > 0) {
+        PanelLine(" Column Bonus: " + BonusText(k), 272, colour);
+    }
+    PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
+                  ComboText(gameState.selectionSize, OwnerTest(g, p)),
+              295, colour);
+    PanelLine((computer ? " Last Player Score: " : " Current Player Score: ") +
+                  std::to_string(gameState.playerScore[p]),
+              318, colour);
+}
+
+void EmailPanel(int mode) {
+    EraseRows(6, 8);
+    EraseRows(9, 11);
+    CountColours();
+    const int g = gameState.lastMoveColour;
+
+    for (int i = 1; i <= 4; ++i) {
+        const int s = gameState.seatColour[i];
+        if ((i == 3 && !(gameState.playerCount > 2 && gameState.playerType[s] != -1)) ||
+            (i == 4 && !(gameState.playerCount > 3 && gameState.playerType[s] != -1))) {
+            continue;
+        }
+        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(gameState.seatName[s] + ": " + std::to_string(gameState.playerScore[s]),
+                  170 + 25 * (i - 1), colour);
+    }
+
+    const int seat = mode == 15   ? gameState.emailSeatToMove
+                     : mode == 16 ? gameState.lastMoverSeat
+                                  : gameState.replayedSeat;
+    // Once the game is over nobody is to move: there is no player to show.
+    if (seat < 1 || seat > 4) {
+        return;
+    }
+    const int p = gameState.seatColour[seat];
+    if (p < 1 || p > 4) {
+        return;
+    }
+    const bool computer = IsComputer(p);
+    std::string scoreLabel = "Last Player Score: ";
+    std::string comboLabel = "Last Combo: ";
+    if (mode == 15) {
+        if (!computer) {
+            scoreLabel = "Current Player Score: ";
+        }
+        if (!computer && gameState.screenState != EmailMoveSent) {
+            comboLabel = "Current Combo: ";
+        }
+    }
+    const Colour colour = kCurrentPlayerColours[p];
+    const int k = gameState.selectionColumns;
+    if (k > 0) {
+        PanelLine("Column Bonus: " + BonusText(k), 278, colour);
+    }
+    PanelLine(comboLabel + ComboText(gameState.selectionSize, OwnerTest(g, p)), 299, colour);
+    PanelLine(scoreLabel + std::to_string(gameState.playerScore[p]), 320, colour);
+}
+
+}  // namespace
+
+void DrawScorePanel(int mode) {
+    switch (mode) {
+        case 1:
+        case 4:
+            SinglePlayerPanel();
+            break;
+        case 2:
+            VersusPanel();
+            break;
+        case 15:
+        case 16:
+        case 91:
+            EmailPanel(mode);
+            break;
+        default:
+            break;
+    }
+}
+
+void DrawStandings() {
+    CountColours();
+    EraseRows(3, 6);
+    StandingsRows();
+}
+
+void DrawLevelHeading(int level) {
+    plat::Canvas& canvas = plat::ThePlatform().GetCanvas();
+    canvas.DrawIcon(400, 10, 195);
+    canvas.DrawIcon(432, 10, 194);
+    canvas.DrawIcon(464, 10, 193);
+    const plat::TextStyle style{mediumFont, Rgb(255, 255, 255), plat::BkMode::Opaque, plat::kBlack};
+    canvas.DrawText(std::to_string(level), {505, 10, 535, 42}, plat::kTextLeft, style);
+}

@@ -1,0 +1,105 @@
+#include <vector>
+
+#include "LevelFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+
+namespace {
+
+constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
+constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
+constexpr plat::Colour kYellow = plat::Rgb(255, 255, 0);
+constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
+constexpr plat::Colour kGrey = plat::Rgb(64, 64, 64);
+
+class HoverItemsTest : public LevelTest {
+  protected:
+    // An information screen whose own drawing is not ours: a black page.
+    void Show(int state) {
+        gameState.screenState = state;
+        ClearScreen();
+    }
+    // Items on a transparent ground are drawn over their last colour, so
+    // only the full colour is looked for, not every shade of the edges.
+    bool Shows(plat::Rect r, plat::Colour c) {
+        const LitColours lit = Lit(Area(r), c);
+        return lit.lit > 0 && lit.full;
+    }
+};
+
+TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
+    Show(Options);
+    const plat::Rect ret{80, 295, 515, 325}, keys{10, 250, 275, 285};
+    Move(150, 265);
+    EXPECT_EQ(gameState.optionsHot, 2);
+    EXPECT_TRUE(Shows(keys, kWhite));
+    EXPECT_TRUE(Shows(ret, kOrange));
+    // Moving within the item draws nothing.
+    ClearScreen();
+    Move(160, 266);
+    EXPECT_EQ(Lit(Area(plat::kClientRect), kWhite).lit, 0);
+
+    Move(300, 310);
+    EXPECT_EQ(gameState.optionsHot, 1);
+    EXPECT_TRUE(Shows(ret, kWhite));
+    EXPECT_TRUE(Shows(keys, kYellow));
+    Move(300, 100);
+    EXPECT_EQ(gameState.optionsHot, 0);
+    EXPECT_TRUE(Shows(ret, kOrange));
+}
+
+TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
+    Show(EmailSetup);
+    gameState.humanCount = 2;
+    const plat::Rect third{5, 225, 200, 255}, fourth{5, 260, 200, 290};
+    Move(100, 240);  // the third line does not count with two players
+    EXPECT_EQ(gameState.setupHot, 0);
+
+    gameState.humanCount = 3;
+    Move(100, 240);
+    EXPECT_EQ(gameState.setupHot, 5);
+    EXPECT_TRUE(Shows(third, kWhite));
+    EXPECT_TRUE(Shows(fourth, kGrey));  // drawn greyed, as the set-up shows it
+    Move(100, 275);
+    EXPECT_EQ(gameState.setupHot, 0);
+    EXPECT_TRUE(Shows(third, kMagenta));
+
+    gameState.humanCount = 4;
+    Move(100, 275);
+    EXPECT_EQ(gameState.setupHot, 6);
+    EXPECT_TRUE(Shows(fourth, kWhite));
+    EXPECT_TRUE(Shows(third, kMagenta));
+}
+
+TEST_F(HoverItemsTest, OtherScreensTrackTheirItems) {
+    Show(VersusSetup);
+    Move(400, 320);
+    EXPECT_EQ(gameState.playerSetupHot, 2);
+    Show(SplitScreenNotice);
+    Move(300, 300);
+    EXPECT_EQ(gameState.noticeHot, 1);
+    EXPECT_TRUE(Shows({60, 280, 535, 320}, kWhite));
+    Show(ShortcutKeys);
+    Move(300, 310);
+    EXPECT_EQ(gameState.shortcutsHot, 1);
+    Show(TopScores);
+    Move(500, 300);
+    EXPECT_EQ(gameState.topScoresHot, 4);
+    Move(500, 110);  // between the first two buttons
+    EXPECT_EQ(gameState.topScoresHot, 0);
+}
+
+TEST_F(HoverItemsTest, PracticeRepaintGivesTheSamePixels) {
+    Click(370, 220);
+    ASSERT_EQ(gameState.screenState, PracticeGame);
+    Click(18, 324);
+    Click(18, 324);
+    const auto drawn = Snapshot();
+    platform->RedrawWindow(plat::kRedrawErase);
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    EXPECT_EQ(Snapshot(), drawn);
+}
+
+}  // namespace

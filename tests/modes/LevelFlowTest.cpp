@@ -1,0 +1,317 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "modes/Level.h"
+#include "presentation/GameButtons.h"
+#include "presentation/Layout.h"
+#include "presentation/platform/Platform.h"
+#include "storage/Scores.h"
+
+namespace {
+
+using Moves = std::vector<std::pair<int, int>>;
+
+// Worked out by a search over the rules on level 1's fixed layout: 29 moves,
+// 3 singles, a combo of 17, two columns at once, 1921 points.
+const Moves kPassLevelOne = {{9, 4}, {4, 3},  {8, 8},  {7, 8},  {9, 4}, {1, 8},  {2, 6},  {7, 3},
+                             {2, 5}, {4, 5},  {3, 10}, {5, 7},  {3, 6}, {4, 7},  {8, 9},  {8, 9},
+                             {6, 7}, {6, 9},  {1, 7},  {6, 8},  {1, 7}, {5, 10}, {1, 10}, {8, 10},
+                             {3, 9}, {4, 10}, {3, 10}, {1, 10}, {1, 10}};
+
+// The same layout played to 847 points with 9 singles: every goal but the
+// score is met.
+const Moves kMissScoreOnLevelOne = {{9, 4},  {4, 6},  {8, 8},  {7, 1},  {8, 9}, {2, 3},  {4, 4},
+                                    {7, 7},  {2, 5},  {4, 6},  {3, 5},  {6, 6}, {1, 8},  {3, 10},
+                                    {9, 10}, {9, 9},  {1, 10}, {5, 10}, {1, 6}, {1, 8},  {1, 10},
+                                    {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8}, {1, 10}, {1, 9},
+                                    {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}};
+
+constexpr plat::Rect kMessageRect{30, 300, 570, 340};
+constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
+constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
+constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
+constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
+constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
+
+// The current-value cell of summary row i (0..4), and the overall one.
+plat::Rect CurrentCell(int i) {
+    return {325, 140 + 32 * i, 425, 165 + 32 * i};
+}
+plat::Rect OverallCell(int i) {
+    return {475, 140 + 32 * i, 575, 165 + 32 * i};
+}
+
+// What the summary page showed during the hold.
+struct Hold {
+    bool seen = false;
+    int state = -1;
+    int goalsView = -1;
+    int goalsMet = -1;
+    int levelScore = 0;
+    std::vector<uint32_t> screen;
+};
+
+class LevelFlowTest : public LevelTest {
+  protected:
+    // Records the screen during the six-second hold.
+    void WatchHold() {
+        platform->onSleep = [this](int ms) {
+            if (ms != 6000)
+                return;
+            hold.seen = true;
+            hold.state = gameState.screenState;
+            hold.goalsView = gameState.summaryIsGoalsView;
+            hold.goalsMet = CountGoalsMet();
+            hold.levelScore = gameState.levelScore;
+            hold.screen = Snapshot();
+        };
+    }
+
+    // Which of the texts the message line of a screen shows (-1: none):
+    // each is drawn again into the live canvas and compared.
+    int MessageShown(const std::vector<uint32_t>& shot, const std::vector<std::string>& texts,
+                     plat::FontHandle font, plat::Colour colour) {
+        plat::Canvas& canvas = platform->GetCanvas();
+        const auto want = Area(shot, kMessageRect);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            canvas.FillRect(kMessageRect, plat::kBlack);
+            canvas.DrawText(texts[i], kMessageRect, plat::kTextCenter,
+                            {font, colour, plat::BkMode::Opaque, plat::kBlack});
+            if (Area(kMessageRect) == want)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    static std::vector<std::string> Row(int code, int level) {
+        std::vector<std::string> texts;
+        const int picks = code == 1 ? 5 : 4;
+        for (int r = 1; r <= picks; ++r)
+            texts.push_back(LevelSummaryMessage(code, level, r));
+        return texts;
+    }
+
+    int Waits(int ms) const {
+        return static_cast<int>(std::count(platform->waits.begin(), platform->waits.end(), ms));
+    }
+
+    Hold hold;
+};
+
+TEST_F(LevelFlowTest, ScriptedRunPassesLevelOneAndStartsLevelTwo) {
+    EnterLevelMode();
+    WatchHold();
+    PlayMoves(kPassLevelOne);
+
+    ASSERT_TRUE(hold.seen);
+    EXPECT_EQ(hold.state, LevelSummary);
+    EXPECT_EQ(hold.goalsView, 0);
+    EXPECT_EQ(hold.goalsMet, 5);
+    EXPECT_EQ(hold.levelScore, 1921);  // singles were taken: no doubling
+    EXPECT_EQ(Waits(6000), 1);
+    ASSERT_FALSE(platform->sounds.empty());
+    EXPECT_TRUE(std::any_of(platform->sounds.begin(), platform->sounds.end(),
+                            [](const auto& s) { return s.name == "cheers.wav" && !s.wait; }));
+    SaveShot(hold.screen, "level-summary-passed");
+
+    // Every current value met its goal: all blue. The run's best combo is
+    // this level's, so the overall combo and column values are white.
+    for (int i = 0; i < 5; ++i) {
+        const LitColours current = Lit(Area(hold.screen, CurrentCell(i)), kBlue);
+        EXPECT_GT(current.lit, 0) << i;
+        EXPECT_TRUE(current.allOfHue && current.full) << i;
+    }
+    EXPECT_TRUE(Lit(Area(hold.screen, OverallCell(0)), kWhite).allOfHue);
+    EXPECT_TRUE(Lit(Area(hold.screen, OverallCell(2)), kWhite).allOfHue);
+    EXPECT_TRUE(Lit(Area(hold.screen, OverallCell(4)), kBlue).allOfHue);
+    EXPECT_GE(MessageShown(hold.screen, Row(1, 1), mediumFont, kGreen), 0);
+
+    // Level 2 follows at once.
+    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.levelNumber, 2);
+    EXPECT_EQ(gameState.goalBiggestCombo, 12);
+    EXPECT_EQ(gameState.goalLevelScore, 1500);
+    EXPECT_EQ(gameState.levelScore, 0);
+    EXPECT_EQ(gameState.levelMoves, 0);
+    EXPECT_EQ(gameState.runScore, 1921);
+    EXPECT_EQ(gameState.runMoves, 29);
+    EXPECT_EQ(gameState.runSingles, 3);
+    EXPECT_EQ(gameState.displayScore, 1921);
+    EXPECT_NE(gameState.board[1][1], 0);
+    EXPECT_NE(gameState.board[10][10], 0);
+}
+
+TEST_F(LevelFlowTest, HoldIsSixSecondsOfVirtualTimeAndInputWaitsForIt) {
+    EnterLevelMode();
+    WatchHold();
+    const Moves allButLast(kPassLevelOne.begin(), kPassLevelOne.end() - 1);
+    PlayMoves(allButLast);
+    // A click on the Check button arrives while the summary shows.
+    auto watch = platform->onSleep;
+    platform->onSleep = [&](int ms) {
+        watch(ms);
+        if (ms == 6000) {
+            platform->PostEvent([](plat::WindowHandler& w) {
+                w.OnLButtonDown({450, 165});
+                w.OnLButtonUp({450, 165});
+            });
+        }
+    };
+    platform->ClearRecords();
+    const int64_t before = platform->NowMs();
+    PlayMove(kPassLevelOne.back().first, kPassLevelOne.back().second);
+    EXPECT_EQ(platform->NowMs() - before, platform->TotalWaitMs());
+    EXPECT_EQ(Waits(6000), 1);
+    EXPECT_GE(platform->TotalWaitMs(), 6000);
+    EXPECT_EQ(gameState.levelNumber, 2);
+    EXPECT_EQ(gameState.screenState, LevelGame);
+
+    // Handled afterwards, in the state current then: level 2's goals view.
+    EXPECT_TRUE(platform->PeekAndDispatchOne());
+    EXPECT_EQ(gameState.screenState, LevelSummary);
+    EXPECT_EQ(gameState.summaryIsGoalsView, 1);
+    EXPECT_EQ(gameState.goalBiggestCombo, 12);
+}
+
+TEST_F(LevelFlowTest, OneMissedGoalEndsTheRunAtTheNameEntry) {
+    EnterLevelMode();
+    WatchHold();
+    PlayMoves(kMissScoreOnLevelOne);
+
+    ASSERT_TRUE(hold.seen);
+    EXPECT_EQ(hold.goalsMet, 4);
+    SaveShot(hold.screen, "level-summary-one-missed");
+    // Only the score is red.
+    for (int i = 0; i < 5; ++i) {
+        const LitColours current = Lit(Area(hold.screen, CurrentCell(i)), i == 4 ? kRed : kBlue);
+        EXPECT_TRUE(current.lit > 0 && current.allOfHue && current.full) << i;
+    }
+    EXPECT_GE(MessageShown(hold.screen, Row(-1, 1), smallFont, kRed), 0);
+    EXPECT_TRUE(std::none_of(platform->sounds.begin(), platform->sounds.end(),
+                             [](const auto& s) { return s.name == "cheers.wav"; }));
+
+    // 847 beats the empty tenth place.
+    EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+    EXPECT_EQ(gameState.textEntryActive, 1);
+    EXPECT_EQ(gameState.lastName, "");
+    EXPECT_EQ(gameState.displayScore, 847);
+    EXPECT_EQ(gameState.levelNumber, 1);
+}
+
+TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
+    for (int r = 1; r <= kTopScoreRanks; ++r)
+        levelList[r] = {"Ann", 3, 847 + 10 - r};
+    EnterLevelMode();
+    PlayMoves(kMissScoreOnLevelOne);
+
+    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_EQ(levelList[kTopScoreRanks].name, "Ann");  // the list is unchanged
+    // The prompt shows: the red Yes and No words.
+    EXPECT_GT(Lit(Area(yesButtonRect), kRed).lit, 0);
+    EXPECT_GT(Lit(Area(noButtonRect), kRed).lit, 0);
+    SaveScreen("level-run-over");
+}
+
+TEST_F(LevelFlowTest, FiveMissedGoalsOnLevelSix) {
+    EnterLevelMode();
+    StartLevel(6);
+    WatchHold();
+    // Columns of two alternating colours, the neighbours in the other two:
+    // every piece is a single, taken from the top, right to left, so that
+    // 100 singles in 100 moves empty the columns one at a time.
+    for (int c = 1; c <= 10; ++c) {
+        for (int r = 1; r <= 10; ++r) {
+            gameState.board[c][r] = (c % 2 == 1 ? 1 : 3) + r % 2;
+        }
+    }
+    for (int c = 10; c >= 1; --c) {
+        for (int r = 1; r <= 10; ++r)
+            PlayMove(c, r);
+    }
+    ASSERT_TRUE(hold.seen);
+    EXPECT_EQ(hold.goalsMet, 0);
+    SaveShot(hold.screen, "level-summary-five-missed");
+    for (int i = 0; i < 5; ++i) {
+        const LitColours current = Lit(Area(hold.screen, CurrentCell(i)), kRed);
+        EXPECT_TRUE(current.lit > 0 && current.allOfHue && current.full) << i;
+    }
+    EXPECT_GE(MessageShown(hold.screen, Row(-5, 6), smallFont, kRed), 0);
+    // A score below zero does not make the list.
+    EXPECT_LT(gameState.runScore, 0);
+    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.textEntryActive, 0);
+}
+
+TEST_F(LevelFlowTest, LevelWithoutSinglesDoublesItsScoreBeforeTheGoalsAreJudged) {
+    EnterLevelMode();
+    // Pairs everywhere, one column of ten, and a four-group that empties
+    // columns 9 and 10 at once: 847 points with no single, too few for the
+    // 1000-point goal until they double.
+    const int odd[10] = {1, 1, 2, 2, 1, 1, 2, 2, 1, 1};
+    const int even[10] = {3, 3, 4, 4, 3, 3, 4, 4, 3, 3};
+    for (int c = 1; c <= 10; ++c) {
+        for (int r = 1; r <= 10; ++r) {
+            gameState.board[c][r] = c == 1 ? 1 : c % 2 == 1 ? odd[r - 1] : even[r - 1];
+        }
+    }
+    gameState.board[10][9] = gameState.board[10][10] = 1;
+    WatchHold();
+    Moves moves;
+    for (int c : {10, 9}) {
+        for (int r : {1, 3, 5, 7})
+            moves.push_back({c, r});
+    }
+    moves.push_back({9, 9});
+    for (int c = 8; c >= 2; --c) {
+        for (int r : {1, 3, 5, 7, 9})
+            moves.push_back({c, r});
+    }
+    moves.push_back({1, 1});
+    PlayMoves(moves);
+
+    ASSERT_TRUE(hold.seen);
+    EXPECT_EQ(hold.levelScore, 2 * 847);
+    EXPECT_EQ(hold.goalsMet, 5);
+    EXPECT_EQ(gameState.levelNumber, 2);
+    EXPECT_EQ(gameState.runScore, 2 * 847);
+    EXPECT_EQ(gameState.displayScore, 2 * 847);
+    EXPECT_EQ(gameState.runSingles, 0);
+}
+
+TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
+    for (int r = 1; r <= kTopScoreRanks; ++r)
+        levelList[r] = {"Ann", 3, 5000};
+    EnterLevelMode();
+    PlayMoves(kMissScoreOnLevelOne);
+    ASSERT_EQ(gameState.board[1][10], 0);
+    Click(300, 300);  // neither button: nothing
+    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.board[1][10], 0);
+
+    Click(120, 120);  // Yes
+    EXPECT_EQ(gameState.levelNumber, 1);
+    EXPECT_EQ(gameState.runScore, 0);
+    EXPECT_EQ(gameState.displayScore, 0);
+    EXPECT_EQ(gameState.board[1][1], 4);  // layout 1 again
+    EXPECT_EQ(gameState.gameButtonHot, 0);
+
+    PlayMoves(kMissScoreOnLevelOne);
+    Click(230, 120);  // No
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+TEST_F(LevelFlowTest, EscapeLeavesTheRunWithoutScoring) {
+    EnterLevelMode();
+    PlayMoves(Moves(kPassLevelOne.begin(), kPassLevelOne.begin() + 5));
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(levelList[1].score, 0);
+}
+
+}  // namespace

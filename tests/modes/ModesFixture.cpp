@@ -1,0 +1,123 @@
+#include "ModesFixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BoardFixture.h"
+#include "board/GameState.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/ScorePanel.h"
+
+namespace {
+
+// Top scores and settings of the tests live in a folder of their own, empty
+// at the start of every test.
+void IsolateUserFolders() {
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vortle-modes-tests-" + std::to_string(getpid()));
+    // Removes the folder when the tests end.
+    static const struct Cleanup {
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    } cleanup;
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    std::filesystem::create_directories(root / "data", ec);
+    std::filesystem::create_directories(root / "config", ec);
+    std::filesystem::create_directories(root / "runtime", ec);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+}
+
+}  // namespace
+
+void ModeTest::SetUp() {
+    IsolateUserFolders();
+    AppTest::SetUp();
+}
+
+void ModeTest::UseBoard(const std::vector<std::string>& rows) {
+    SetBoard(rows);
+    int columns = 0;
+    while (columns < 10 && gameState.board[columns + 1][10] != 0)
+        ++columns;
+    gameState.lastColumn = columns;
+    gameState.boardNeedsFullDraw = 0;
+    DrawBoard();
+}
+
+void ModeTest::UseGroupOf(int size) {
+    for (int i = 0; i < 100; ++i) {
+        const int column = 1 + i / 10;
+        const int row = 10 - i % 10;
+        // Neighbouring cells of the filler always differ.
+        gameState.board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
+    }
+    gameState.lastColumn = 10;
+    gameState.boardNeedsFullDraw = 0;
+    DrawBoard();
+}
+
+std::vector<uint32_t> ModeTest::Pixels() const {
+    const plat::Canvas& canvas = platform->GetCanvas();
+    return {canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height()};
+}
+
+::testing::AssertionResult ModeTest::Shows(plat::Rect rect, const std::function<void()>& draw) {
+    plat::Canvas& canvas = Screen();
+    const std::vector<uint32_t> shown = Pixels();
+    canvas.FillRect(rect, plat::kBlack);
+    draw();
+    const std::vector<uint32_t> expected = Pixels();
+    std::copy(shown.begin(), shown.end(), canvas.MutablePixels());
+
+    int differing = 0;
+    int inked = 0;
+    plat::Point first{-1, -1};
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right && x < canvas.Width(); ++x) {
+            const size_t i = static_cast<size_t>(y) * canvas.Width() + x;
+            if (expected[i] != 0)
+                ++inked;
+            if (shown[i] != expected[i]) {
+                if (differing++ == 0)
+                    first = {x, y};
+            }
+        }
+    }
+    if (inked == 0) {
+        return ::testing::AssertionFailure() << "the expected drawing leaves the rectangle black";
+    }
+    if (differing != 0) {
+        return ::testing::AssertionFailure()
+               << differing << " pixels differ, the first at (" << first.x << "," << first.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ModeTest::ShowsText(std::string_view text, plat::Rect rect,
+                                               plat::FontHandle font, plat::Colour colour) {
+    return Shows(rect,
+                 [&] {
+                     Screen().DrawText(text, rect, plat::kTextLeft,
+                                       {font, colour, plat::BkMode::Transparent, plat::kBlack});
+                 })
+           << " for \"" << text << "\"";
+}
+
+::testing::AssertionResult ModeTest::IsBlack(plat::Rect rect) {
+    const plat::Canvas& canvas = Screen();
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right && x < canvas.Width(); ++x) {
+            if (canvas.PixelAt(x, y) != plat::kBlack) {
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is lit";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}

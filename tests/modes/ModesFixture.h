@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppFixture.h"
+#include "presentation/platform/Canvas.h"
+
+// A started game on the headless platform with the user's folders in a
+// private temporary place, and helpers to set up boards, click cells and
+// check what the screen shows.
+class ModeTest : public AppTest {
+  protected:
+    void SetUp() override;
+
+    // The client point at the middle of a field cell.
+    static int Px(int cell) { return 34 * cell - 15; }
+    void ClickCell(int column, int row) { Click(Px(column), Px(row)); }
+
+    // Puts a known board in place of the dealt one (rows as SetBoard of the
+    // board tests, bottom-aligned) and shows it.
+    void UseBoard(const std::vector<std::string>& rows);
+    // A board whose first `size` cells, column by column from the bottom
+    // left, form one orange group; the other cells never join it.
+    void UseGroupOf(int size);
+
+    plat::Canvas& Screen() { return platform->GetCanvas(); }
+    std::vector<uint32_t> Pixels() const;
+
+    // Whether the rectangle shows exactly what `draw` paints there on black.
+    ::testing::AssertionResult Shows(plat::Rect rect, const std::function<void()>& draw);
+    // Whether the rectangle shows exactly `text`, drawn from its top-left
+    // corner in the font and colour on a black ground.
+    ::testing::AssertionResult ShowsText(std::string_view text, plat::Rect rect,
+                                         plat::FontHandle font, plat::Colour colour);
+    ::testing::AssertionResult IsBlack(plat::Rect rect);
+};

@@ -1,0 +1,194 @@
+#include <functional>
+#include <ostream>
+
+#include "BoardFixture.h"
+#include "ModesFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "presentation/ScorePanel.h"
+#include "presentation/Sprites.h"
+
+namespace {
+
+using plat::Colour;
+using plat::Rect;
+using plat::Rgb;
+
+constexpr Colour kOrange = Rgb(255, 128, 0);
+constexpr Colour kLightBlue = Rgb(128, 128, 255);
+constexpr Colour kGrey = Rgb(128, 128, 128);
+constexpr Rect kBonusLine{378, 272, 610, 292};
+constexpr Rect kComboLine{378, 295, 610, 315};
+constexpr Rect kScoreLine{378, 318, 610, 338};
+
+struct Line {
+    std::string text;
+    Rect rect;
+    Colour colour;
+};
+
+struct PanelCase {
+    const char* name;
+    int mode;
+    std::function<void()> setUp;
+    std::vector<Line> lines;
+    std::vector<Rect> blank;
+};
+
+void TwoPlayerVersus() {
+    gameState.screenState = VersusGame;
+    gameState.playerCount = 2;
+    gameState.playerType[1] = gameState.playerType[2] = 0;
+    gameState.playerType[3] = gameState.playerType[4] = -1;
+    gameState.playerLabel[1] = " Player 1: ";
+    gameState.playerLabel[2] = " Player 2: ";
+    gameState.playerScore[1] = 120;
+    gameState.playerScore[2] = 300;
+    // Player 2's blue group of five is selected; orange is left.
+    SetBoard({"11666", "66111"});
+}
+
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScorePanelTest : public ModeTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(ScorePanelTest, ShowsItsLines) {
+    const PanelCase& c = GetParam();
+    Start();
+    ClearScreen();
+    c.setUp();
+    DrawScorePanel(c.mode);
+    for (const Line& line : c.lines) {
+        EXPECT_TRUE(ShowsText(line.text, line.rect, panelFont, line.colour));
+    }
+    for (const Rect& rect : c.blank) {
+        EXPECT_TRUE(IsBlack(rect)) << rect.top;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, ScorePanelTest,
+    ::testing::Values(PanelCase{"NothingSelected",
+                                1,
+                                [] { gameState.displayScore = 1234; },
+                                {{" Current Combo: 0: 0", kComboLine, kOrange},
+                                 {" Your Score: 1234", kScoreLine, kOrange}},
+                                {kBonusLine}},
+                      PanelCase{"SingleEmptyingAColumn",
+                                4,
+                                [] {
+                                    gameState.selectionSize = 1;
+                                    gameState.selectionColumns = 1;
+                                    gameState.displayScore = -100;
+                                },
+                                {{" Column Bonus: 1: 25", kBonusLine, kOrange},
+                                 {" Current Combo: 1: -100", kComboLine, kOrange},
+                                 {" Your Score: -100", kScoreLine, kOrange}},
+                                {}},
+                      PanelCase{"GroupOfTen",
+                                1,
+                                [] {
+                                    gameState.selectionSize = 10;
+                                    gameState.selectionColumns = 2;
+                                },
+                                {{" Column Bonus: 2: 75", kBonusLine, kOrange},
+                                 {" Current Combo: 10: 356", kComboLine, kOrange}},
+                                {}},
+                      PanelCase{"VersusOwnGroup",
+                                2,
+                                [] {
+                                    TwoPlayerVersus();
+                                    gameState.currentPlayer = 2;
+                                    gameState.selectionSize = 5;
+                                },
+                                {{" Current Combo: 5: 152 (2X)", kComboLine, kLightBlue},
+                                 {" Current Player Score: 300", kScoreLine, kLightBlue},
+                                 {" Player 1: 120", {378, 70, 610, 90}, Rgb(255, 128, 0)},
+                                 {" Player 2: 300", {378, 100, 610, 120}, Rgb(50, 50, 255)}},
+                                // Only two players: rows 3 and 4 stay black.
+                                {{378, 130, 610, 150}, {378, 160, 610, 180}, kBonusLine}},
+                      PanelCase{"VersusOtherColour",
+                                2,
+                                [] {
+                                    TwoPlayerVersus();
+                                    gameState.currentPlayer = 1;
+                                    gameState.selectionSize = 5;
+                                },
+                                {{" Current Combo: 5: 76", kComboLine, kOrange},
+                                 {" Current Player Score: 120", kScoreLine, kOrange}},
+                                {}},
+                      PanelCase{"VersusOwnSingle",
+                                2,
+                                [] {
+                                    TwoPlayerVersus();
+                                    SetBoard({"12222", "22222"});
+                                    gameState.board[1][9] = 5;
+                                    gameState.currentPlayer = 1;
+                                    gameState.selectionSize = 1;
+                                },
+                                {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
+                                {}},
+                      PanelCase{"VersusComputerAndAPlayerOut",
+                                2,
+                                [] {
+                                    TwoPlayerVersus();
+                                    SetBoard({"222", "222"});  // orange has left the board
+                                    gameState.playerType[2] = 3;
+                                    gameState.currentPlayer = 2;
+                                    gameState.lastMoveColour = 2;
+                                    gameState.selectionSize = 4;
+                                    gameState.selectionColumns = 1;
+                                },
+                                {{" Column Bonus: 1: 25", kBonusLine, kLightBlue},
+                                 {" Last Combo: 4: 88 (2X)", kComboLine, kLightBlue},
+                                 {" Last Player Score: 300", kScoreLine, kLightBlue},
+                                 {" Player 1: 120", {378, 70, 610, 90}, kGrey}},
+                                {}},
+                      PanelCase{"EmailTurn",
+                                15,
+                                [] {
+                                    gameState.screenState = EmailTurn;
+                                    gameState.playerCount = 3;
+                                    gameState.playerType[1] = gameState.playerType[2] = 0;
+                                    gameState.playerType[3] = 0;
+                                    gameState.playerType[4] = -1;
+                                    gameState.seatName[1] = "Ann";
+                                    gameState.seatName[2] = "Bob";
+                                    gameState.seatName[3] = "Cy";
+                                    gameState.playerScore[2] = 44;
+                                    gameState.emailSeatToMove = 2;
+                                    gameState.lastMoveColour = 1;
+                                    SetBoard({"123", "123"});
+                                    gameState.selectionSize = 2;
+                                },
+                                {{"Current Combo: 2: 4", {378, 299, 610, 319}, kLightBlue},
+                                 {"Current Player Score: 44", {378, 320, 610, 340}, kLightBlue},
+                                 {"Bob: 44", {378, 195, 610, 215}, Rgb(50, 50, 255)},
+                                 {"Cy: 0", {378, 220, 610, 240}, Rgb(255, 0, 255)}},
+                                {{378, 245, 610, 265}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModeTest, PanelModeWithoutAFormDrawsNothing) {
+    Start();
+    gameState.displayScore = 77;
+    const auto before = Pixels();
+    DrawScorePanel(3);
+    EXPECT_TRUE(Pixels() == before);
+}
+
+TEST_F(ModeTest, LevelHeadingShowsTheNumberBesideTheTiles) {
+    Start();
+    ClearScreen();
+    DrawLevelHeading(12);
+    EXPECT_TRUE(Shows({400, 10, 496, 42}, [this] {
+        Screen().DrawIcon(400, 10, 195);
+        Screen().DrawIcon(432, 10, 194);
+        Screen().DrawIcon(464, 10, 193);
+    }));
+    EXPECT_TRUE(ShowsText("12", {505, 10, 535, 42}, mediumFont, Rgb(255, 255, 255)));
+}
+
+}  // namespace
