@@ -5,19 +5,22 @@
 Config LoadConfig(const std::filesystem::path& file, std::string* error) {
     Config config;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return config;
+    if (!std::filesystem::exists(file, ec))
+        return config;
     toml::table table;
 #if TOML_EXCEPTIONS
     try {
         table = toml::parse_file(file.string());
     } catch (const toml::parse_error& e) {
-        if (error) *error = file.string() + ": " + std::string(e.description());
+        if (error)
+            *error = file.string() + ": " + std::string(e.description());
         return Config{};
     }
 #else
     toml::parse_result parsed = toml::parse_file(file.string());
     if (!parsed) {
-        if (error) *error = file.string() + ": " + std::string(parsed.error().description());
+        if (error)
+            *error = file.string() + ": " + std::string(parsed.error().description());
         return Config{};
     }
     table = std::move(parsed).table();

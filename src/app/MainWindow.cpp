@@ -11,6 +11,7 @@
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
+#include "screens/Credits.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr int kTitlePicture = 205;
 constexpr int kTitleHoldSteps = 10;
 constexpr int kTitleHoldStepMs = 500;
 
-plat::Platform& Platform() { return plat::ThePlatform(); }
+plat::Platform& Platform() {
+    return plat::ThePlatform();
+}
 
 bool InMenuStateGroup(int state) {
     switch (state) {
@@ -41,7 +44,9 @@ void StopBannerTimer() {
 
 }  // namespace
 
-CMainWindow* MainWindow() { return theMainWindow; }
+CMainWindow* MainWindow() {
+    return theMainWindow;
+}
 
 CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -54,12 +59,17 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
 }
 
 CMainWindow::~CMainWindow() {
-    if (theMainWindow == this) theMainWindow = nullptr;
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
 }
 
-int CMainWindow::currentCursor() const { return CurrentCursor(); }
+int CMainWindow::currentCursor() const {
+    return CurrentCursor();
+}
 
-void CMainWindow::setCurrentCursor(int cursorId) { SetCurrentCursor(cursorId); }
+void CMainWindow::setCurrentCursor(int cursorId) {
+    SetCurrentCursor(cursorId);
+}
 
 void CMainWindow::RestartIdleTimer() {
     Platform().KillTimer(IdleTimer);
@@ -67,7 +77,8 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == MainMenu) RestartIdleTimer();
+    if (gameState.demoEnabled == 1 && gameState.screenState == MainMenu)
+        RestartIdleTimer();
 }
 
 // The title picture, held for five seconds, before the first screen.
@@ -80,13 +91,16 @@ void CMainWindow::ShowTitle() {
                              plat::kClientRect);
     }
     gameState.titlePending = 0;
-    if (gameState.soundOn) Platform().PlaySound("start.wav", false);
-    for (int i = 0; i < kTitleHoldSteps; ++i) Platform().Sleep(kTitleHoldStepMs);
+    if (gameState.soundOn)
+        Platform().PlaySound("start.wav", false);
+    for (int i = 0; i < kTitleHoldSteps; ++i)
+        Platform().Sleep(kTitleHoldStepMs);
     Platform().RedrawWindow(plat::kRedrawErase);
 }
 
 void CMainWindow::OnEraseBkgnd() {
-    if (gameState.titlePending == 1) ShowTitle();
+    if (gameState.titlePending == 1)
+        ShowTitle();
     if (gameState.menuOnFirstPaint == 1 && gameState.screenState != EmailOpened) {
         ClearScreen();
         gameState.screenState = MainMenu;
@@ -112,7 +126,9 @@ void CMainWindow::OnLButtonDown(plat::Point) {
     RestartIdleTimerOnMenu();
 }
 
-void CMainWindow::OnLButtonDblClk(plat::Point) { ReassertCursor(); }
+void CMainWindow::OnLButtonDblClk(plat::Point) {
+    ReassertCursor();
+}
 
 void CMainWindow::OnRButtonDown(plat::Point) {
     ReassertCursor();
@@ -166,7 +182,8 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
         if (gameState.screenState == MainMenu) {
             if (!menuRegions[kMenuQuit].Contains(p)) {
                 Platform().KillTimer(IdleTimer);
-                if (gameState.demoEnabled == 1) Platform().SetTimer(IdleTimer, kIdlePeriodMs);
+                if (gameState.demoEnabled == 1)
+                    Platform().SetTimer(IdleTimer, kIdlePeriodMs);
             }
         } else if (gameState.screenState != state) {
             Platform().KillTimer(IdleTimer);
@@ -222,6 +239,7 @@ void CMainWindow::MenuClick(plat::Point p) {
         case kMenuTopScores:
             gameState.screenState = TopScores;
             gameState.hotItem = 0;
+            gameState.scoresSent = 0;
             ShowTopScores();
             break;
         case kMenuCredits:
@@ -258,7 +276,8 @@ void CMainWindow::OnTimer(int id) {
             }
             break;
         case DemoStepTimer:
-            if (gameState.screenState == Demo) DemoStep();
+            if (gameState.screenState == Demo)
+                DemoStep();
             break;
         case DemoEndTimer:
             gameState.screenState = MainMenu;
@@ -275,7 +294,8 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive == 1) TextEntryChar(ch);
+    if (gameState.textEntryActive == 1)
+        TextEntryChar(ch);
 }
 
 void CMainWindow::OnCommand(int id) {
@@ -285,7 +305,8 @@ void CMainWindow::OnCommand(int id) {
             Minimize();
             break;
         case plat::kCmdAnimationSpeed:
-            if (gameState.screenState == Options) ToggleSpeed();
+            if (gameState.screenState == Options)
+                ToggleSpeed();
             break;
         case plat::kCmdClearScores:
             ClearScoresCommand();
@@ -409,13 +430,17 @@ void CMainWindow::OnEscape() {
             gameState.demoTick = 0;
             DrawMainMenu();
             break;
-        default:  // the main menu and the credits
+        case Credits:  // the credits see it when they look at the queue
+            CreditsEscape();
+            break;
+        default:  // the main menu
             break;
     }
 }
 
 void CMainWindow::OnEnter() {
-    if (gameState.textEntryActive != 1) return;
+    if (gameState.textEntryActive != 1)
+        return;
     switch (gameState.textEntryPurpose) {
         case 1:
         case 4:
@@ -449,9 +474,12 @@ void CMainWindow::OnEnter() {
 }
 
 void CMainWindow::Quit() {
-    if (gameState.soundOn) Platform().PlaySound("exit.wav", true);
+    if (gameState.soundOn)
+        Platform().PlaySound("exit.wav", true);
     Platform().SetCursor(arrowCursor);
     Platform().DestroyWindow();
 }
 
-void CMainWindow::Minimize() { Platform().MinimizeWindow(); }
+void CMainWindow::Minimize() {
+    Platform().MinimizeWindow();
+}

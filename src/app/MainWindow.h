@@ -5,7 +5,7 @@
 // The one window of the game. Every mouse, keyboard and timer event arrives
 // in one of its handlers and is sent on by the current screen state.
 class CMainWindow : public plat::WindowHandler {
-public:
+  public:
     CMainWindow();
     ~CMainWindow() override;
 
@@ -31,7 +31,7 @@ public:
     // The rectangle the window is created with, before it is centred.
     const plat::Rect windowRect{20, 50, 620, 400};
 
-private:
+  private:
     void ShowTitle();
     void MenuClick(plat::Point p);
     void OnEscape();

@@ -19,7 +19,9 @@ void RepaintMainMenu() {
     DrawMainMenu();
 }
 
-bool BoardEmpty() { return gameState.board[1][10] == 0; }
+bool BoardEmpty() {
+    return gameState.board[1][10] == 0;
+}
 
 }  // namespace
 

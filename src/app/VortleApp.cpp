@@ -36,9 +36,13 @@ void CheckColourDepth() {
 
 }  // namespace
 
-const std::string& ProcessCommandLine() { return commandLine; }
+const std::string& ProcessCommandLine() {
+    return commandLine;
+}
 
-void SetProcessCommandLine(std::string line) { commandLine = std::move(line); }
+void SetProcessCommandLine(std::string line) {
+    commandLine = std::move(line);
+}
 
 bool CVortleApp::InitInstance() {
     gameState.creditsAnimated = 2;

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    if (!args.empty()) args[0] = (plat::Paths::ExecutableDir() / "vortle").string();
+    if (!args.empty())
+        args[0] = (plat::Paths::ExecutableDir() / "vortle").string();
     SetProcessCommandLine(plat::BuildCommandLine(args));
 
     std::string configError;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
 
     CVortleApp app;
-    if (!app.InitInstance()) return 1;
+    if (!app.InitInstance())
+        return 1;
     return platform.Run();
 }

@@ -6,8 +6,14 @@ namespace {
 int currentCursor = plat::kArrowCursor;
 }
 
-int CurrentCursor() { return currentCursor; }
+int CurrentCursor() {
+    return currentCursor;
+}
 
-void SetCurrentCursor(int cursorId) { currentCursor = cursorId; }
+void SetCurrentCursor(int cursorId) {
+    currentCursor = cursorId;
+}
 
-void ReassertCursor() { plat::ThePlatform().SetCursor(currentCursor); }
+void ReassertCursor() {
+    plat::ThePlatform().SetCursor(currentCursor);
+}

@@ -27,7 +27,8 @@ void CreateMenuRegions() {
 
 int MenuItemAt(plat::Point p) {
     for (int item = 1; item <= kMenuItemCount; ++item) {
-        if (menuRegions[item].Contains(p)) return item;
+        if (menuRegions[item].Contains(p))
+            return item;
     }
     return 0;
 }

@@ -18,7 +18,7 @@ struct MenuPicture {
 // Indexed by MenuItem.
 constexpr MenuPicture kMenuPictures[kMenuItemCount + 1] = {
     {0, 0, {}},
-    {201, 203, {11, 87, 85, 152}},    // Level Mode
+    {201, 203, {11, 87, 85, 152}},     // Level Mode
     {171, 172, {103, 139, 188, 197}},  // Versus
     {158, 159, {197, 184, 280, 246}},  // Split Screen
     {160, 161, {321, 186, 418, 249}},  // Practice

@@ -48,6 +48,10 @@ void AppTest::Click(int x, int y) {
     Window().OnLButtonUp({x, y});
 }
 
-void AppTest::Move(int x, int y) { Window().OnMouseMove({x, y}); }
+void AppTest::Move(int x, int y) {
+    Window().OnMouseMove({x, y});
+}
 
-void AppTest::Key(int command) { Window().OnCommand(command); }
+void AppTest::Key(int command) {
+    Window().OnCommand(command);
+}

@@ -13,7 +13,7 @@
 // hold has passed, so the main menu shows, unless a test asks to stop
 // before the first paint.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

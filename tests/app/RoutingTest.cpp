@@ -26,18 +26,17 @@ TEST_P(MenuClickTest, RegionLeadsToItsScreen) {
     EXPECT_TRUE(platform->WindowExists());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, MenuClickTest,
-    ::testing::Values(MenuCase{"Level", {50, 120}, LevelGame},
-                      MenuCase{"Versus", {150, 170}, VersusSetup},
-                      MenuCase{"VersusSlantedEdge", {106, 145}, VersusSetup},
-                      MenuCase{"SplitScreen", {240, 220}, SplitScreenNotice},
-                      MenuCase{"Practice", {370, 220}, PracticeGame},
-                      MenuCase{"Options", {470, 150}, Options},
-                      MenuCase{"Email", {70, 260}, EmailSetup},
-                      MenuCase{"TopScores", {520, 260}, TopScores},
-                      MenuCase{"Credits", {340, 30}, Credits}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Regions, MenuClickTest,
+                         ::testing::Values(MenuCase{"Level", {50, 120}, LevelGame},
+                                           MenuCase{"Versus", {150, 170}, VersusSetup},
+                                           MenuCase{"VersusSlantedEdge", {106, 145}, VersusSetup},
+                                           MenuCase{"SplitScreen", {240, 220}, SplitScreenNotice},
+                                           MenuCase{"Practice", {370, 220}, PracticeGame},
+                                           MenuCase{"Options", {470, 150}, Options},
+                                           MenuCase{"Email", {70, 260}, EmailSetup},
+                                           MenuCase{"TopScores", {520, 260}, TopScores},
+                                           MenuCase{"Credits", {340, 30}, Credits}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
     Start();
@@ -54,16 +53,16 @@ TEST(MenuRegions, EdgesFollowTheirCorners) {
         plat::Point p;
         int item;
     } cases[] = {
-        {{106, 145}, kMenuVersus},   // inside the slanted left edge
-        {{110, 194}, 0},             // left of it near the bottom
-        {{113, 194}, kMenuVersus},   //
-        {{104, 140}, kMenuVersus},   // top-left corner
-        {{188, 170}, 0},             // right edge is outside
-        {{13, 90}, kMenuLevel},      // top-left corner is inside
-        {{85, 120}, 0},              // right edge is outside
-        {{13, 150}, 0},              // bottom edge is outside
-        {{101, 230}, kMenuEmail},    // the e-mail region rises to 229 on its right
-        {{40, 230}, 0},              // but not on its left
+        {{106, 145}, kMenuVersus},  // inside the slanted left edge
+        {{110, 194}, 0},            // left of it near the bottom
+        {{113, 194}, kMenuVersus},  //
+        {{104, 140}, kMenuVersus},  // top-left corner
+        {{188, 170}, 0},            // right edge is outside
+        {{13, 90}, kMenuLevel},     // top-left corner is inside
+        {{85, 120}, 0},             // right edge is outside
+        {{13, 150}, 0},             // bottom edge is outside
+        {{101, 230}, kMenuEmail},   // the e-mail region rises to 229 on its right
+        {{40, 230}, 0},             // but not on its left
         {{559, 230}, kMenuTopScores},
         {{490, 231}, 0},
         {{329, 22}, kMenuCredits},
@@ -188,27 +187,27 @@ TEST_P(EscapeTest, LeavesTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, EscapeTest,
-    ::testing::Values(EscapeCase{"MainMenu", MainMenu, MainMenu},
-                      EscapeCase{"Credits", Credits, Credits},
-                      EscapeCase{"SplitScreenNotice", SplitScreenNotice, MainMenu},
-                      EscapeCase{"Options", Options, MainMenu},
-                      EscapeCase{"TopScores", TopScores, MainMenu},
-                      EscapeCase{"LevelGame", LevelGame, MainMenu},
-                      EscapeCase{"VersusGame", VersusGame, MainMenu},
-                      EscapeCase{"PracticeGame", PracticeGame, MainMenu},
-                      EscapeCase{"EmailSetup", EmailSetup, MainMenu},
-                      EscapeCase{"VersusSetup", VersusSetup, MainMenu},
-                      EscapeCase{"LevelSummary", LevelSummary, LevelGame},
-                      EscapeCase{"ShortcutKeys", ShortcutKeys, Options},
-                      EscapeCase{"Demo", Demo, MainMenu},
-                      EscapeCase{"EmailOpened", EmailOpened, MainMenu},
-                      EscapeCase{"EmailTurn", EmailTurn, MainMenu},
-                      EscapeCase{"EmailMoveSent", EmailMoveSent, MainMenu},
-                      EscapeCase{"EmailNameEntry", EmailNameEntry, EmailTurn},
-                      EscapeCase{"ScoreNameEntry", ScoreNameEntry, MainMenu}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, EscapeTest,
+                         ::testing::Values(EscapeCase{"MainMenu", MainMenu, MainMenu},
+                                           EscapeCase{"Credits", Credits, Credits},
+                                           EscapeCase{"SplitScreenNotice", SplitScreenNotice,
+                                                      MainMenu},
+                                           EscapeCase{"Options", Options, MainMenu},
+                                           EscapeCase{"TopScores", TopScores, MainMenu},
+                                           EscapeCase{"LevelGame", LevelGame, MainMenu},
+                                           EscapeCase{"VersusGame", VersusGame, MainMenu},
+                                           EscapeCase{"PracticeGame", PracticeGame, MainMenu},
+                                           EscapeCase{"EmailSetup", EmailSetup, MainMenu},
+                                           EscapeCase{"VersusSetup", VersusSetup, MainMenu},
+                                           EscapeCase{"LevelSummary", LevelSummary, LevelGame},
+                                           EscapeCase{"ShortcutKeys", ShortcutKeys, Options},
+                                           EscapeCase{"Demo", Demo, MainMenu},
+                                           EscapeCase{"EmailOpened", EmailOpened, MainMenu},
+                                           EscapeCase{"EmailTurn", EmailTurn, MainMenu},
+                                           EscapeCase{"EmailMoveSent", EmailMoveSent, MainMenu},
+                                           EscapeCase{"EmailNameEntry", EmailNameEntry, EmailTurn},
+                                           EscapeCase{"ScoreNameEntry", ScoreNameEntry, MainMenu}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
     Start();

@@ -56,15 +56,18 @@ TEST_F(AppTest, TitlePictureFillsTheWindowDuringTheHold) {
     int checked = 0;
     int matching = 0;
     platform->onSleep = [&](int) {
-        if (checked > 0) return;
+        if (checked > 0)
+            return;
         // The picture is stretched from its 599x349 corner over the 598x348
         // client area, so pixels map one to one except for a rare skip.
         for (int y = 0; y < plat::kClientRect.bottom; y += 7) {
             for (int x = 0; x < plat::kClientRect.right; x += 7) {
-                const uint32_t p = title->pixels[static_cast<size_t>(
-                    y * 349 / 348 * title->width + x * 599 / 598)];
+                const uint32_t p =
+                    title
+                        ->pixels[static_cast<size_t>(y * 349 / 348 * title->width + x * 599 / 598)];
                 ++checked;
-                if (canvas.PixelAt(x, y) == plat::Rgb((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff)) {
+                if (canvas.PixelAt(x, y) ==
+                    plat::Rgb((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff)) {
                     ++matching;
                 }
             }

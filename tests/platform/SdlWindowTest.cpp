@@ -379,22 +379,25 @@ TEST_F(SdlWindowTest, InputDuringSleepWaitsForTheHandlerToReturn) {
     EXPECT_EQ(recorder_.log, (std::vector<std::string>{"LDown 120,80", "LUp 120,80"}));
 }
 
-TEST_F(SdlWindowTest, AnEraseRequestRepaintsAtOnceAlsoFromInsideARepaint) {
+TEST_F(SdlWindowTest, AnEraseRequestRepaintsOnceTheHandlerHasReturned) {
     Settle();
     recorder_.erases = 0;
-    int nestedAt = -1;
+    int asked = 0;
     recorder_.onErase = [&] {
-        // Like the title hold: a repaint that asks for the repaint behind it,
-        // and keeps asking.
-        platform_->RedrawWindow(kRedrawErase);
-        if (nestedAt < 0)
-            nestedAt = recorder_.erases;
+        // Like the title hold: a repaint that asks for the repaint behind it.
+        if (asked++ == 0)
+            platform_->RedrawWindow(kRedrawErase);
     };
     platform_->RedrawWindow(kRedrawErase);
+    EXPECT_EQ(recorder_.erases, 0) << "the repaint waits for the event loop";
+    while (platform_->PeekAndDispatchOne()) {
+    }
     EXPECT_EQ(recorder_.erases, 2);
-    EXPECT_EQ(nestedAt, 2) << "the inner repaint ran before the outer one went on";
     recorder_.onErase = nullptr;
+    platform_->RedrawWindow(kRedrawErase);
     platform_->RedrawWindow(kRedrawValidate | kRedrawNoErase);
+    while (platform_->PeekAndDispatchOne()) {
+    }
     EXPECT_EQ(recorder_.erases, 2);
 }
 

@@ -264,21 +264,18 @@ void SdlPlatform::DestroyWindow() {
 }
 
 void SdlPlatform::RedrawWindow(unsigned flags) {
+    // As on Windows: validating drops a repaint still pending, and an erase
+    // request repaints once the running handler has returned.
     if (flags & kRedrawValidate)
         erasePending_ = false;
-    // The repaint runs at once, also from inside a repaint (the title hold
-    // asks for the screen behind it that way); a repaint that asks for yet
-    // another one is not followed.
     if (flags & kRedrawErase)
-        Erase();
+        erasePending_ = true;
 }
 
 void SdlPlatform::Erase() {
-    if (!window_ || !handler_ || eraseDepth_ >= 2)
+    if (!window_ || !handler_)
         return;
-    ++eraseDepth_;
     handler_->OnEraseBkgnd();
-    --eraseDepth_;
 }
 
 int SdlPlatform::DisplayBitsPerPixel() {

@@ -99,7 +99,6 @@ class SdlPlatform : public Platform {
     SDL_Surface* staging_ = nullptr;  // used when the window's pixels are not XRGB8888
     std::map<int, Timer> timers_;
     std::map<int, SDL_Cursor*> cursors_;
-    int eraseDepth_ = 0;
     bool erasePending_ = false;
     bool quitPending_ = false;
     // The running deadline of Sleep.
