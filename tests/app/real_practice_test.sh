@@ -1,0 +1,61 @@
+#!/bin/sh
+# A Practice move in the real game (run under run_xvfb.sh): let the title
+# pass, click the Practice region, click one piece twice, and check that the
+# score line changed on screen.
+#   real_practice_test.sh VORTLE OUTPUT_DIR
+set -u
+vortle=$1
+out=$2
+mkdir -p "$out"
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$vortle" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
+[ -n "$win" ] || fail "no game window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+# Client point (x, y) on the screen: inside the one-pixel border.
+cx=$((X + 1)); cy=$((Y + 1))
+click() {
+    xdotool mousemove $((cx + $1)) $((cy + $2))
+    sleep 0.3
+    xdotool click 1
+}
+panel() {  # the score lines of the panel, as a picture
+    import -window root -crop "232x66+$((cx + 378))+$((cy + 272))" +repage "$out/$1"
+}
+
+sleep 7                 # the title hold
+click 370 220           # the Practice region
+sleep 3                 # the deal animation
+import -window root -crop "600x350+$X+$Y" +repage "$out/practice-before.png"
+panel panel-before.png
+click 18 324            # the bottom-left piece: select its group
+sleep 1
+click 18 324            # and remove it
+sleep 2
+import -window root -crop "600x350+$X+$Y" +repage "$out/practice-after.png"
+panel panel-after.png
+
+before=$(identify -format '%#' "$out/panel-before.png")
+after=$(identify -format '%#' "$out/panel-after.png")
+[ "$before" != "$after" ] || fail "the score lines did not change"
+# The score line is drawn in orange: some bright pixels must be there.
+lit=$(convert "$out/panel-after.png" -crop 232x20+0+46 +repage -threshold 30% -format '%[fx:mean]' info:)
+awk "BEGIN { exit !($lit > 0.01) }" || fail "no score line drawn ($lit)"
+
+xdotool key --window "$win" ctrl+x
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1)); [ $i -le 100 ] || fail "Ctrl+X did not close the game"; sleep 0.1
+done
+pid=
+echo PASS
