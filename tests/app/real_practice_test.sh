@@ -8,20 +8,9 @@ vortle=$1
 out=$2
 mkdir -p "$out"
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
-export XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/game_env.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$vortle" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
-[ -n "$win" ] || fail "no game window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
+start_game "$vortle"
 # Client point (x, y) on the screen: inside the one-pixel border.
 cx=$((X + 1)); cy=$((Y + 1))
 click() {
@@ -52,10 +41,5 @@ after=$(identify -format '%#' "$out/panel-after.png")
 lit=$(convert "$out/panel-after.png" -crop 232x20+0+46 +repage -threshold 30% -format '%[fx:mean]' info:)
 awk "BEGIN { exit !($lit > 0.01) }" || fail "no score line drawn ($lit)"
 
-xdotool key --window "$win" ctrl+x
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "Ctrl+X did not close the game"; sleep 0.1
-done
-pid=
+quit_game
 echo PASS

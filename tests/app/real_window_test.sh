@@ -8,22 +8,9 @@ vortle=$1
 out=$2
 mkdir -p "$out"
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
-export XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/game_env.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$vortle" &
-pid=$!
-
-win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
-[ -n "$win" ] || fail "no window titled 'QIRO Vortle PC'"
-
-eval "$(xdotool getwindowgeometry --shell "$win")"
+start_game "$vortle"
 echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 600 ] && [ "$HEIGHT" = 350 ] || fail "size ${WIDTH}x$HEIGHT, expected 600x350"
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
@@ -42,15 +29,5 @@ import -window root "$out/menu.png" || fail "screenshot failed"
 # The menu differs from the title.
 if cmp -s "$out/title.png" "$out/menu.png"; then fail "the title never gave way to the menu"; fi
 
-xdotool key --window "$win" ctrl+x
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -le 100 ] || fail "Ctrl+X did not close the game"
-    sleep 0.1
-done
-wait "$pid"
-rc=$?
-pid=
-[ $rc = 0 ] || fail "the game exited with $rc"
+quit_game
 echo "PASS"

@@ -1,0 +1,34 @@
+# Shared by the real-window scripts: a private home for the game, no sound
+# card, and a `fail` that ends the script. Sourced, not run.
+home=$(mktemp -d)
+trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the game and waits for its window: sets pid, win, X, Y, WIDTH, HEIGHT.
+start_game() {
+    "$1" &
+    pid=$!
+    win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
+    [ -n "$win" ] || fail "no window titled 'QIRO Vortle PC'"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+# Ctrl+X must close the game with exit status 0.
+quit_game() {
+    xdotool key --window "$win" ctrl+x
+    i=0
+    while kill -0 "$pid" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 100 ] || fail "Ctrl+X did not close the game"
+        sleep 0.1
+    done
+    wait "$pid"
+    rc=$?
+    pid=
+    [ $rc = 0 ] || fail "the game exited with $rc"
+}
