@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Where the first sound-effects pack can be downloaded, shown on the credits.
+extern std::string soundPackUrl;
+
+// Called by the window when Escape arrives while the credits run: they stop
+// after the page that shows.
+void CreditsEscape();
+
+// One page of the credits as text, in the still or the animated version
+// (where every letter o is two blanks, for a piece to spin into).
+struct CreditPage {
+    std::string roleLine;
+    std::string names;  // one name a line
+};
+CreditPage CreditPageText(int page, bool animated);
+inline constexpr int kCreditPages = 14;

@@ -1,0 +1,286 @@
+// The options screen: the four options with their two values side by side,
+// the chosen one in white, and the keys that switch them from anywhere.
+
+#include <algorithm>
+
+#include "app/ScreenOps.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/Sprites.h"
+#include "screens/ScreenText.h"
+#include "storage/Settings.h"
+
+using namespace screens;
+
+namespace {
+
+constexpr plat::Colour kSpeedBlue = plat::Rgb(50, 50, 255);
+
+constexpr plat::Rect kReturnRect{80, 295, 515, 325};
+constexpr plat::Rect kShortcutRect{10, 250, 275, 285};
+constexpr plat::Rect kFastRect{321, 208, 380, 248};
+constexpr plat::Rect kNormalRect{436, 207, 550, 248};
+
+// The ON/OFF rows: sound, animated credits, demo.
+struct OnOffRow {
+    const char* label;
+    plat::Rect labelRect;
+    plat::Colour colour;
+    int pieceColour;
+    int pieceY;
+    plat::Rect onText;
+    plat::Rect offText;
+    plat::Rect onClick;
+    plat::Rect offClick;
+};
+
+enum Row { kSoundRow = 0, kCreditsRow = 1, kDemoRow = 2 };
+
+constexpr OnOffRow kRows[3] = {
+    {"Sound Effects",
+     {10, 72, 275, 115},
+     kOrange,
+     kOrangePieces,
+     71,
+     {335, 73, 380, 110},
+     {449, 72, 500, 109},
+     {320, 66, 380, 103},
+     {435, 66, 500, 103}},
+    {"Animating Credits",
+     {10, 117, 275, 160},
+     kGreen,
+     kGreenPieces,
+     116,
+     {335, 118, 380, 165},
+     {449, 117, 500, 164},
+     {320, 112, 380, 149},
+     {435, 112, 500, 149}},
+    {"Demo Mode Enabled",
+     {10, 162, 275, 205},
+     kPurple,
+     kPurplePieces,
+     161,
+     {335, 163, 380, 210},
+     {449, 162, 500, 209},
+     {320, 158, 380, 195},
+     {435, 158, 500, 195}},
+};
+
+constexpr int kOnPieceX = 320;
+constexpr int kOffPieceX = 435;
+
+// Whether ON is the chosen value of a row. A hand-edited credits value other
+// than 1 counts as ON, as the credits then run animated.
+bool OnChosen(int row) {
+    switch (row) {
+        case kSoundRow:
+            return gameState.soundOn == 1;
+        case kCreditsRow:
+            return gameState.creditsAnimated != 1;
+        default:
+            return gameState.demoEnabled == 1;
+    }
+}
+
+int StepPauseMs() {
+    return gameState.fastAnimation == 1 ? 2 : 7;
+}
+
+void Sleep(int ms) {
+    plat::ThePlatform().Sleep(ms);
+}
+
+int OnPieceColour(int row) {
+    return OnChosen(row) ? kWhitePieces : kRows[row].pieceColour;
+}
+int OffPieceColour(int row) {
+    return OnChosen(row) ? kRows[row].pieceColour : kWhitePieces;
+}
+
+// A value's word, drawn afresh: what the earlier word left right of its piece
+// is blackened first, so that no trace of the old colour stays at the edges.
+void DrawValueWord(const char* text, plat::Rect rect, int pieceX, plat::Colour colour) {
+    const plat::Point size = Screen().MeasureText(text, mediumFont);
+    const int from = std::max(rect.left, pieceX + 32);
+    Screen().FillRect({from, rect.top, std::min(rect.left + size.x, rect.right),
+                       std::min(rect.top + size.y, rect.bottom)},
+                      plat::kBlack);
+    Text(text, rect, plat::kTextLeft, mediumFont, colour);
+}
+
+void DrawRowValues(int row) {
+    const OnOffRow& r = kRows[row];
+    const bool on = OnChosen(row);
+    DrawValueWord("  N", r.onText, kOnPieceX, on ? kWhite : r.colour);
+    DrawValueWord("  FF", r.offText, kOffPieceX, on ? r.colour : kWhite);
+}
+
+void DrawSpeedWords(plat::Colour fast, plat::Colour normal) {
+    TextOnBlack("Fast", kFastRect, plat::kTextLeft, mediumFont, fast);
+    TextOnBlack("Normal", kNormalRect, plat::kTextLeft, mediumFont, normal);
+}
+
+// The pieces of a row spin into place in their new colours.
+void AnimateOnOff(int y, int onColour, int offColour) {
+    for (int frame = 1; frame <= kFramesPerFamily; ++frame) {
+        DrawFrameAt(kOnPieceX, y, onColour, frame, 1);
+        DrawFrameAt(kOffPieceX, y, offColour, frame, 1);
+        Sleep(StepPauseMs());
+    }
+}
+
+// The newly chosen speed word brightens to white while the other dims.
+void FadeSpeed(bool toFast) {
+    auto bright = [](int s) { return plat::Rgb(255 - 5 * s, 255 - 5 * s, 255); };
+    auto dim = [](int s) { return plat::Rgb(5 * s + 50, 5 * s + 50, 255); };
+    if (toFast) {
+        DrawSpeedWords(kWhite, kSpeedBlue);
+    }
+    for (int s = 40; s >= 0; --s) {
+        if (toFast) {
+            DrawSpeedWords(bright(s), dim(s));
+            Sleep(2);
+        } else {
+            DrawSpeedWords(dim(s), bright(s));
+            Sleep(7);
+        }
+    }
+}
+
+// A row switched by a click or a key: new colours, then the spin.
+void ShowRowSwitched(int row) {
+    DrawRowValues(row);
+    AnimateOnOff(kRows[row].pieceY, OnPieceColour(row), OffPieceColour(row));
+}
+
+void DrawButtons() {
+    Text("View Shortcut Keys", kShortcutRect, plat::kTextRight, mediumFont,
+         gameState.optionsHot == 2 ? kWhite : kYellow);
+    Text("Return to the Main Menu", kReturnRect, plat::kTextCenter, mediumFont,
+         gameState.optionsHot == 1 ? kWhite : kOrange);
+}
+
+}  // namespace
+
+void ShowOptions() {
+    ClearScreen();
+    gameState.screenState = Options;
+
+    const plat::FontHandle titleFont = Screen().CreateFont({60, 20, 550, plat::FontFace::Vortle});
+    Text("  ptions", {60, 2, 535, 75}, plat::kTextCenter, titleFont, kDeepOrange);
+    for (int frame = 1; frame <= 43; ++frame) {
+        DrawFrameAt(218, 20, kOrangePieces, frame, 1);
+        Sleep(8);
+    }
+
+    for (const OnOffRow& row : kRows) {
+        Text(row.label, row.labelRect, plat::kTextRight, mediumFont, row.colour);
+    }
+    Text("Animation Speed", {10, 207, 275, 250}, plat::kTextRight, mediumFont, kSpeedBlue);
+    DrawButtons();
+    for (int row = kSoundRow; row <= kDemoRow; ++row) {
+        DrawRowValues(row);
+    }
+    const bool fast = gameState.fastAnimation == 1;
+    DrawSpeedWords(fast ? kWhite : kSpeedBlue, fast ? kSpeedBlue : kWhite);
+
+    for (int frame = 1; frame <= 43; ++frame) {
+        for (int row = kSoundRow; row <= kDemoRow; ++row) {
+            DrawFrameAt(kOnPieceX, kRows[row].pieceY, OnPieceColour(row), frame, 1);
+            DrawFrameAt(kOffPieceX, kRows[row].pieceY, OffPieceColour(row), frame, 1);
+        }
+        Sleep(StepPauseMs());
+    }
+}
+
+void OptionsClick(plat::Point p) {
+    auto& s = gameState;
+    if (kReturnRect.Contains(p)) {
+        SaveSettings();
+        s.screenState = MainMenu;
+        DrawMainMenu();
+    } else if (kShortcutRect.Contains(p)) {
+        SaveSettings();
+        s.screenState = ShortcutKeys;
+        s.shortcutsHot = 0;
+        ShowShortcutKeys();
+    } else if (kRows[kSoundRow].onClick.Contains(p)) {
+        if (s.soundOn == 0) {
+            s.soundOn = 1;
+            ShowRowSwitched(kSoundRow);
+        }
+    } else if (kRows[kSoundRow].offClick.Contains(p)) {
+        if (s.soundOn == 1) {
+            s.soundOn = 0;
+            ShowRowSwitched(kSoundRow);
+        }
+    } else if (kRows[kCreditsRow].offClick.Contains(p)) {
+        if (s.creditsAnimated != 1) {
+            s.creditsAnimated = 1;
+            ShowRowSwitched(kCreditsRow);
+        }
+    } else if (kRows[kCreditsRow].onClick.Contains(p)) {
+        if (s.creditsAnimated != 2) {
+            s.creditsAnimated = 2;
+            ShowRowSwitched(kCreditsRow);
+        }
+    } else if (kRows[kDemoRow].onClick.Contains(p)) {
+        if (s.demoEnabled != 1) {
+            s.demoEnabled = 1;
+            ShowRowSwitched(kDemoRow);
+        }
+    } else if (kRows[kDemoRow].offClick.Contains(p)) {
+        if (s.demoEnabled != 0) {
+            s.demoEnabled = 0;
+            ShowRowSwitched(kDemoRow);
+        }
+    } else if (kFastRect.Contains(p)) {
+        if (s.fastAnimation != 1) {
+            s.fastAnimation = 1;
+            FadeSpeed(true);
+        }
+    } else if (kNormalRect.Contains(p)) {
+        if (s.fastAnimation != 0) {
+            s.fastAnimation = 0;
+            FadeSpeed(false);
+        }
+    }
+}
+
+void ToggleSound() {
+    gameState.soundOn = (gameState.soundOn + 1) % 2;
+    if (gameState.screenState == Options) {
+        ShowRowSwitched(kSoundRow);
+    }
+}
+
+void ToggleCredits() {
+    gameState.creditsAnimated = gameState.creditsAnimated % 2 + 1;
+    if (gameState.screenState == Options) {
+        ShowRowSwitched(kCreditsRow);
+    }
+}
+
+void ToggleDemo() {
+    auto& s = gameState;
+    s.demoEnabled = (s.demoEnabled + 1) % 2;
+    if (s.screenState == MainMenu) {
+        plat::ThePlatform().KillTimer(IdleTimer);
+        if (s.demoEnabled == 1) {
+            plat::ThePlatform().SetTimer(IdleTimer, kIdlePeriodMs);
+        }
+    }
+    if (s.screenState == Options) {
+        ShowRowSwitched(kDemoRow);
+    }
+}
+
+void ToggleSpeed() {
+    if (gameState.screenState != Options) {
+        return;
+    }
+    gameState.fastAnimation = gameState.fastAnimation == 1 ? 0 : 1;
+    FadeSpeed(gameState.fastAnimation == 1);
+}

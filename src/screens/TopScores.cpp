@@ -1,0 +1,249 @@
+// The top-scores page: both lists with their ratings, the banner that
+// alternates the two first places, the four buttons, and Ctrl+C.
+
+#include "screens/TopScores.h"
+
+#include <iterator>
+
+#include "app/ScreenOps.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/ScoreSideList.h"
+#include "presentation/Sprites.h"
+#include "screens/ScreenText.h"
+#include "storage/Integration.h"
+#include "storage/Scores.h"
+
+using namespace screens;
+
+namespace {
+
+struct Rating {
+    const char* title;
+    int levelBound;
+    int practiceBound;
+};
+
+constexpr Rating kRatings[] = {
+    {"Puzzled", 500, 450},       {"Beginner", 1250, 900},     {"Freshman", 2350, 1375},
+    {"Novice", 3275, 1776},      {"Amateur", 4455, 2118},     {"Apprentice", 5544, 2486},
+    {"Rookie", 6789, 2772},      {"Sophomore", 8000, 3000},   {"Junior", 9591, 3356},
+    {"Associate", 11111, 3636},  {"Contestant", 13579, 3938}, {"Player", 16161, 4444},
+    {"Specialist", 18765, 4949}, {"Senior", 20915, 5321},     {"Veteran", 23456, 5678},
+    {"Competitor", 26240, 6000}, {"Enthusiast", 28261, 6543}, {"Gamer", 30303, 6969},
+    {"Contender", 32923, 7473},  {"Winner", 35791, 7890},     {"Pro", 38383, 8421},
+    {"All-Star", 41414, 8765},   {"Hero", 44444, 9292},       {"Ace", 47748, 9643},
+    {"Champion", 50505, 10101},  {"Expert", 54321, 10801},    {"Whiz", 57913, 11567},
+    {"Genius", 61234, 12211},    {"Virtuoso", 67890, 13000},  {"Vortle Master", 82384, 13500},
+    {"Zandeo", 91397, 15000},
+};
+
+constexpr plat::Colour kLightBlue = plat::Rgb(128, 128, 255);
+
+constexpr plat::Rect kLevelTopRect{3, 80, 245, 115};
+constexpr plat::Rect kPracticeTopRect{250, 80, 485, 115};
+
+struct ScoreButton {
+    const char* text;
+    plat::Rect drawn;
+    plat::Rect clicked;
+    plat::Colour colour;
+};
+
+constexpr ScoreButton kButtons[4] = {
+    {"Send in\nScores", {490, 45, 585, 105}, {495, 45, 580, 101}, kRed},
+    {"Online\nScores", {490, 120, 585, 180}, {495, 120, 580, 177}, kLightBlue},
+    {"Reset\nScores", {490, 195, 585, 255}, {495, 195, 580, 252}, kYellow},
+    {"Main\nMenu", {490, 270, 585, 330}, {495, 270, 580, 327}, kGreen},
+};
+
+void StopBannerTimer() {
+    plat::ThePlatform().SetTimer(BannerTimer, kBannerPeriodMs);
+    plat::ThePlatform().KillTimer(BannerTimer);
+}
+
+// "#1: 1234 Puzzled": the rank-1 line with its stored title.
+std::string TitleForm(const TopScoreEntry& top, const std::string& title) {
+    return "#1: " + std::to_string(top.score) + title;
+}
+
+// "#1: 1234 Name": the rank-1 line with the player's name.
+std::string NameForm(const TopScoreEntry& top) {
+    return "#1: " + std::to_string(top.score) + " " + top.name;
+}
+
+std::string RankLine(int rank, const TopScoreEntry& entry, int list) {
+    std::string line = "#" + std::to_string(rank) + ": " + std::to_string(entry.score);
+    if (entry.score == 0) {
+        return line + " ";
+    }
+    return line + " " + entry.name + " (" + RatingTitle(list, entry.score) + ")";
+}
+
+plat::Colour RankColour(int rank) {
+    if (rank <= 3) {
+        return kOrange;
+    }
+    if (rank <= 5) {
+        return kGreen;
+    }
+    if (rank <= 7) {
+        return kMagenta;
+    }
+    return kYellow;
+}
+
+// The rank-1 line of one list; returns the title it shows.
+std::string DrawTopLine(const TopScoreEntry& top, int list, plat::Rect rect) {
+    const std::string title = top.score == 0 ? " " : " " + RatingTitle(list, top.score);
+    Text(TitleForm(top, title), rect, plat::kTextLeft, smallFont, kWhite);
+    return title;
+}
+
+// The banner's swap on one list's rank-1 line: the old form is blackened,
+// the new one drawn in white.
+void SwapTopLine(const std::string& oldForm, const std::string& newForm, plat::Rect rect) {
+    TextOnBlack(oldForm, rect, plat::kTextLeft, smallFont, plat::kBlack);
+    TextOnBlack(newForm, rect, plat::kTextLeft, smallFont, kWhite);
+}
+
+}  // namespace
+
+std::string RatingTitle(int list, int score) {
+    for (const Rating& rating : kRatings) {
+        const int bound = list == kLevelScores ? rating.levelBound : rating.practiceBound;
+        if (score <= bound) {
+            return rating.title;
+        }
+    }
+    return "Cheater";
+}
+
+void ShowTopScores() {
+    auto& s = gameState;
+    plat::Platform& platform = plat::ThePlatform();
+    ClearScreen();
+    platform.SetTimer(BannerTimer, kBannerPeriodMs);
+    if (levelList[1].score == 0 && practiceList[1].score == 0) {
+        platform.KillTimer(BannerTimer);
+    }
+    s.bannerPhase = 2;
+    if (s.screenState != Demo) {
+        s.screenState = TopScores;
+    }
+
+    Text("T  p  Sc  res", {60, 0, 535, 45}, plat::kTextCenter, largeFont, kOrange);
+    for (int frame = 1; frame <= 20; ++frame) {
+        DrawFrameAt(214, 14, kOrangePieces, frame, 1);
+        DrawFrameAt(318, 14, kOrangePieces, frame, 1);
+        platform.Sleep(10);
+    }
+
+    Text("Level Mode", {10, 44, 245, 78}, plat::kTextLeft, mediumFont, kRed);
+    Text("Practice Mode", {250, 44, 485, 78}, plat::kTextLeft, mediumFont, plat::Rgb(0, 0, 255));
+
+    s.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
+    s.practiceTopTitle = DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
+
+    const plat::FontHandle listFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
+    for (int k = 2; k <= kTopScoreRanks; ++k) {
+        const int top = 24 * k + 67;
+        const int bottom = 24 * k + 91;
+        Text(RankLine(k, levelList[k], kLevelScores), {7, top, 245, bottom}, plat::kTextLeft,
+             listFont, RankColour(k));
+        Text(RankLine(k, practiceList[k], kPracticeScores), {255, top, 485, bottom},
+             plat::kTextLeft, listFont, RankColour(k));
+    }
+
+    if (s.screenState == TopScores) {
+        DrawScoreButtons();
+    }
+    if (s.soundOn && s.screenState != Demo) {
+        const bool any = levelList[1].score != 0 || practiceList[1].score != 0;
+        platform.PlaySound(any ? "cheers.wav" : "boos.wav", false);
+    }
+}
+
+void DrawScoreButtons() {
+    for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) {
+        const ScoreButton& button = kButtons[i];
+        plat::Colour colour = gameState.topScoresHot == i + 1 ? kWhite : button.colour;
+        if (i == 0 && gameState.scoresSent == 1) {
+            colour = kGrey;
+        }
+        TextOnBlack(button.text, button.drawn, plat::kTextCenter, smallFont, colour);
+    }
+}
+
+void TopScoresClick(plat::Point p) {
+    auto& s = gameState;
+    if (kButtons[0].clicked.Contains(p)) {
+        if (s.scoresSent == 0) {
+            s.scoresSent = 1;
+            TextOnBlack(kButtons[0].text, kButtons[0].clicked, plat::kTextCenter, smallFont, kGrey);
+            SendScoresMail();
+        }
+    } else if (kButtons[1].clicked.Contains(p)) {
+        plat::ThePlatform().MinimizeWindow();
+        OpenWebPage(topScoresPageUrl);
+    } else if (kButtons[2].clicked.Contains(p)) {
+        s.screenState = TopScores;
+        ClearTopScores();
+        ShowTopScores();
+    } else if (kButtons[3].clicked.Contains(p)) {
+        StopBannerTimer();
+        s.screenState = MainMenu;
+        DrawMainMenu();
+    }
+}
+
+void BannerTick() {
+    auto& s = gameState;
+    const bool toNames = s.bannerPhase == 1;
+    s.bannerPhase = toNames ? 2 : 1;
+    auto swap = [toNames](const TopScoreEntry& top, const std::string& title, plat::Rect rect) {
+        if (top.score == 0) {
+            return;
+        }
+        if (toNames) {
+            SwapTopLine(TitleForm(top, title), NameForm(top), rect);
+        } else {
+            SwapTopLine(NameForm(top), TitleForm(top, title), rect);
+        }
+    };
+    swap(levelList[1], s.levelTopTitle, kLevelTopRect);
+    swap(practiceList[1], s.practiceTopTitle, kPracticeTopRect);
+}
+
+void ClearScoresCommand() {
+    auto& s = gameState;
+    ClearTopScores();
+    switch (s.screenState) {
+        case TopScores:
+            ShowTopScores();
+            break;
+        case PracticeGame:
+            ClearScreen();
+            s.textEntryActive = 0;
+            if (s.board[1][10] != 0) {
+                DrawBoard();
+            } else {
+                ShowPlayAgainPrompt();
+            }
+            DrawScoreSideList(kPracticeScores);
+            break;
+        case LevelGame:
+            if (s.board[1][10] == 0) {
+                s.textEntryActive = 0;
+                ClearScreen();
+                ShowPlayAgainPrompt();
+                DrawScoreSideList(kLevelScores);
+            }
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,128 @@
+// The shortcut-keys page and the split-screen notice.
+
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+
+namespace {
+
+constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
+constexpr plat::Colour kBlue = plat::Rgb(50, 128, 255);
+constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
+constexpr plat::Rect kShortcutReturn{60, 297, 535, 335};
+
+class InfoScreensTest : public ScreensTest {
+  protected:
+    void OpenShortcutKeys() {
+        OpenFromMenu(kMenuOptions);
+        Click(200, 265);
+        ASSERT_EQ(gameState.screenState, ShortcutKeys);
+    }
+    ::testing::AssertionResult ShowsOnBlack(std::string_view text, plat::Rect rect,
+                                            plat::FontHandle font, plat::Colour colour) {
+        return Shows(rect, [&] {
+            Screen().DrawText(text, rect, plat::kTextCenter,
+                              {font, colour, plat::BkMode::Opaque, plat::kBlack});
+        });
+    }
+};
+
+TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
+    OpenShortcutKeys();
+    const plat::FontHandle title = Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle});
+    EXPECT_TRUE(ShowsOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, title, kBlue));
+    EXPECT_TRUE(ShowsTextAs("Ctrl - A: Toggle Animation Speed", {70, 50, 530, 78},
+                            plat::kTextCenter, smallFont, plat::Rgb(255, 0, 0)));
+    EXPECT_TRUE(ShowsTextAs("Ctrl - S: Toggle Sound", {70, 140, 530, 168}, plat::kTextCenter,
+                            smallFont, plat::Rgb(255, 128, 128)));
+    EXPECT_TRUE(ShowsTextAs("Escape: Exit Current Screen or Game Mode", {70, 260, 530, 288},
+                            plat::kTextCenter, smallFont, plat::Rgb(255, 64, 255)));
+    EXPECT_TRUE(ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kBlue));
+    Snapshot("shortcut-keys");
+
+    Move(300, 310);
+    EXPECT_EQ(gameState.shortcutsHot, 1);
+    // The highlight is drawn over the blue word.
+    EXPECT_TRUE(Shows(kShortcutReturn, [&] {
+        for (plat::Colour colour : {kBlue, kWhite}) {
+            Screen().DrawText("Return to the Options Screen", kShortcutReturn, plat::kTextCenter,
+                              {mediumFont, colour, plat::BkMode::Opaque, plat::kBlack});
+        }
+    }));
+}
+
+TEST_F(InfoScreensTest, ReturnOverTheOptionsReturnButtonHighlightsIt) {
+    OpenShortcutKeys();
+    Click(300, 310);  // also inside the options screen's return button
+    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.optionsHot, 1);
+    EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
+                            mediumFont, kWhite));
+}
+
+TEST_F(InfoScreensTest, ReturnElsewhereHighlightsNothing) {
+    OpenShortcutKeys();
+    Click(70, 330);
+    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.optionsHot, 0);
+    EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
+                            mediumFont, plat::Rgb(255, 128, 0)));
+}
+
+TEST_F(InfoScreensTest, ClicksBesideTheReturnButtonDoNothing) {
+    OpenShortcutKeys();
+    const std::vector<uint32_t> shown = Pixels();
+    Click(300, 100);
+    Click(50, 310);
+    EXPECT_EQ(gameState.screenState, ShortcutKeys);
+    EXPECT_EQ(Pixels(), shown);
+}
+
+TEST_F(InfoScreensTest, EscapeReturnsToOptions) {
+    OpenShortcutKeys();
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.optionsHot, 0);
+}
+
+TEST_F(InfoScreensTest, SplitScreenNoticeAndItsReturn) {
+    OpenFromMenu(kMenuSplitScreen);
+    EXPECT_EQ(gameState.screenState, SplitScreenNotice);
+    EXPECT_TRUE(ShowsTextAs("Split Screen Mode", {60, 15, 535, 115}, plat::kTextCenter, hugeFont,
+                            kMagenta));
+    EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {60, 280, 535, 320}, plat::kTextCenter,
+                            mediumFont, kMagenta));
+    EXPECT_FALSE(IsBlack({60, 125, 535, 260}));
+    Snapshot("split-screen-notice");
+
+    Click(300, 200);
+    EXPECT_EQ(gameState.screenState, SplitScreenNotice);
+    Click(300, 300);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+
+    OpenFromMenu(kMenuSplitScreen);
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+TEST_F(InfoScreensTest, RepaintsDrawTheSameScreens) {
+    for (int item : {int(kMenuOptions), int(kMenuSplitScreen), int(kMenuTopScores)}) {
+        SCOPED_TRACE(item);
+        Key(plat::kCmdEscape);
+        OpenFromMenu(item);
+        const std::vector<uint32_t> shown = Pixels();
+        Screen().FillRect({0, 0, 600, 350}, plat::Rgb(9, 9, 9));
+        Window().OnEraseBkgnd();
+        EXPECT_EQ(Pixels(), shown);
+    }
+    Key(plat::kCmdEscape);
+    OpenShortcutKeys();
+    const std::vector<uint32_t> shown = Pixels();
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(Pixels(), shown);
+}
+
+}  // namespace

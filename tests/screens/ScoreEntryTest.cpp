@@ -1,0 +1,203 @@
+// The name entry after a game that earned a top-ten place: the screen, the
+// typed name, Enter and Escape.
+
+#include <string>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "app/ScreenOps.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "presentation/Layout.h"
+#include "storage/Scores.h"
+
+namespace {
+
+constexpr plat::Rect kEntryRect{250, 281, 550, 330};
+constexpr plat::Colour kEntryBlue = plat::Rgb(50, 50, 255);
+constexpr unsigned kBackspace = 8;
+
+class ScoreEntryTest : public ScreensTest {
+  protected:
+    // A Practice game played to its end with one move that takes the whole
+    // board, which earns a place in the empty list.
+    void FinishPracticeGame() {
+        OpenFromMenu(kMenuPractice);
+        ASSERT_EQ(gameState.screenState, PracticeGame);
+        UseGroupOf(100);
+        ClickCell(1, 10);
+        ClickCell(1, 10);
+        ASSERT_EQ(gameState.screenState, ScoreNameEntry);
+        ASSERT_EQ(gameState.textEntryPurpose, kPracticeScores);
+    }
+    // The name prompt of the Level list, as the end of a Level run opens it.
+    void OpenLevelEntry(int score) {
+        gameState.displayScore = score;
+        gameState.runScore = score;
+        gameState.levelNumber = 3;
+        gameState.runBestCombo = 45;
+        gameState.runSingles = 2;
+        gameState.textEntryActive = 1;
+        gameState.screenState = ScoreNameEntry;
+        ShowScoreEntry(kLevelScores);
+        gameState.lastName.clear();
+    }
+    void Type(const std::string& text) {
+        for (unsigned char c : text) {
+            Window().OnChar(c);
+        }
+    }
+    ::testing::AssertionResult EntryShows(const std::string& text) {
+        if (text.empty()) {
+            return IsBlack(kEntryRect);
+        }
+        return Shows(kEntryRect, [&] {
+            Screen().DrawText(text, kEntryRect, plat::kTextLeft,
+                              {mediumFont, kEntryBlue, plat::BkMode::Opaque, plat::kBlack});
+        });
+    }
+};
+
+TEST_F(ScoreEntryTest, PracticeScreenShowsScoreBonusAndRating) {
+    FinishPracticeGame();
+    const int score = gameState.displayScore;
+    EXPECT_EQ(gameState.displaySingles, 0);
+    EXPECT_TRUE(ShowsTextAs("Your Score: " + std::to_string(score), {60, 145, 560, 180},
+                            plat::kTextCenter, mediumFont, plat::Rgb(0, 255, 255)));
+    EXPECT_TRUE(ShowsTextAs("No Singles - Double Score Bonus!", {30, 185, 560, 220},
+                            plat::kTextCenter, mediumFont, plat::Rgb(0, 255, 255)));
+    EXPECT_TRUE(ShowsTextAs("Enter your name: ", {20, 280, 250, 325}, plat::kTextLeft, mediumFont,
+                            plat::Rgb(255, 255, 255)));
+    EXPECT_EQ(platform->sounds.back().name, "cheers.wav");
+    Snapshot("score-entry-practice");
+}
+
+TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
+    OpenLevelEntry(0);
+    EXPECT_TRUE(ShowsTextAs("Level Mode Top Scores", {60, 5, 560, 55}, plat::kTextCenter, largeFont,
+                            plat::Rgb(255, 0, 0)));
+    EXPECT_TRUE(ShowsTextAs("Your Score: 0   Highest Level: 3", {60, 145, 560, 180},
+                            plat::kTextCenter, smallFont, plat::Rgb(0, 255, 255)));
+    EXPECT_TRUE(ShowsTextAs("Biggest Combo: 45   Number of Singles: 2", {60, 185, 560, 215},
+                            plat::kTextCenter, smallFont, plat::Rgb(0, 255, 255)));
+    EXPECT_TRUE(ShowsTextAs("Overall Rating:  Puzzled", {60, 225, 560, 275}, plat::kTextCenter,
+                            mediumFont, plat::Rgb(255, 128, 0)));
+    EXPECT_EQ(platform->sounds.back().name, "cheers2.wav");
+    Snapshot("score-entry-level");
+}
+
+TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
+    FinishPracticeGame();
+    const int score = gameState.displayScore;
+    Type("Robin");
+    EXPECT_EQ(gameState.entryText, "Robin");
+    EXPECT_TRUE(EntryShows("Robin"));
+    Key(plat::kCmdEnter);
+
+    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(gameState.textEntryPurpose, 0);
+    EXPECT_EQ(gameState.entryText, "");
+    EXPECT_EQ(gameState.lastName, "Robin");
+    EXPECT_EQ(gameState.defaultName, "Robin");
+    EXPECT_EQ(practiceList[1].name, "Robin");
+    EXPECT_EQ(practiceList[1].score, score);
+    // The list was saved.
+    practiceList[1] = {};
+    ReadTopScoresFile();
+    EXPECT_EQ(practiceList[1].name, "Robin");
+    // The game screen with its prompt and the list beside it.
+    EXPECT_TRUE(ShowsTextAs(" Practice Mode High Scores  :)", {378, 5, 610, 35}, plat::kTextLeft,
+                            panelFont, plat::Rgb(255, 128, 0)));
+    EXPECT_GT(Screen().PixelAt(120, 120).r, 0);  // the red Yes
+    Snapshot("score-entry-done");
+
+    // Further typing goes nowhere.
+    const std::vector<uint32_t> shown = Pixels();
+    Type("x");
+    EXPECT_EQ(Pixels(), shown);
+}
+
+TEST_F(ScoreEntryTest, EnterWithNothingTypedUsesTheDefaultName) {
+    gameState.defaultName = "Snibby";
+    FinishPracticeGame();
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(practiceList[1].name, "Snibby");
+    EXPECT_EQ(gameState.defaultName, "Snibby");
+}
+
+TEST_F(ScoreEntryTest, LevelEntryReturnsToTheLevelGame) {
+    OpenLevelEntry(1234);
+    Type("Lev");
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(levelList[1].name, "Lev");
+    EXPECT_EQ(levelList[1].score, 1234);
+    EXPECT_EQ(levelList[1].level, 3);
+    EXPECT_TRUE(ShowsTextAs(" Level Mode High Scores:  :)", {378, 5, 610, 35}, plat::kTextLeft,
+                            panelFont, plat::Rgb(255, 128, 0)));
+}
+
+TEST_F(ScoreEntryTest, TheEleventhCharacterIsIgnored) {
+    FinishPracticeGame();
+    Type("ABCDEFGHIJKL");
+    EXPECT_EQ(gameState.entryText, "ABCDEFGHIJ");
+    EXPECT_TRUE(EntryShows("ABCDEFGHIJ"));
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(practiceList[1].name, "ABCDEFGHIJ");
+}
+
+TEST_F(ScoreEntryTest, NamesAreLimitedByTheirBytesNotCutInsideACharacter) {
+    FinishPracticeGame();
+    Type("ABCDEFGHI");
+    Window().OnChar(0xE9);  // two bytes: there is room for one only
+    EXPECT_EQ(gameState.entryText, "ABCDEFGHI");
+    Window().OnChar(kBackspace);
+    Window().OnChar(0xE9);
+    EXPECT_EQ(gameState.entryText, "ABCDEFGH\xC3\xA9");
+    Window().OnChar(kBackspace);
+    EXPECT_EQ(gameState.entryText, "ABCDEFGH");
+}
+
+TEST_F(ScoreEntryTest, BackspaceRemovesTheLastCharacterAndRedraws) {
+    FinishPracticeGame();
+    Type("Bob");
+    Window().OnChar(kBackspace);
+    EXPECT_EQ(gameState.entryText, "Bo");
+    EXPECT_TRUE(EntryShows("Bo"));
+    Window().OnChar(kBackspace);
+    Window().OnChar(kBackspace);
+    EXPECT_EQ(gameState.entryText, "");
+    EXPECT_TRUE(EntryShows(""));
+    const std::vector<uint32_t> shown = Pixels();
+    Window().OnChar(kBackspace);  // nothing left to remove
+    EXPECT_EQ(Pixels(), shown);
+    EXPECT_EQ(gameState.entryText, "");
+}
+
+TEST_F(ScoreEntryTest, EscapeAddsNothingAndALaterEnterDoesNothing) {
+    FinishPracticeGame();
+    Type("Quitter");
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(practiceList[1].name, "NONE");
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(practiceList[1].name, "NONE");
+}
+
+TEST_F(ScoreEntryTest, RepaintShowsThePromptWithWhatWasTyped) {
+    FinishPracticeGame();
+    Type("Kim");
+    const std::vector<uint32_t> before = Pixels();
+    Screen().FillRect({0, 0, 600, 350}, plat::Rgb(9, 9, 9));
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+    EXPECT_EQ(gameState.textEntryActive, 1);
+    EXPECT_EQ(Pixels(), before);
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(practiceList[1].name, "Kim");
+}
+
+}  // namespace
