@@ -280,10 +280,7 @@ void CMainWindow::OnTimer(int id) {
                 DemoStep();
             break;
         case DemoEndTimer:
-            gameState.screenState = MainMenu;
-            gameState.demoBlink = 0;
-            Platform().KillTimer(DemoEndTimer);
-            DrawMainMenu();
+            DemoEnd();
             break;
         case BannerTimer:
             BannerTick();

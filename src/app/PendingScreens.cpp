@@ -2,12 +2,6 @@
 
 // Screens and modes not built yet: their operations do nothing.
 
-void OpenPlayerSetup() {}
-void DrawPlayerSetup(int) {}
-void PlayerSetupClick(plat::Point) {}
-void VersusClick(plat::Point) {}
-void ShowHint() {}
-void DrawModeTitle(int) {}
 void OpenEmailSetup() {}
 void DrawEmailSetup() {}
 void EmailSetupClick(plat::Point) {}
@@ -19,27 +13,9 @@ void RepaintEmailMoveSent() {}
 void DrawNameEntry(int) {}
 void BeginLocalEmailTurn(bool) {}
 void ShowCommandLine() {}
-int ReadEmailGameAtStartup() { return 0; }
-void ShowOptions() {}
-void OptionsClick(plat::Point) {}
-void ToggleSound() {}
-void ToggleCredits() {}
-void ToggleDemo() {}
-void ToggleSpeed() {}
-void ReshuffleStrategies() {}
-void ShowTopScores() {}
-void DrawScoreButtons() {}
-void TopScoresClick(plat::Point) {}
-void BannerTick() {}
-void ShowScoreEntry(int) {}
-void FinishScoreEntry() {}
-void ClearScoresCommand() {}
-void RunCredits() {}
-void ShowSplitScreenNotice() {}
-void SplitScreenNoticeClick(plat::Point) {}
-void ShowShortcutKeys() {}
-void ShortcutKeysClick(plat::Point) {}
-void StartDemoLesson(int) {}
-void DemoStep() {}
-void DemoEnd() {}
-void TextEntryChar(unsigned) {}
+int ReadEmailGameAtStartup() {
+    return 0;
+}
+int SendScoresMail() {
+    return 0;
+}

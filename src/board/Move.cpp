@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kRemovalFrames = 44;
-
 bool SeatsMode(ScoreMode mode) {
     return mode == ScoreMode::Versus || mode == ScoreMode::Email;
 }
@@ -104,10 +102,10 @@ int RemovalFrameWait(int selectionSize, int fastAnimation) {
     return fastAnimation == 1 ? 1 : 5 - selectionSize / 10;
 }
 
-void AnimateRemoval(int selectedValue) {
+void AnimateRemoval(int selectedValue, int frames) {
     BoardView& view = CurrentBoardView();
     const int wait = RemovalFrameWait(gameState.selectionSize, gameState.fastAnimation);
-    for (int frame = 0; frame < kRemovalFrames; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         for (int row = 1; row <= 10; ++row) {
             for (int column = 1; column <= 10; ++column) {
                 if (gameState.board[column][row] == selectedValue) {

@@ -20,9 +20,12 @@ void SelectGroupAt(int column, int row);
 // Drops the selection: the counts become 0 and the group turns back to its colour.
 void Deselect();
 
-// The vanishing animation of every cell holding `selectedValue`: 44 frames, paced by
-// RemovalFrameWait.
-void AnimateRemoval(int selectedValue);
+// The vanishing animation of every cell holding `selectedValue`: 44 frames (a human's move),
+// or `frames` of them (53 for a computer's move and the demo, a longer black pause at the end),
+// paced by RemovalFrameWait.
+constexpr int kRemovalFrames = 44;
+constexpr int kComputerRemovalFrames = 53;
+void AnimateRemoval(int selectedValue, int frames = kRemovalFrames);
 
 // Milliseconds to wait after each frame of the removal animation (0 = no wait).
 int RemovalFrameWait(int selectionSize, int fastAnimation);

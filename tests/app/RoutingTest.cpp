@@ -34,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Regions, MenuClickTest,
                                            MenuCase{"Practice", {370, 220}, PracticeGame},
                                            MenuCase{"Options", {470, 150}, Options},
                                            MenuCase{"Email", {70, 260}, EmailSetup},
-                                           MenuCase{"TopScores", {520, 260}, TopScores},
-                                           MenuCase{"Credits", {340, 30}, Credits}),
+                                           // The credits run to their end inside the
+                                           // click; the screens tests follow them.
+                                           MenuCase{"TopScores", {520, 260}, TopScores}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
@@ -129,22 +130,21 @@ TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
     EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 5000);
 }
 
-TEST_F(AppTest, IdleTicksStartTheLessonsInTurnOnlyWithTheDemoOn) {
+TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     Start();
     gameState.demoEnabled = 0;
     platform->AdvanceTime(90000);
     EXPECT_EQ(gameState.demoLesson, 5);
+    EXPECT_EQ(gameState.screenState, MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
     gameState.demoEnabled = 1;
-    std::vector<int> lessons;
-    for (int i = 0; i < 6; ++i) {
-        platform->AdvanceTime(30000);
-        lessons.push_back(gameState.demoLesson);
-        EXPECT_EQ(gameState.boardNeedsFullDraw, 1);
-        gameState.boardNeedsFullDraw = 0;
-    }
-    EXPECT_EQ(lessons, (std::vector<int>{1, 2, 3, 4, 5, 1}));
+    gameState.displayScore = 77;
+    platform->AdvanceTime(30000);
+    EXPECT_EQ(gameState.demoLesson, 1);
+    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.displayScore, 0);
+    EXPECT_FALSE(platform->TimerRunning(IdleTimer));  // the lesson stopped the idle count
 }
 
 TEST_F(AppTest, MouseMovesWithTheDemoOffDoNotRestartTheIdleCount) {

@@ -1,0 +1,375 @@
+#include "versus/Demo.h"
+
+#include "app/ScreenOps.h"
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Move.h"
+#include "board/Presets.h"
+#include "board/Scoring.h"
+#include "board/ScreenState.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/Cursor.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/ScorePanel.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+#include "versus/ComputerMove.h"
+#include "versus/Versus.h"
+
+namespace {
+
+using plat::Colour;
+using plat::Rgb;
+
+constexpr Colour kRed = Rgb(255, 0, 0);
+constexpr Colour kGreen = Rgb(0, 255, 0);
+constexpr Colour kOrange = Rgb(255, 128, 0);
+constexpr Colour kBlue = Rgb(0, 0, 255);
+constexpr Colour kPurple = Rgb(192, 0, 192);
+
+constexpr plat::Rect kEscapeHintRect{2, 45, 348, 125};
+constexpr plat::Rect kLessonTextRect{375, 100, 560, 325};
+constexpr unsigned kCentredWrap = plat::kTextCenter | plat::kTextWordBreak;
+
+// ---- The scripts ----
+
+struct LessonText {
+    int shown;
+    int erased;
+    const char* text;
+    Colour colour;
+    int cursor;  // the cursor the text brings along, 0 for none
+};
+
+// What a move does besides the ordinary select-and-remove.
+enum class MoveNote {
+    None,
+    BoardFirst,  // after removing, the board is drawn before the panel
+    Single,      // a single: 100 points off instead of the combo value
+    Doubling,    // the no-singles doubling of the score before the removal
+    Cursor146,   // after removing, the purple cursor
+};
+
+struct LessonMove {
+    int cursor;      // cursor index of the glides: 0 arrow, 1..4 the seats
+    int glideAside;  // tick of a glide to the text area first, 0 for none
+    int glide;       // tick of the glide to the cell
+    int select;
+    int remove;
+    int column;
+    int row;
+    MoveNote note = MoveNote::None;
+};
+
+struct Lesson {
+    const char* title;
+    Colour titleColour;
+    plat::Rect titleRect;
+    const LessonText* texts;
+    int textCount;
+    const LessonMove* moves;
+    int moveCount;
+    int endTick;
+};
+
+const LessonText kLesson1Texts[] = {
+    {1, 19, "Align Vortles of the same color to create large combos", kGreen, 0},
+    {23, 53, "The bigger the combo, the more points it's worth.", kGreen, 0},
+    {57, 77, "Vortles can connect Up, Down, Left, and to the Right.", kGreen, 0},
+    {81, 93, "Combos with just one vortle are called Singles.", kGreen, 0},
+    {97, 109, "Singles are worth -100 points.  Avoid them if possible.", kGreen, 0},
+    {113, 137, "Clearing an entire column of vortles gives you a column bonus.", kGreen, 0},
+    {141, 213, "The more columns cleared at the same time, the larger the column bonus.", kGreen,
+     0},
+};
+
+const LessonMove kLesson1Moves[] = {
+    {0, 0, 9, 13, 17, 2, 9, MoveNote::BoardFirst},
+    {0, 0, 29, 31, 33, 7, 6},
+    {0, 0, 41, 45, 49, 8, 7},
+    {0, 0, 61, 65, 69, 5, 7},
+    {0, 0, 85, 89, 101, 4, 8, MoveNote::Single},
+    {0, 0, 117, 121, 125, 4, 8},
+    {0, 0, 144, 146, 149, 1, 9},
+    {0, 0, 152, 154, 157, 1, 10},
+    {0, 0, 160, 162, 165, 3, 9},
+    {0, 0, 168, 170, 173, 4, 8},
+    {0, 0, 176, 178, 181, 7, 7},
+    {0, 0, 184, 186, 189, 7, 9},
+    {0, 0, 191, 194, 197, 5, 10},
+    {0, 0, 201, 203, 205, 1, 10},
+};
+
+const LessonText kLesson2Texts[] = {
+    {2, 23, "In Level Mode, you are given certain goals to qualify for the next level.", kOrange,
+     0},
+    {25, 35, "These goals include Biggest Combo: the most vortles cleared in one move,", kOrange,
+     0},
+    {37, 51, "Big Column Bonus: The largest number of columns cleared in one move,", kOrange, 0},
+    {53, 65, "Singles: The maximum size one combos allowed in the current level,", kOrange, 0},
+    {67, 89, "Total Moves: The maximum number of moves to complete the level,", kOrange, 0},
+    {91, 105, "and Level Score: The minimum score to proceed to the next level.", kOrange, 0},
+    {107, 129, "Finishing the level without any Singles doubles your level score!", kOrange, 0},
+};
+
+const LessonMove kLesson2Moves[] = {
+    {0, 0, 9, 11, 13, 8, 9},
+    {0, 0, 16, 18, 21, 9, 8},
+    {0, 0, 40, 42, 45, 8, 8},
+    {0, 0, 56, 59, 61, 6, 9},
+    {0, 0, 69, 71, 73, 6, 8},
+    {0, 0, 75, 78, 81, 5, 10},
+    {0, 0, 93, 95, 97, 4, 8},
+    {0, 0, 109, 111, 113, 3, 9},
+    {0, 0, 116, 119, 121, 1, 10, MoveNote::Doubling},
+};
+
+const LessonText kLesson3Texts[] = {
+    {1, 21, "In Versus Mode Two to Four players can go head-to-head.", kGreen, 0},
+    {23, 39, "Each competitor can be a human player or a computer opponent.", kGreen, 0},
+    {41, 57, "Each player represents a different vortle color.", kGreen, 0},
+    {59, 75, "The cursor will change to the current player's color.", kGreen, 0},
+    {77, 93, "Player 1 is\nOrange.", kOrange, 143},
+    {95, 111, "Player 2 is\nBlue.", kBlue, 144},
+    {113, 129, "Player 3 is\nPurple.", kPurple, 146},
+    {131, 147, "Player 4 is\nGreen.", kGreen, 147},
+    {149, 163, "If a user combos their own color it's worth double.", kGreen, 143},
+    {165, 189, "If all of the vortles of a color have been removed,", kGreen, 144},
+    {191, 211, "the user representing that color is out for the rest of the game.", kGreen, 143},
+    {213, 229, "The user with the most points at the end wins the game.", kGreen, 0},
+};
+
+// The first four moves point at the text of their player's colour before going to the piece.
+const LessonMove kLesson3Moves[] = {
+    {1, 79, 82, 86, 89, 4, 7},      {2, 97, 100, 104, 107, 4, 9},
+    {3, 115, 118, 122, 125, 10, 8}, {4, 135, 139, 142, 145, 10, 8},
+    {1, 0, 153, 155, 157, 1, 10},   {2, 0, 167, 170, 173, 1, 9, MoveNote::Cursor146},
+    {3, 0, 175, 178, 181, 2, 9},    {1, 0, 195, 199, 201, 4, 10},
+};
+
+template <typename T, int N>
+constexpr int Count(const T (&)[N]) {
+    return N;
+}
+
+const Lesson kLessons[3] = {
+    {"Vortle Gameplay Demo",
+     kRed,
+     {365, 5, 570, 70},
+     kLesson1Texts,
+     Count(kLesson1Texts),
+     kLesson1Moves,
+     Count(kLesson1Moves),
+     217},
+    {"Level Mode Demo",
+     kRed,
+     {375, 5, 560, 70},
+     kLesson2Texts,
+     Count(kLesson2Texts),
+     kLesson2Moves,
+     Count(kLesson2Moves),
+     133},
+    {"Versus Mode Demo",
+     kGreen,
+     {375, 5, 560, 70},
+     kLesson3Texts,
+     Count(kLesson3Texts),
+     kLesson3Moves,
+     Count(kLesson3Moves),
+     233},
+};
+
+// The column of the text area right of the board, where the versus lesson's pointer goes to
+// read a text.
+constexpr int kTextAreaColumn = 13;
+constexpr int kTextAreaRow = 6;
+
+plat::Platform& Platform() {
+    return plat::ThePlatform();
+}
+
+void DrawLessonText(const char* text, Colour colour) {
+    Platform().GetCanvas().DrawText(text, kLessonTextRect, kCentredWrap,
+                                    {smallFont, colour, plat::BkMode::Opaque, plat::kBlack});
+}
+
+void GlideTo(int column, int row, int cursor) {
+    GlidePointer(Platform().GetCursorPos(), column, row, cursor);
+}
+
+// Lessons 1 and 2 keep score on the panel; the versus lesson only shows the moves.
+bool KeepsScore(int lesson) {
+    return lesson != 3;
+}
+
+void Select(int lesson, const LessonMove& move) {
+    auto& s = gameState;
+    s.selectionSize = MarkGroup(move.column, move.row);
+    if (KeepsScore(lesson)) {
+        s.selectionColumns = ColumnsEmptiedBySelection();
+    }
+    if (s.selectionSize > 0) {
+        AnimateSelection(s.board[move.column][move.row], 1);
+    }
+    if (KeepsScore(lesson)) {
+        DrawScorePanel(1);
+    }
+}
+
+// What a group is worth on the lesson's panel. The lesson counts a group of one as the
+// combo formula's smallest value, 4 points.
+int LessonComboValue(int size) {
+    return size == 1 ? 4 : GroupScore(size);
+}
+
+void Remove(int lesson, const LessonMove& move) {
+    auto& s = gameState;
+    // The removal takes whatever the cell holds now, normally the selected group.
+    const int value = s.board[move.column][move.row];
+    AnimateRemoval(value, kComputerRemovalFrames);
+    if (KeepsScore(lesson)) {
+        const int bonus = ColumnBonus(s.selectionColumns);
+        switch (move.note) {
+            case MoveNote::Single:
+                s.displayScore += bonus - 100;
+                break;
+            case MoveNote::Doubling:
+                s.displayScore = 2 * (s.displayScore + LessonComboValue(s.selectionSize) + bonus);
+                break;
+            default:
+                s.displayScore += LessonComboValue(s.selectionSize) + bonus;
+                break;
+        }
+    }
+    RemoveAndSettle(value);
+    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    if (!KeepsScore(lesson)) {
+        DrawBoard();
+    } else if (move.note == MoveNote::BoardFirst) {
+        DrawBoard();
+        DrawScorePanel(1);
+    } else {
+        DrawScorePanel(1);
+        DrawBoard();
+    }
+    if (move.note == MoveNote::Cursor146) {
+        SetCurrentCursor(SeatCursor(3));
+    }
+}
+
+void ResetDemoBoardCounters() {
+    auto& s = gameState;
+    s.lastColumn = 10;
+    s.displayScore = 0;
+    s.selectionSize = 0;
+    s.selectionColumns = 0;
+    s.displaySingles = 0;
+    s.boardNeedsFullDraw = 1;
+}
+
+void EndLesson(int lesson) {
+    auto& s = gameState;
+    if (lesson == 1) {
+        ResetDemoBoardCounters();
+    }
+    s.screenState = MainMenu;
+    s.demoTick = 0;
+    s.demoBlink = 0;
+    if (lesson == 3) {
+        SetCurrentCursor(plat::kArrowCursor);
+    }
+    Platform().KillTimer(DemoStepTimer);
+    DrawMainMenu();
+}
+
+void RunScript(int lesson, int tick) {
+    const Lesson& script = kLessons[lesson - 1];
+    for (int i = 0; i < script.textCount; ++i) {
+        const LessonText& text = script.texts[i];
+        if (text.shown == tick) {
+            DrawLessonText(text.text, text.colour);
+            if (text.cursor != 0) {
+                SetCurrentCursor(text.cursor);
+            }
+        } else if (text.erased == tick) {
+            DrawLessonText(text.text, plat::kBlack);
+        }
+    }
+    for (int i = 0; i < script.moveCount; ++i) {
+        const LessonMove& move = script.moves[i];
+        if (move.glideAside == tick) {
+            GlideTo(kTextAreaColumn, kTextAreaRow, move.cursor);
+        } else if (move.glide == tick) {
+            GlideTo(move.column, move.row, move.cursor);
+        } else if (move.select == tick) {
+            Select(lesson, move);
+        } else if (move.remove == tick) {
+            Remove(lesson, move);
+        }
+    }
+    if (tick == script.endTick) {
+        EndLesson(lesson);
+    }
+}
+
+}  // namespace
+
+void StartDemoLesson(int lesson) {
+    auto& s = gameState;
+    if (lesson < 1 || lesson > 5) {
+        return;
+    }
+    if (lesson == 5) {
+        s.demoBlink = 0;
+        Platform().KillTimer(IdleTimer);
+        Platform().KillTimer(DemoStepTimer);
+        RunCredits();
+        return;
+    }
+    s.screenState = Demo;
+    ClearScreen();
+    Platform().KillTimer(IdleTimer);
+    Platform().KillTimer(DemoStepTimer);
+    if (lesson == 4) {
+        Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
+        s.demoBlink = 0;
+        ShowTopScores();
+        return;
+    }
+    s.demoBlink = 0;
+    Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
+    PlaceDemoBoard(lesson);
+    DrawBoard();
+    const Lesson& script = kLessons[lesson - 1];
+    Platform().GetCanvas().DrawText(
+        script.title, script.titleRect, kCentredWrap,
+        {mediumFont, script.titleColour, plat::BkMode::Transparent, plat::kBlack});
+}
+
+void DemoStep() {
+    auto& s = gameState;
+    if (s.screenState != Demo) {
+        return;
+    }
+    Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
+                                    kEscapeHintRect, kCentredWrap,
+                                    {mediumFont, s.demoBlink % 4 == 0 ? plat::kBlack : kRed,
+                                     plat::BkMode::Opaque, plat::kBlack});
+    ++s.demoBlink;
+    ++s.demoTick;
+    if (s.demoLesson == 3) {
+        ReassertCursor();
+    }
+    if (s.demoLesson >= 1 && s.demoLesson <= 3) {
+        RunScript(s.demoLesson, s.demoTick);
+    }
+}
+
+void DemoEnd() {
+    auto& s = gameState;
+    s.screenState = MainMenu;
+    s.demoBlink = 0;
+    Platform().KillTimer(DemoEndTimer);
+    DrawMainMenu();
+}

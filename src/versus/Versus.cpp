@@ -1,0 +1,272 @@
+#include "versus/Versus.h"
+
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Move.h"
+#include "board/ScreenState.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/Cursor.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/ScorePanel.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+#include "versus/ComputerMove.h"
+
+namespace {
+
+using plat::Colour;
+using plat::Rgb;
+
+constexpr int kSeatCursors[5] = {plat::kArrowCursor, 143, 144, 146, 147};
+// The winner line's colour, by seat.
+constexpr Colour kWinnerColours[5] = {Rgb(255, 255, 255), Rgb(255, 128, 0), Rgb(0, 0, 255),
+                                      Rgb(255, 0, 255), Rgb(0, 255, 0)};
+constexpr Colour kWhite = Rgb(255, 255, 255);
+
+constexpr plat::Rect kResultRect{2, 175, 385, 225};
+constexpr plat::Rect kModeTitleRect{360, 2, 585, 60};
+constexpr int kBlinks = 3;
+constexpr int kBlinkMs = 150;
+
+bool PiecesLeft() {
+    return gameState.board[1][10] != 0;
+}
+
+bool IsSeat(int seat) {
+    return seat >= 1 && seat <= 4;
+}
+
+void SetSeatCursor(int seat) {
+    SetCurrentCursor(SeatCursor(seat));
+}
+
+// The board and counters of a new game; seat 1 moves first, at once when it is a computer.
+void DealAndBegin() {
+    auto& s = gameState;
+    DealRandomBoard();
+    s.lastColumn = 10;
+    s.displayScore = 0;
+    s.selectionSize = 0;
+    s.selectionColumns = 0;
+    s.displaySingles = 0;
+    s.versusOver = 0;
+    for (int seat = 1; seat <= 4; ++seat) {
+        s.playerScore[seat] = 0;
+        s.playerSingles[seat] = 0;
+    }
+    s.boardNeedsFullDraw = 1;
+    DrawBoard();
+    DrawScorePanel(2);
+
+    s.currentPlayer = 1;
+    if (s.playerType[1] >= 1 && s.playerType[1] <= 4) {
+        AdvanceTurn(s.playerCount);
+    }
+}
+
+// The game is over: the arrow, the prompt and the result line.
+void EndGame() {
+    SetCurrentCursor(plat::kArrowCursor);
+    gameState.versusOver = 1;
+    ShowPlayAgainPrompt();
+    ShowVersusResult();
+}
+
+void DrawResult(const std::string& text, Colour colour) {
+    const plat::TextStyle style{mediumFont, colour, plat::BkMode::Opaque, plat::kBlack};
+    plat::ThePlatform().GetCanvas().DrawText(text, kResultRect,
+                                             plat::kTextCenter | plat::kTextWordBreak, style);
+}
+
+}  // namespace
+
+int SeatCursor(int seat) {
+    return IsSeat(seat) ? kSeatCursors[seat] : plat::kArrowCursor;
+}
+
+void StartVersusGame() {
+    auto& s = gameState;
+    ClearScreen();
+    DrawModeTitle(2);
+    s.versusOver = 0;
+    for (int seat = 1; seat <= 4; ++seat) {
+        s.playerScore[seat] = 0;
+        s.playerColumns[seat] = 0;
+    }
+    s.currentPlayer = 1;
+    SetSeatCursor(1);
+    DealAndBegin();
+}
+
+void RestartVersusGame() {
+    auto& s = gameState;
+    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
+        s.playerScore[seat] = 0;
+        s.playerSingles[seat] = 0;
+        s.playerColumns[seat] = 0;
+    }
+    ClearScreen();
+    s.currentPlayer = 1;
+    SetSeatCursor(1);
+    DealAndBegin();
+}
+
+void VersusClick(plat::Point p) {
+    auto& s = gameState;
+    if (PiecesLeft() && s.versusOver == 0) {
+        const int mover = s.currentPlayer;
+        if (BoardClick(p.x, p.y, ScoreMode::Versus) != ClickResult::Removed) {
+            return;
+        }
+        if (PiecesLeft()) {
+            AdvanceTurn(mover);
+            return;
+        }
+        SetCurrentCursor(plat::kArrowCursor);
+        ShowPlayAgainPrompt();
+        s.lastMoveColour = mover;
+        DrawScorePanel(2);
+        ShowVersusResult();
+        return;
+    }
+    // The game has ended: only the prompt's two words answer.
+    if (yesButtonRect.Contains(p)) {
+        s.versusOver = 0;
+        RestartVersusGame();
+        DrawModeTitle(2);
+    } else if (noButtonRect.Contains(p)) {
+        s.versusOver = 0;
+        s.screenState = MainMenu;
+        DrawMainMenu();
+    }
+}
+
+void AdvanceTurn(int seat) {
+    auto& s = gameState;
+    // Computer seats move one after another, without waiting for input, until a human is to
+    // move or the game is over.
+    for (;;) {
+        const int next = NextPlayerInPlay(seat);
+        if (next == -1) {
+            // No seat's colour is left; the neutral pieces that remain are cleared from the
+            // upper rows so that the result line can be read.
+            SetCurrentCursor(plat::kArrowCursor);
+            s.versusOver = 1;
+            if (PiecesLeft()) {
+                ClearUpperRows();
+                DrawBoard();
+            }
+            ShowPlayAgainPrompt();
+            ShowVersusResult();
+            return;
+        }
+        s.currentPlayer = next;
+        if (s.playerType[next] == 0) {
+            SetSeatCursor(next);
+            return;
+        }
+        PlayComputerMove(next, s.playerType[next]);
+        DrawScorePanel(2);
+        if (!PiecesLeft()) {
+            EndGame();
+            return;
+        }
+        seat = next;
+    }
+}
+
+std::string VersusResultText(int* winner) {
+    const auto& s = gameState;
+    int best = 1;
+    bool tie = false;
+    for (int seat = 2; seat <= s.playerCount && seat <= 4; ++seat) {
+        if (s.playerScore[seat] > s.playerScore[best]) {
+            best = seat;
+            tie = false;
+        } else if (s.playerScore[seat] == s.playerScore[best]) {
+            tie = true;
+        }
+    }
+    if (tie) {
+        if (winner) {
+            *winner = 0;
+        }
+        return "The game ended in a tie!!";
+    }
+    if (winner) {
+        *winner = best;
+    }
+    std::string name = s.playerLabel[best];
+    if (name.size() >= 2 && name[name.size() - 2] == ':') {
+        name.resize(name.size() - 2);
+    }
+    return name + " is the winner!!";
+}
+
+void ShowVersusResult() {
+    const auto& s = gameState;
+    int winner = 0;
+    const std::string text = VersusResultText(&winner);
+    Colour colour = kWhite;
+    if (winner != 0) {
+        colour = kWinnerColours[winner];
+        if (s.soundOn) {
+            plat::ThePlatform().PlaySound(s.playerType[winner] == 0 ? "cheers.wav" : "boos.wav",
+                                          false);
+        }
+    }
+    DrawResult(text, colour);
+    plat::Platform& platform = plat::ThePlatform();
+    for (int blink = 0; blink < kBlinks; ++blink) {
+        platform.Sleep(kBlinkMs);
+        DrawResult(text, plat::kBlack);
+        platform.Sleep(kBlinkMs);
+        DrawResult(text, colour);
+    }
+}
+
+void DrawModeTitle(int mode) {
+    const char* text = nullptr;
+    Colour colour;
+    if (mode == 2) {
+        text = "Versus Mode";
+        colour = Rgb(0, 255, 0);
+    } else if (mode == 15) {
+        text = "Vortle Email";
+        colour = Rgb(255, 128, 0);
+    } else {
+        return;
+    }
+    const plat::TextStyle style{largeFont, colour, plat::BkMode::Opaque, plat::kBlack};
+    plat::ThePlatform().GetCanvas().DrawText(text, kModeTitleRect, plat::kTextCenter, style);
+}
+
+int CountHumansInPlay() {
+    CountColours();
+    int humans = 0;
+    for (int seat = 1; seat <= gameState.playerCount && seat <= 4; ++seat) {
+        if (gameState.playerType[seat] == 0 && gameState.colourCount[seat] > 0) {
+            ++humans;
+        }
+    }
+    return humans;
+}
+
+void BuildPlayerLabels() {
+    auto& s = gameState;
+    int humans = 0;
+    int others = 0;
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (s.playerType[seat] == 0) {
+            s.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
+        } else {
+            s.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
+        }
+    }
+    // Three humans and a fourth seat that is not: that seat's label has no leading blank.
+    if (s.playerType[1] == 0 && s.playerType[2] == 0 && s.playerType[3] == 0 &&
+        s.playerType[4] != 0) {
+        s.playerLabel[4] = "Computer 1: ";
+    }
+}

@@ -1,0 +1,167 @@
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "VersusFixture.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "storage/Settings.h"
+#include "versus/PlayerSetup.h"
+#include "versus/Versus.h"
+
+namespace {
+
+// The middle of each picture's 96-pixel square.
+constexpr plat::Point kSeat1Human{68, 137};
+constexpr plat::Point kSeat2Computer{168, 263};
+constexpr plat::Point kSeat3Human{298, 137};
+constexpr plat::Point kSeat4Computer{398, 263};
+constexpr plat::Point kSeat3Out{523, 137};
+constexpr plat::Point kSeat4Out{523, 263};
+
+class PlayerSetupTest : public VersusTest {
+  protected:
+    void Enter() {
+        Click(145, 170);  // the main menu's Versus region
+        ASSERT_EQ(gameState.screenState, VersusSetup);
+        platform->ClearRecords();
+    }
+    void Click(plat::Point p) { VersusTest::Click(p.x, p.y); }
+    using VersusTest::Click;
+    int WaitsOf(int ms) const {
+        return static_cast<int>(std::count(platform->waits.begin(), platform->waits.end(), ms));
+    }
+};
+
+bool IsComputer(int type) {
+    return type >= 1 && type <= 4;
+}
+
+TEST_F(PlayerSetupTest, EnteringKeepsHumansAndDrawsTheComputersStrategiesAnew) {
+    Start();
+    Seats({0, 1, 1, 1});
+    std::vector<std::vector<int>> draws;
+    for (int visit = 0; visit < 8; ++visit) {
+        Enter();
+        EXPECT_EQ(gameState.playerType[1], 0);
+        draws.push_back(
+            {gameState.playerType[2], gameState.playerType[3], gameState.playerType[4]});
+        for (int seat = 2; seat <= 4; ++seat) {
+            EXPECT_TRUE(IsComputer(gameState.playerType[seat]));
+        }
+        Key(plat::kCmdEscape);
+    }
+    // Eight draws of three strategies all alike would be one chance in 64^7.
+    EXPECT_NE(std::count(draws.begin(), draws.end(), draws[0]), 8);
+    EXPECT_EQ(gameState.playerLabel[2], " Computer 1: ");
+}
+
+TEST_F(PlayerSetupTest, SeatFourComputerFromTwoSeatsFillsSeatThreeToo) {
+    Start();
+    Seats({0, 1});
+    Enter();
+    Click(kSeat4Computer);
+    EXPECT_EQ(gameState.playerCount, 4);
+    EXPECT_TRUE(IsComputer(gameState.playerType[4]));
+    const int seat3 = gameState.playerType[3];
+    ASSERT_TRUE(seat3 >= 0 && seat3 <= 4);
+    // The white piece grows on seat 4's monitor alone (4 ms a step), or on both monitors side
+    // by side (3 ms a step) when seat 3 became a computer as well.
+    if (IsComputer(seat3)) {
+        EXPECT_EQ(WaitsOf(3), 52);
+        EXPECT_EQ(WaitsOf(4), 0);
+    } else {
+        EXPECT_EQ(WaitsOf(4), 52);
+    }
+}
+
+TEST_F(PlayerSetupTest, SeatChangesKeepTheSeatRules) {
+    Start();
+    Seats({0, 1});
+    Enter();
+    Click(kSeat3Human);
+    EXPECT_EQ(gameState.playerCount, 3);
+    EXPECT_EQ(gameState.playerType[3], 0);
+    EXPECT_EQ(gameState.playerType[4], -1);
+    EXPECT_EQ(gameState.playerLabel[3], " Player 2: ");
+
+    Click(kSeat4Computer);
+    EXPECT_EQ(gameState.playerCount, 4);
+    EXPECT_EQ(gameState.playerType[3], 0) << "a human seat 3 stays";
+    EXPECT_EQ(WaitsOf(4), 52);
+
+    Click(kSeat4Out);
+    EXPECT_EQ(gameState.playerCount, 3);
+    EXPECT_EQ(gameState.playerType[4], -1);
+
+    Click(kSeat4Computer);
+    Click(kSeat3Out);
+    EXPECT_EQ(gameState.playerCount, 2);
+    EXPECT_EQ(gameState.playerType[3], -1);
+    EXPECT_EQ(gameState.playerType[4], -1);
+
+    Click(kSeat1Human);  // already human: nothing changes
+    EXPECT_EQ(gameState.playerType[1], 0);
+    platform->ClearRecords();
+    Click(kSeat2Computer);  // already a computer: no animation
+    EXPECT_TRUE(platform->waits.empty());
+}
+
+TEST_F(PlayerSetupTest, StartGameSavesTheLineUpAndStartsTheGame) {
+    Start();
+    Seats({0, 2, 0});
+    Enter();
+    SaveScreen("player-setup");
+    Click(150, 325);
+    EXPECT_EQ(gameState.screenState, VersusGame);
+    EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
+    EXPECT_EQ(gameState.currentPlayer, 1);
+    EXPECT_EQ(PiecesOnBoard(), 100);
+    SaveScreen("versus-start");
+
+    // What was saved comes back.
+    const int saved[4] = {gameState.playerType[1], gameState.playerType[2], gameState.playerType[3],
+                          gameState.playerCount};
+    Seats({1, 1, 1, 1});
+    LoadSettings();
+    EXPECT_EQ(gameState.playerType[1], saved[0]);
+    EXPECT_EQ(gameState.playerType[2], saved[1]);
+    EXPECT_EQ(gameState.playerType[3], saved[2]);
+    EXPECT_EQ(gameState.playerCount, saved[3]);
+}
+
+TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {
+    Start();
+    Enter();
+    Click(400, 325);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {
+    std::srand(3);
+    for (int round = 0; round < 50; ++round) {
+        gameState.humanCount = 2 + round % 2;
+        gameState.cpuCount = 1;
+        AssignEmailSeats();
+        const int count = gameState.humanCount + 1;
+        EXPECT_EQ(gameState.playerCount, count);
+        for (int seat = 1; seat <= 4; ++seat) {
+            const int type = gameState.playerType[seat];
+            if (seat <= gameState.humanCount) {
+                EXPECT_EQ(type, 0);
+            } else if (seat <= count) {
+                EXPECT_TRUE(IsComputer(type));
+            } else {
+                EXPECT_EQ(type, -1);
+                EXPECT_EQ(gameState.seatColour[seat], seat);
+            }
+        }
+        std::vector<int> colours(gameState.seatColour + 1, gameState.seatColour + 1 + count);
+        std::sort(colours.begin(), colours.end());
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(colours[i], i + 1);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#!/bin/sh
+# A versus game of four computers in a real X window (run under run_xvfb.sh): clicks the main
+# menu's Versus region, makes seat 1 a computer on the player-type screen (the default line-up
+# is a human and three computers), starts the game, watches the pointer glide from move to
+# move while the computers play, and checks that the result line shows at the end.
+#   versus_real_window_test.sh VORTLE OUTPUT_DIR
+set -u
+vortle=$1
+out=$2
+mkdir -p "$out"
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$vortle" &
+pid=$!
+
+win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
+[ -n "$win" ] || fail "no window titled 'QIRO Vortle PC'"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+
+# A click at a point of the client area (inside the one-pixel border).
+click() {
+    xdotool mousemove --sync "$((X + 1 + $1))" "$((Y + 1 + $2))"
+    sleep 0.2
+    xdotool click 1
+}
+
+# The title holds for five seconds before the main menu shows.
+sleep 7
+click 145 170  # Versus
+sleep 1
+import -window root "$out/player-setup.png" || fail "screenshot failed"
+click 168 137  # seat 1's computer picture
+sleep 1
+import -window root "$out/player-setup-four-computers.png" || fail "screenshot failed"
+click 150 325  # Start Game
+
+# The computers play: the pointer glides from cell to cell. The game is over once the pointer
+# has rested for three seconds.
+positions=$home/positions
+: >"$positions"
+last=
+still=0
+i=0
+while [ $still -lt 15 ]; do
+    i=$((i + 1))
+    [ $i -le 1500 ] || fail "the computers were still playing after five minutes"
+    sleep 0.2
+    at=$(xdotool getmouselocation | awk '{ print $1, $2 }')
+    echo "$at" >>"$positions"
+    if [ "$at" = "$last" ]; then still=$((still + 1)); else still=0; fi
+    last=$at
+    if [ $i = 25 ]; then import -window root "$out/versus-playing.png"; fi
+done
+moves=$(sort -u "$positions" | wc -l)
+echo "the pointer stood at $moves different places"
+[ "$moves" -ge 20 ] || fail "the pointer hardly moved: $moves places"
+
+import -window root "$out/versus-result.png" || fail "screenshot failed"
+# The result line, centred in (2,175)-(385,225), lights pixels over the cleared upper rows.
+lit=$(convert "$out/versus-result.png" -crop "383x50+$((X + 1 + 2))+$((Y + 1 + 175))" +repage \
+    -format '%[fx:maxima]' info:)
+echo "result area brightest value $lit"
+[ "$lit" != 0 ] || fail "no result line"
+# Nothing moves any more: two screenshots a second apart are alike.
+sleep 1
+import -window root "$out/versus-result-later.png"
+compare -metric AE "$out/versus-result.png" "$out/versus-result-later.png" null: 2>/dev/null ||
+    fail "the screen still changes after the game"
+
+xdotool key --window "$win" ctrl+x
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -le 100 ] || fail "Ctrl+X did not close the game"
+    sleep 0.1
+done
+wait "$pid"
+rc=$?
+pid=
+[ $rc = 0 ] || fail "the game exited with $rc"
+echo "PASS"
