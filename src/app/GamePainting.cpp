@@ -8,6 +8,7 @@
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
@@ -23,13 +24,7 @@ bool BoardEmpty() {
 }
 
 // ---- Text buttons of the information screens ----
-
-constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
-constexpr plat::Colour kYellow = plat::Rgb(255, 255, 0);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
 constexpr plat::Colour kLightBlue = plat::Rgb(50, 128, 255);
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
 constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
 
 enum class ItemFont { Medium, Small };

@@ -5,6 +5,7 @@
 
 #include "app/ScreenOps.h"
 #include "app/ScreenPainting.h"
+#include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Cursor.h"
@@ -266,11 +267,7 @@ void CMainWindow::OnTimer(int id) {
             if (gameState.demoEnabled == 1) {
                 gameState.demoTick = 0;
                 gameState.demoLesson = gameState.demoLesson % 5 + 1;
-                gameState.lastColumn = 10;
-                gameState.displayScore = 0;
-                gameState.selectionSize = 0;
-                gameState.selectionColumns = 0;
-                gameState.displaySingles = 0;
+                ResetMoveCounters();
                 gameState.boardNeedsFullDraw = 1;
                 StartDemoLesson(gameState.demoLesson);
             }

@@ -207,3 +207,11 @@ int CloseEmptyColumns(int end) {
     gameState.displayScore += ColumnBonus(passes);
     return end;
 }
+
+void ResetMoveCounters() {
+    gameState.lastColumn = 10;
+    gameState.displayScore = 0;
+    gameState.selectionSize = 0;
+    gameState.selectionColumns = 0;
+    gameState.displaySingles = 0;
+}

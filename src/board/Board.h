@@ -38,6 +38,10 @@ void ClearSelection();
 // Columns that hold selected pieces and nothing else (0..10).
 int ColumnsEmptiedBySelection();
 
+// The counters of a fresh board: every column full, nothing selected, no
+// score and no singles shown.
+void ResetMoveCounters();
+
 // Recomputes gameState.colourCount: [1..4] pieces per colour, selected or not; [0] empty cells.
 void CountColours();
 

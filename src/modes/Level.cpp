@@ -1,4 +1,5 @@
 #include "modes/Level.h"
+#include "presentation/Colours.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,12 +27,6 @@ constexpr int kGoalMarkerIcon = 31632;
 
 // "Return to Game" on the goals view.
 constexpr plat::Rect kReturnRect{150, 300, 450, 340};
-
-constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
-constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
 
 bool PiecesLeft() {
     return gameState.board[1][10] != 0;

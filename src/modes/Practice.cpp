@@ -54,11 +54,7 @@ void StartPracticeGame() {
     auto& s = gameState;
     DealRandomBoard();
     s.textEntryActive = 0;
-    s.lastColumn = 10;
-    s.displayScore = 0;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
-    s.displaySingles = 0;
+    ResetMoveCounters();
     ClearBoardArea();
     s.boardNeedsFullDraw = 1;
     DrawBoard();

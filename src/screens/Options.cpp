@@ -6,6 +6,7 @@
 #include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
@@ -15,8 +16,6 @@
 using namespace screens;
 
 namespace {
-
-constexpr plat::Colour kSpeedBlue = plat::Rgb(50, 50, 255);
 
 constexpr plat::Rect kReturnRect{80, 295, 515, 325};
 constexpr plat::Rect kShortcutRect{10, 250, 275, 285};
@@ -136,7 +135,7 @@ void FadeSpeed(bool toFast) {
     auto bright = [](int s) { return plat::Rgb(255 - 5 * s, 255 - 5 * s, 255); };
     auto dim = [](int s) { return plat::Rgb(5 * s + 50, 5 * s + 50, 255); };
     if (toFast) {
-        DrawSpeedWords(kWhite, kSpeedBlue);
+        DrawSpeedWords(kWhite, kBlue);
     }
     for (int s = 40; s >= 0; --s) {
         if (toFast) {
@@ -178,13 +177,13 @@ void ShowOptions() {
     for (const OnOffRow& row : kRows) {
         Text(row.label, row.labelRect, plat::kTextRight, mediumFont, row.colour);
     }
-    Text("Animation Speed", {10, 207, 275, 250}, plat::kTextRight, mediumFont, kSpeedBlue);
+    Text("Animation Speed", {10, 207, 275, 250}, plat::kTextRight, mediumFont, kBlue);
     DrawButtons();
     for (int row = kSoundRow; row <= kDemoRow; ++row) {
         DrawRowValues(row);
     }
     const bool fast = gameState.fastAnimation == 1;
-    DrawSpeedWords(fast ? kWhite : kSpeedBlue, fast ? kSpeedBlue : kWhite);
+    DrawSpeedWords(fast ? kWhite : kBlue, fast ? kBlue : kWhite);
 
     for (int frame = 1; frame <= 43; ++frame) {
         for (int row = kSoundRow; row <= kDemoRow; ++row) {

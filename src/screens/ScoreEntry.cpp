@@ -4,6 +4,7 @@
 #include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
@@ -17,7 +18,6 @@ using namespace screens;
 namespace {
 
 constexpr plat::Rect kEntryRect{250, 281, 550, 330};
-constexpr plat::Colour kEntryBlue = plat::Rgb(50, 50, 255);
 // The name may take at most this many bytes, the width of a name in the
 // top-scores file.
 constexpr size_t kMaxNameBytes = 10;
@@ -62,7 +62,7 @@ void ScoreNameChar(unsigned ch) {
             --end;
         }
         text.erase(end);
-        DrawEntry(kEntryBlue);
+        DrawEntry(kBlue);
         return;
     }
     const std::string typed = Utf8(ch);
@@ -70,7 +70,7 @@ void ScoreNameChar(unsigned ch) {
         return;
     }
     text += typed;
-    DrawEntry(kEntryBlue);
+    DrawEntry(kBlue);
 }
 
 }  // namespace

@@ -2,19 +2,13 @@
 
 #include <string_view>
 
+#include "presentation/Colours.h"
 #include "presentation/platform/Platform.h"
 
 // Small drawing helpers shared by the menu and information screens.
 namespace screens {
-
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
 constexpr plat::Colour kDeepOrange = plat::Rgb(255, 104, 0);
-constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
 constexpr plat::Colour kPurple = plat::Rgb(128, 0, 128);
-constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
-constexpr plat::Colour kYellow = plat::Rgb(255, 255, 0);
 constexpr plat::Colour kCyan = plat::Rgb(0, 255, 255);
 constexpr plat::Colour kGrey = plat::Rgb(128, 128, 128);
 

@@ -259,13 +259,8 @@ void Remove(int lesson, const LessonMove& move) {
 }
 
 void ResetDemoBoardCounters() {
-    auto& s = gameState;
-    s.lastColumn = 10;
-    s.displayScore = 0;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
-    s.displaySingles = 0;
-    s.boardNeedsFullDraw = 1;
+    ResetMoveCounters();
+    gameState.boardNeedsFullDraw = 1;
 }
 
 void EndLesson(int lesson) {

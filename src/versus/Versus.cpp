@@ -45,11 +45,7 @@ void SetSeatCursor(int seat) {
 void DealAndBegin() {
     auto& s = gameState;
     DealRandomBoard();
-    s.lastColumn = 10;
-    s.displayScore = 0;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
-    s.displaySingles = 0;
+    ResetMoveCounters();
     s.versusOver = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
