@@ -9,21 +9,8 @@ vortle=$1
 out=$2
 mkdir -p "$out"
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
-export XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=dummy
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$vortle" &
-pid=$!
-
-win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
-[ -n "$win" ] || fail "no window titled 'QIRO Vortle PC'"
-eval "$(xdotool getwindowgeometry --shell "$win")"
+. "$(dirname "$0")/../app/game_env.sh"
+start_game "$vortle"
 
 # A click at a point of the client area (inside the one-pixel border).
 click() {
@@ -75,15 +62,5 @@ import -window root "$out/versus-result-later.png"
 compare -metric AE "$out/versus-result.png" "$out/versus-result-later.png" null: 2>/dev/null ||
     fail "the screen still changes after the game"
 
-xdotool key --window "$win" ctrl+x
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -le 100 ] || fail "Ctrl+X did not close the game"
-    sleep 0.1
-done
-wait "$pid"
-rc=$?
-pid=
-[ $rc = 0 ] || fail "the game exited with $rc"
+quit_game
 echo "PASS"
