@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,40 @@
 #include "presentation/platform/Paths.h"
 #include "presentation/platform/SdlPlatform.h"
 
+#ifndef VORTLE_VERSION
+#define VORTLE_VERSION "unknown"
+#endif
+
+namespace {
+
+// --help and --version print and end the program (returns the exit status);
+// any other argument is the game file a mail attachment arrives as.
+int HandleInfoOption(int argc, char** argv) {
+    if (argc != 2)
+        return -1;
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vortle %s\n", VORTLE_VERSION);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "Usage: vortle [GAME-FILE]\n"
+            "A puzzle game: clear a board of coloured pieces alone, against the computer\n"
+            "or with friends by e-mail.\n"
+            "\n"
+            "  GAME-FILE   an e-mail game (.vtl) received as a mail attachment\n"
+            "  --help      show this help and exit\n"
+            "  --version   show the version and exit\n");
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const int status = HandleInfoOption(argc, argv); status >= 0)
+        return status;
     std::vector<std::string> args(argv, argv + argc);
     if (!args.empty())
         args[0] = (plat::Paths::ExecutableDir() / "vortle").string();

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <system_error>
 
+// The data folder seen from the folder of the installed executable.
+#ifndef VORTLE_DATA_FROM_BIN
+#define VORTLE_DATA_FROM_BIN "../share"
+#endif
+
 namespace plat {
 
 namespace {
@@ -48,7 +53,9 @@ std::filesystem::path Paths::ResourceDir() {
     std::error_code ec;
     const std::filesystem::path beside = exeDir / "resources";
     if (std::filesystem::is_directory(beside, ec)) return beside;
-    const std::filesystem::path installed = exeDir.parent_path() / "share" / "vortle" / "resources";
+    // An install: <prefix>/bin/vortle with <prefix>/<data folder>/vortle/resources.
+    const std::filesystem::path installed =
+        (exeDir / VORTLE_DATA_FROM_BIN / "vortle" / "resources").lexically_normal();
     if (std::filesystem::is_directory(installed, ec)) return installed;
     return beside;
 }

@@ -9,7 +9,8 @@ namespace plat {
 // Where the game's files live.
 struct Paths {
     // Pictures, sounds and the font, beside the executable: bin/resources in
-    // a build tree, or share/vortle/resources beside bin/ in an install.
+    // a build tree, or <data folder>/vortle/resources in an install (share/
+    // beside bin/ unless the build chose another data folder).
     static std::filesystem::path ResourceDir();
     // The folder of the running executable.
     static std::filesystem::path ExecutableDir();
