@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -104,6 +105,7 @@ std::string DesktopEntry(const fs::path& executable) {
            "Icon=vortle\n"
            "Terminal=false\n"
            "Categories=Game;LogicGame;\n"
+           "Keywords=puzzle;tiles;colours;e-mail;\n"
            "MimeType=application/x-vortle-email;application/x-vortle-scores;\n";
 }
 
@@ -260,13 +262,47 @@ std::string DesktopExecLine(const fs::path& executable) {
     return line + " %f";
 }
 
+std::string MimePackageText() {
+    return kMimePackage;
+}
+
+std::string DesktopEntryText(const fs::path& executable) {
+    return DesktopEntry(executable);
+}
+
 IntegrationPlaces CurrentIntegrationPlaces() {
     IntegrationPlaces places;
     std::error_code ec;
     places.executable = fs::read_symlink("/proc/self/exe", ec);
     places.resourceDir = plat::Paths::ResourceDir();
     places.dataHome = plat::Paths::DataDir().parent_path();
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const fs::path dir = list.substr(start, end - start);
+        if (dir.is_absolute())
+            places.systemDataDirs.push_back(dir);
+        start = end + 1;
+    }
     return places;
+}
+
+bool InstalledSystemWide(const IntegrationPlaces& places) {
+    // <data folder>/vortle/resources
+    const fs::path ownData = places.resourceDir.parent_path().parent_path();
+    const RegisteredFiles files = FilesUnder(ownData);
+    if (ownData.empty() || !Exists(files.desktopEntry) || !Exists(files.mimePackage))
+        return false;
+    std::error_code ec;
+    const fs::path own = fs::weakly_canonical(ownData, ec);
+    for (const fs::path& dir : places.systemDataDirs) {
+        if (fs::weakly_canonical(dir, ec) == own)
+            return true;
+    }
+    return false;
 }
 
 void SetUpSystemIntegration() {
@@ -276,7 +312,8 @@ void SetUpSystemIntegration() {
 void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
     const int update = CheckIntegrationVersion();
     const RegisteredFiles files = FilesUnder(places.dataHome);
-    const bool registered = Exists(files.desktopEntry) && Exists(files.mimePackage);
+    const bool systemWide = InstalledSystemWide(places);
+    const bool registered = systemWide || (Exists(files.desktopEntry) && Exists(files.mimePackage));
     if (registered && update == 0)
         return;
 
@@ -293,13 +330,16 @@ void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
         return;
     }
 
-    SaveText(files.mimePackage, kMimePackage);
-    SaveText(files.desktopEntry, DesktopEntry(places.executable));
-    std::error_code ec;
-    fs::create_directories(files.icon.parent_path(), ec);
-    fs::copy_file(places.resourceDir / kIconPicture, files.icon,
-                  fs::copy_options::overwrite_existing, ec);
-    RefreshDatabases(places.dataHome);
+    if (!systemWide) {
+        SaveText(files.mimePackage, kMimePackage);
+        SaveText(files.desktopEntry, DesktopEntry(places.executable));
+        std::error_code ec;
+        fs::create_directories(files.icon.parent_path(), ec);
+        fs::copy_file(places.resourceDir / kIconPicture, files.icon,
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    if (!systemWide || removed)
+        RefreshDatabases(places.dataHome);
 
     if (const std::optional<fs::path> desktop = DesktopFolder())
         PlaceShortcutNote(*desktop);

@@ -27,11 +27,24 @@ struct IntegrationPlaces {
     std::filesystem::path executable;   // absolute path of the game's executable
     std::filesystem::path resourceDir;  // the resources that ship with it
     std::filesystem::path dataHome;     // $XDG_DATA_HOME
+    // $XDG_DATA_DIRS: the data folders every user's desktop reads.
+    std::vector<std::filesystem::path> systemDataDirs;
 };
 // The places of the running program.
 IntegrationPlaces CurrentIntegrationPlaces();
 // SetUpSystemIntegration with the places given.
 void SetUpSystemIntegrationAt(const IntegrationPlaces& places);
+
+// Whether the game runs from an install whose desktop entry and file types
+// the whole system already knows: its own data folder (the one holding its
+// resources) has both and is one of the system data folders. Such a game
+// writes no per-user copies.
+bool InstalledSystemWide(const IntegrationPlaces& places);
+
+// The desktop entry that opens a game file with an executable.
+std::string DesktopEntryText(const std::filesystem::path& executable);
+// The shared-mime-info package of the game's file types.
+std::string MimePackageText();
 
 // The five-piece text of the desktop note, as stored (CR LF line breaks).
 std::string ShortcutNoteText();

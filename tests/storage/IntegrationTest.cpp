@@ -190,6 +190,57 @@ TEST_F(IntegrationTest, NoteThatCannotBeWrittenIsReported) {
     EXPECT_EQ(platform->messages[0].caption, "/proc/Shortcut to Vortle.vtl");
 }
 
+// An installed game: <prefix>/bin/vortle with its data in <prefix>/share,
+// where the install also put its desktop entry and file types. When the
+// system's data folders name that share folder, the system knows the game and
+// no per-user copies are written; otherwise the game registers for the user.
+TEST_F(IntegrationTest, InstallKnownSystemWideWritesNoPerUserCopies) {
+    const fs::path prefix = root / "prefix";
+    const fs::path share = prefix / "share";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(share / "vortle" / "resources");
+    fs::copy_file(places.executable, prefix / "bin" / "vortle");
+    fs::copy_file(places.resourceDir / "215.png", share / "vortle" / "resources" / "215.png");
+    const fs::path systemEntry = share / "applications" / "vortle.desktop";
+    const fs::path systemPackage = share / "mime" / "packages" / "vortle.xml";
+    places.executable = prefix / "bin" / "vortle";
+    places.resourceDir = share / "vortle" / "resources";
+
+    struct Case {
+        const char* what;
+        std::vector<fs::path> systemDataDirs;
+        bool entry, package;  // installed beside the game
+        bool perUser;         // expected: registered for the user
+    } const cases[] = {
+        {"installed and listed", {"/usr/share", share}, true, true, false},
+        {"listed in another spelling", {prefix / "bin" / ".." / "share/"}, true, true, false},
+        {"not a system data folder", {"/usr/local/share", "/usr/share"}, true, true, true},
+        {"no desktop entry", {share}, false, true, true},
+        {"no file types", {share}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const fs::path& p :
+             {Marker(), DesktopEntry(), MimePackage(), Note(), systemEntry, systemPackage})
+            fs::remove(p, ec);
+        if (c.entry)
+            WriteFile(systemEntry, DesktopEntryText("vortle"));
+        if (c.package)
+            WriteFile(systemPackage, MimePackageText());
+        places.systemDataDirs = c.systemDataDirs;
+
+        EXPECT_EQ(InstalledSystemWide(places), !c.perUser);
+        SetUpSystemIntegrationAt(places);
+        EXPECT_EQ(ReadFile(Marker()), "103");
+        EXPECT_EQ(fs::exists(DesktopEntry()), c.perUser);
+        EXPECT_EQ(fs::exists(MimePackage()), c.perUser);
+        EXPECT_EQ(fs::exists(dataHome / "icons/hicolor/32x32/apps/vortle.png"), c.perUser);
+        // The desktop note is the game's own, installed or not.
+        EXPECT_TRUE(fs::exists(Note()));
+    }
+}
+
 TEST(DesktopExecLine, QuotesAndEscapesThePath) {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/games/vortle", "/usr/games/vortle %f"},
