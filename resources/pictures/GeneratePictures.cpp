@@ -4,9 +4,11 @@
 // full-window pictures.
 //
 // Usage: vortle_paint_pictures <resources folder> <font file> [stamp file]
+//        vortle_paint_pictures --theme-icons <folder> <size>...
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -221,11 +223,17 @@ void Pieces() {
     Save(249, white);
 }
 
+// Application icon: a large blue spiral, painted at any size; at 32 x 32 it
+// is picture 215.
+Picture AppIcon(int size) {
+    Picture app(size, size);
+    const float k = float(size) / 32.0f;
+    PaintPiece(app, kPieceStyles[2], 16 * k, 16 * k, 15.5f * k, 0.6f);
+    return app;
+}
+
 void SmallIcons() {
-    // Application icon: a large blue spiral.
-    Picture app(32, 32);
-    PaintPiece(app, kPieceStyles[2], 16, 16, 15.5f, 0.6f);
-    Save(215, app);
+    Save(215, AppIcon(32));
 
     // Goal marker: a short blue dash just left of the goal text.
     Picture dash(32, 32);
@@ -635,9 +643,31 @@ void PlayerTypes(Letters& letters) {
 
 }  // namespace
 
+// The application icon for a desktop icon theme: <folder>/<n>x<n>/apps/vortle.png
+// for each size n.
+int PaintThemeIcons(const std::filesystem::path& folder, char** sizes, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int n = std::atoi(sizes[i]);
+        if (n < 1 || n > 1024) {
+            std::fprintf(stderr, "vortle_paint_pictures: bad icon size %s\n", sizes[i]);
+            return 2;
+        }
+        outDir = folder / (std::to_string(n) + "x" + std::to_string(n)) / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        Save("vortle", AppIcon(n));
+    }
+    return failed ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--theme-icons")
+        return PaintThemeIcons(argv[2], argv + 3, argc - 3);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <resources folder> <font file> [stamp file]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <resources folder> <font file> [stamp file]\n"
+                     "       %s --theme-icons <folder> <size>...\n",
+                     argv[0], argv[0]);
         return 2;
     }
     outDir = argv[1];

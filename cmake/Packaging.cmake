@@ -1,0 +1,112 @@
+# Installing the game the way a Linux game installs: `cmake --install` puts
+# the executable, its pictures, sounds and font, the desktop entry, the icon
+# theme pictures, the file type, the AppStream metadata and the man page under
+# the prefix; `cpack -G DEB` wraps the same files in a Debian package.
+
+set(VORTLE_RELEASE_DATE 2026-12-15)  # of the release named by the project version
+set(VORTLE_ICON_SIZES 16 32 48 64 128 256)
+set(VORTLE_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+
+# The installed executable finds its data relative to itself, so that a
+# prefix still works after it was moved.
+file(RELATIVE_PATH VORTLE_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
+target_compile_definitions(vortle_platform PRIVATE VORTLE_DATA_FROM_BIN="${VORTLE_DATA_FROM_BIN}")
+target_compile_definitions(vortle PRIVATE VORTLE_VERSION="${PROJECT_VERSION}")
+
+# ---- Files made at build time
+
+# The desktop entry and the file types: the texts the game registers for one
+# user when it runs from its build folder.
+add_executable(vortle_write_integration_files ${PROJECT_SOURCE_DIR}/packaging/WriteIntegrationFiles.cpp)
+target_link_libraries(vortle_write_integration_files PRIVATE vortle_storage)
+add_custom_command(
+  OUTPUT ${VORTLE_PACKAGING_DIR}/vortle.desktop ${VORTLE_PACKAGING_DIR}/vortle.xml
+  COMMAND vortle_write_integration_files ${VORTLE_PACKAGING_DIR}
+  DEPENDS vortle_write_integration_files
+  COMMENT "Writing the desktop entry and the file types"
+  VERBATIM)
+
+# The application icon, painted at every size of the icon theme by the
+# picture generator (the 32 x 32 one is the game's own picture 215).
+set(VORTLE_ICONS_DIR ${VORTLE_PACKAGING_DIR}/icons)
+set(VORTLE_ICON_FILES)
+foreach(size ${VORTLE_ICON_SIZES})
+  list(APPEND VORTLE_ICON_FILES ${VORTLE_ICONS_DIR}/${size}x${size}/apps/vortle.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${VORTLE_ICON_FILES}
+  COMMAND vortle_paint_pictures --theme-icons ${VORTLE_ICONS_DIR} ${VORTLE_ICON_SIZES}
+  DEPENDS vortle_paint_pictures
+  COMMENT "Painting the theme icons"
+  VERBATIM)
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/vortle.metainfo.xml.in
+               ${VORTLE_PACKAGING_DIR}/vortle.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/vortle.6.in ${VORTLE_PACKAGING_DIR}/vortle.6 @ONLY)
+add_custom_command(
+  OUTPUT ${VORTLE_PACKAGING_DIR}/vortle.6.gz
+  COMMAND gzip -9n -c vortle.6 > vortle.6.gz
+  DEPENDS ${VORTLE_PACKAGING_DIR}/vortle.6
+  WORKING_DIRECTORY ${VORTLE_PACKAGING_DIR}
+  COMMENT "Compressing the man page")
+
+add_custom_target(vortle_packaging_files ALL
+  DEPENDS ${VORTLE_PACKAGING_DIR}/vortle.desktop ${VORTLE_PACKAGING_DIR}/vortle.xml
+          ${VORTLE_ICON_FILES} ${VORTLE_PACKAGING_DIR}/vortle.6.gz)
+
+# ---- What an install holds
+
+set(VORTLE_INSTALL_RESOURCES ${CMAKE_INSTALL_DATADIR}/vortle/resources)
+install(DIRECTORY ${VORTLE_RESOURCE_DIR}/ DESTINATION ${VORTLE_INSTALL_RESOURCES}
+        PATTERN vortle.ttf EXCLUDE)
+# The Vortle face comes from a system font package: an install links to that
+# font file rather than carrying a copy of it.
+option(VORTLE_FONT_LINK "Install the Vortle face as a link to the system font file" ON)
+if(VORTLE_FONT_LINK)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VORTLE_INSTALL_RESOURCES}/vortle.ttf\")
+    message(STATUS \"Linking: \${link} -> ${VORTLE_FONT_SOURCE}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"${VORTLE_FONT_SOURCE}\" \"\${link}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")")
+else()
+  install(FILES ${VORTLE_RESOURCE_DIR}/vortle.ttf DESTINATION ${VORTLE_INSTALL_RESOURCES})
+endif()
+install(FILES ${VORTLE_PACKAGING_DIR}/vortle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VORTLE_PACKAGING_DIR}/vortle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${VORTLE_PACKAGING_DIR}/vortle.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${VORTLE_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${VORTLE_PACKAGING_DIR}/vortle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# ---- The Debian package: cpack -G DEB (from the build folder)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vortle)
+set(CPACK_PACKAGE_VENDOR "The Vortle developers")
+set(CPACK_PACKAGE_CONTACT "The Vortle developers <vortle@vortle.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://vortle.example/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle game of spinning coloured pieces")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Click a piece and its group of same-coloured neighbours lights up, click the
+group again and it spins away. Level Mode, Practice Mode, Versus Mode against
+people or computer opponents, and e-mail games whose moves travel as a mail
+attachment.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Libraries from what the executable links; the fonts it opens at run time:
+# Liberation Serif through fontconfig, and the Vortle face when linked.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+if(VORTLE_FONT_LINK)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa")
+endif()
+# The desktop tools the game starts (xdg-open, xdg-mime, xdg-user-dir).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
+# No maintainer scripts: shared-mime-info and desktop-file-utils watch
+# /usr/share/mime/packages and /usr/share/applications with file triggers and
+# refresh their databases themselves after the package is unpacked.
+include(CPack)
