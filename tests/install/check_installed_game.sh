@@ -1,0 +1,49 @@
+#!/bin/sh
+# Checks an installed game from outside, the way a desktop meets it (run under
+# run_xvfb.sh): the system's MIME tools know a .vtl file by the install's own
+# MIME data, and the game started from the install with a throw-away home
+# reaches the main menu and writes no per-user desktop entry or file types.
+#   check_installed_game.sh DATA_DIR VORTLE MENU_PICTURE
+# DATA_DIR is the install's share folder, VORTLE its executable, MENU_PICTURE
+# the 600 x 350 main menu to wait for.
+set -u
+share=$1
+vortle=$2
+menu=$3
+
+. "$(dirname "$0")/../app/game_env.sh"
+
+# Only the install's data: what the MIME tools find comes from there.
+export XDG_DATA_DIRS="$share"
+# xdg-mime asks GLib (gio) on a GNOME desktop, a plain file(1) elsewhere.
+export XDG_CURRENT_DESKTOP=GNOME
+update-mime-database "$share/mime" || fail "update-mime-database failed"
+printf 'This is a shortcut to run QIRO Vortle\r\n' >"$home/turn.vtl"
+type=$(xdg-mime query filetype "$home/turn.vtl")
+[ "$type" = application/x-vortle-email ] || fail "xdg-mime says '$type' for turn.vtl"
+
+# Every picture, sound and the font come from the install.
+start_game "$vortle"
+[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 350 ] || fail "size ${WIDTH}x$HEIGHT, expected 600x350"
+# The title picture holds for five seconds; then the main menu is drawn.
+shot="$home/window.png"
+differing=
+i=0
+while :; do
+    import -window root -crop "600x350+$X+$Y" +repage "$shot" || fail "screenshot failed"
+    # Pixels further than 10% from the expected menu.
+    differing=$(compare -metric AE -fuzz 10% "$shot" "$menu" null: 2>&1)
+    awk "BEGIN { exit !($differing < 2000) }" 2>/dev/null && break
+    i=$((i + 1))
+    [ $i -le 300 ] || fail "no main menu after a minute ($differing pixels differ)"
+    sleep 0.2
+done
+echo "main menu reached ($differing pixels differ)"
+
+[ -f "$XDG_DATA_HOME/vortle/vt_ver.dat" ] || fail "the game did not set up its integration"
+for f in applications/vortle.desktop mime/packages/vortle.xml; do
+    [ ! -e "$XDG_DATA_HOME/$f" ] || fail "a per-user copy of $f was written"
+done
+
+quit_game
+echo PASS

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Builds the Debian package once, checks its control data and file list,
+# unpacks it with dpkg-deb -x and checks the unpacked game as a desktop meets
+# it. The package stays in OUTPUT_DIR for a look.
+#   deb_package_test.sh BUILD_DIR OUTPUT_DIR MENU_PICTURE
+set -u
+build=$1
+out=$2
+menu=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$out" && mkdir -p "$out"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$tmp/cpack.log" 2>&1 ||
+    { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+rm -rf "$out/_CPack_Packages"
+set -- "$out"/vortle_*.deb
+[ $# = 1 ] && [ -f "$1" ] || fail "cpack made no single vortle_*.deb"
+deb=$1
+echo "package: $deb"
+
+[ "$(dpkg-deb -f "$deb" Package)" = vortle ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# Whether Depends names a package (with or without a version).
+has() { printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fqx "$1"; }
+for pkg in fonts-liberation2 fonts-comfortaa; do
+    has "$pkg" || fail "Depends lacks $pkg"
+done
+
+# Nothing but the game's own folders, and no maintainer scripts: the MIME and
+# desktop databases are refreshed by the triggers of shared-mime-info and
+# desktop-file-utils.
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$tmp/files"
+allowed='^\./usr/(bin/(vortle)?|share/((applications|icons|man|metainfo|mime|vortle)/.*)?)?$'
+stray=$(grep -Ev "$allowed" "$tmp/files")
+[ -z "$stray" ] || fail "unexpected files in the package: $stray"
+dpkg-deb -e "$deb" "$tmp/control"
+scripts=$(ls "$tmp/control" | grep -Ev '^(control|md5sums)$')
+[ -z "$scripts" ] || fail "maintainer files in the package: $scripts"
+
+dpkg-deb -x "$deb" "$tmp/root"
+"$here/check_install_tree.sh" "$tmp/root/usr" || exit 1
+
+# Every library the game links comes from a package named in Depends.
+for lib in $(objdump -p "$tmp/root/usr/bin/vortle" | awk '$1 == "NEEDED" { print $2 }'); do
+    found=
+    for pkg in $(dpkg -S "*/$lib" 2>/dev/null | grep -v '^diversion' | cut -d: -f1 | tr ',' ' '); do
+        has "$pkg" && found=$pkg
+    done
+    [ -n "$found" ] || fail "$lib: none of its packages is in Depends"
+done
+
+"$here/../platform/run_xvfb.sh" "$here/check_installed_game.sh" "$tmp/root/usr/share" \
+    "$tmp/root/usr/bin/vortle" "$menu"
