@@ -9,9 +9,9 @@ out=$2
 menu=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A throw-away home (removed at exit) for the tools, and `fail`.
+. "$here/../app/game_env.sh"
+tmp=$home
 
 rm -rf "$out" && mkdir -p "$out"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$tmp/cpack.log" 2>&1 ||

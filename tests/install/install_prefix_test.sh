@@ -9,9 +9,9 @@ version=$2
 menu=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A throw-away home (removed at exit) for the tools, and `fail`.
+. "$here/../app/game_env.sh"
+tmp=$home
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
