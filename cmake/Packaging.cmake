@@ -64,7 +64,11 @@ install(DIRECTORY ${VORTLE_RESOURCE_DIR}/ DESTINATION ${VORTLE_INSTALL_RESOURCES
 option(VORTLE_FONT_LINK "Install the Vortle face as a link to the system font file" ON)
 if(VORTLE_FONT_LINK)
   install(CODE "
-    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VORTLE_INSTALL_RESOURCES}/vortle.ttf\")
+    set(link \"${VORTLE_INSTALL_RESOURCES}/vortle.ttf\")
+    if(NOT IS_ABSOLUTE \"\${link}\")
+      set(link \"\${CMAKE_INSTALL_PREFIX}/\${link}\")
+    endif()
+    set(link \"\$ENV{DESTDIR}\${link}\")
     message(STATUS \"Linking: \${link} -> ${VORTLE_FONT_SOURCE}\")
     file(REMOVE \"\${link}\")
     file(CREATE_LINK \"${VORTLE_FONT_SOURCE}\" \"\${link}\" SYMBOLIC)
