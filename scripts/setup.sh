@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xdotool x11-utils x11-apps imagemagick
   python3 python3-aiosmtpd
   shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs libglib2.0-bin
-  appstream dpkg-dev file
+  appstream dpkg-dev file hicolor-icon-theme
 )
 
 missing=()

@@ -43,6 +43,13 @@ dpkg-deb -e "$deb" "$tmp/control"
 scripts=$(ls "$tmp/control" | grep -Ev '^(control|md5sums)$')
 [ -z "$scripts" ] || fail "maintainer files in the package: $scripts"
 
+# What refreshes the databases instead: file triggers of the installed tools.
+for t in shared-mime-info:/usr/share/mime/packages desktop-file-utils:/usr/share/applications \
+         hicolor-icon-theme:/usr/share/icons/hicolor; do
+    grep -qx "interest-noawait ${t#*:}" "/var/lib/dpkg/info/${t%%:*}.triggers" ||
+        fail "${t%%:*} declares no file trigger for ${t#*:}"
+done
+
 dpkg-deb -x "$deb" "$tmp/root"
 "$here/check_install_tree.sh" "$tmp/root/usr" || exit 1
 
