@@ -22,3 +22,6 @@ void DrawCheckButton(bool highlighted);
 
 // The e-mail Send picture: 1 normal, 2 highlighted, anything else blank.
 void DrawSendButton(int state);
+
+// Pointer moves over the play-again prompt: Yes or No lights up under it.
+void HoverPlayAgainPrompt(plat::Point p);

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "app/ScreenOps.h"
+#include "screens/ScoreEntry.h"
+#include "screens/TopScores.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"

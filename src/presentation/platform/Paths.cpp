@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace plat {
 
@@ -81,6 +82,18 @@ std::string BuildCommandLine(const std::vector<std::string>& args) {
         line += '"';
     }
     return line;
+}
+
+namespace {
+std::string processCommandLine;
+}  // namespace
+
+const std::string& ProcessCommandLine() {
+    return processCommandLine;
+}
+
+void SetProcessCommandLine(std::string line) {
+    processCommandLine = std::move(line);
 }
 
 }  // namespace plat

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+#include "presentation/ScreenRecord.h"
+
+// The records of e-mail play: the set-up screen, a game opened from an
+// attachment, the local turn, the move sent and the player's name entry.
+std::span<const ScreenRecord* const> EmailScreenRecords();
