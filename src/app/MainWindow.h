@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/ScreenRecord.h"
 #include "presentation/platform/Platform.h"
 
 // The one window of the game. Every mouse, keyboard and timer event arrives
@@ -40,6 +41,9 @@ class CMainWindow : public plat::WindowHandler {
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
 };
+
+// The main menu: its clicks go to the window's MenuClick.
+extern const ScreenRecord mainMenuScreen;
 
 // The main window while it exists.
 CMainWindow* MainWindow();

@@ -3,14 +3,12 @@
 #include <array>
 #include <span>
 
+#include "app/MainWindow.h"
 #include "board/ScreenState.h"
 #include "email/EmailScreens.h"
 #include "modes/ModeScreens.h"
 #include "screens/InfoScreens.h"
 #include "versus/VersusScreens.h"
-
-// The main menu's record lives with the window.
-extern const ScreenRecord mainMenuScreen;
 
 namespace {
 

@@ -89,7 +89,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
     ASSERT_EQ(gameState.screenState, LevelGame);
-    ASSERT_NE(gameState.board[1][10], 0);
+    ASSERT_TRUE(PiecesLeft());
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();
