@@ -19,11 +19,13 @@ enum TextEntryPurpose : int {
 // the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
 struct GameState {
     // ---- Board ----
-    int board[kBoardSize + 2][kBoardSize + 2] = {};  // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
-    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] = {};  // the board an e-mail game started from
-    int lastColumn = 10;               // rightmost non-empty column
-    int colourCount[5] = {};           // [1..4] pieces per colour, [0] empty field cells
-    int boardNeedsFullDraw = 0;        // 1 = draw every cell (deal animation) at the next paint
+    int board[kBoardSize + 2][kBoardSize + 2] =
+        {};  // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
+    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
+        {};                      // the board an e-mail game started from
+    int lastColumn = 10;         // rightmost non-empty column
+    int colourCount[5] = {};     // [1..4] pieces per colour, [0] empty field cells
+    int boardNeedsFullDraw = 0;  // 1 = draw every cell (deal animation) at the next paint
 
     // ---- Move ----
     int clickColumn = 0;

@@ -17,8 +17,8 @@
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
-#include "screens/ScoreEntry.h"
 #include "presentation/platform/Platform.h"
+#include "screens/ScoreEntry.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -28,8 +28,7 @@ constexpr int kGoalMarkerIcon = 31632;
 
 // "Return to Game" on the goals view.
 constexpr TextButton kButtons[] = {
-    {1, "Return to Game", {150, 300, 450, 340}, plat::kTextCenter, plat::BkMode::Opaque,
-     kOrange},
+    {1, "Return to Game", {150, 300, 450, 340}, plat::kTextCenter, plat::BkMode::Opaque, kOrange},
 };
 const TextButton& kReturn = kButtons[0];
 

@@ -106,8 +106,7 @@ void VersusPanel() {
         return;
     }
     const bool computer = IsComputer(p);
-    const int g =
-        computer || !PiecesLeft() ? gameState.lastMoveColour : SelectedValue() - 4;
+    const int g = computer || !PiecesLeft() ? gameState.lastMoveColour : SelectedValue() - 4;
     const Colour colour = kCurrentPlayerColours[p];
     const int k = gameState.selectionColumns;
     if (k > 0) {
@@ -140,7 +139,7 @@ void EmailPanel(int mode) {
 
     const int seat = mode == PanelEmailTurn       ? gameState.emailSeatToMove
                      : mode == PanelEmailMoveSent ? gameState.lastMoverSeat
-                                  : gameState.replayedSeat;
+                                                  : gameState.replayedSeat;
     // Once the game is over nobody is to move: there is no player to show.
     if (seat < 1 || seat > 4) {
         return;

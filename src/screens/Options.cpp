@@ -12,8 +12,8 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
-#include "screens/ShortcutKeys.h"
 #include "screens/ScreenText.h"
+#include "screens/ShortcutKeys.h"
 #include "storage/Settings.h"
 
 using namespace screens;
@@ -22,10 +22,18 @@ namespace {
 
 enum Button { kReturnButton = 1, kShortcutButton = 2 };
 constexpr TextButton kButtons[] = {
-    {kReturnButton, "Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
-     plat::BkMode::Opaque, kOrange},
-    {kShortcutButton, "View Shortcut Keys", {10, 250, 275, 285}, plat::kTextRight,
-     plat::BkMode::Opaque, kYellow},
+    {kReturnButton,
+     "Return to the Main Menu",
+     {80, 295, 515, 325},
+     plat::kTextCenter,
+     plat::BkMode::Opaque,
+     kOrange},
+    {kShortcutButton,
+     "View Shortcut Keys",
+     {10, 250, 275, 285},
+     plat::kTextRight,
+     plat::BkMode::Opaque,
+     kYellow},
 };
 const TextButton& kReturn = kButtons[0];
 const TextButton& kShortcut = kButtons[1];

@@ -15,8 +15,12 @@ namespace {
 
 constexpr plat::Colour kTitleBlue = plat::Rgb(50, 128, 255);
 constexpr TextButton kButtons[] = {
-    {1, "Return to the Options Screen", {60, 297, 535, 335}, plat::kTextCenter,
-     plat::BkMode::Opaque, kTitleBlue},
+    {1,
+     "Return to the Options Screen",
+     {60, 297, 535, 335},
+     plat::kTextCenter,
+     plat::BkMode::Opaque,
+     kTitleBlue},
 };
 const TextButton& kReturn = kButtons[0];
 

@@ -14,8 +14,12 @@ using namespace screens;
 namespace {
 
 constexpr TextButton kButtons[] = {
-    {1, "Return to the Main Menu", {60, 280, 535, 320}, plat::kTextCenter,
-     plat::BkMode::Transparent, kMagenta},
+    {1,
+     "Return to the Main Menu",
+     {60, 280, 535, 320},
+     plat::kTextCenter,
+     plat::BkMode::Transparent,
+     kMagenta},
 };
 const TextButton& kReturn = kButtons[0];
 

@@ -7,8 +7,8 @@
 
 #include "board/Board.h"
 #include "board/GameState.h"
-#include "email/Mail.h"
 #include "board/ScreenState.h"
+#include "email/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"

@@ -62,8 +62,8 @@ TEST_P(TimerPeriodTest, PeriodsBelowOneMillisecondRunAsOne) {
 
 INSTANTIATE_TEST_SUITE_P(Periods, TimerPeriodTest,
                          ::testing::Values(PeriodCase{"Zero", 0, 10},
-                                           PeriodCase{"Negative", -5, 10},
-                                           PeriodCase{"One", 1, 10}, PeriodCase{"Four", 4, 2}),
+                                           PeriodCase{"Negative", -5, 10}, PeriodCase{"One", 1, 10},
+                                           PeriodCase{"Four", 4, 2}),
                          [](const ::testing::TestParamInfo<PeriodCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -73,8 +73,8 @@ TEST_F(HeadlessPlatformTest, TimersFireInTheOrderTheyFallDueTiesToTheLowerId) {
     platform.SetTimer(2, 20);
     platform.SetTimer(1, 30);
     platform.AdvanceTime(60);
-    const std::vector<std::pair<int, int64_t>> expected = {
-        {2, 20}, {1, 30}, {5, 30}, {2, 40}, {1, 60}, {2, 60}, {5, 60}};
+    const std::vector<std::pair<int, int64_t>> expected = {{2, 20}, {1, 30}, {5, 30}, {2, 40},
+                                                           {1, 60}, {2, 60}, {5, 60}};
     EXPECT_EQ(window.ticks, expected);
 }
 
@@ -106,9 +106,9 @@ TEST_F(HeadlessPlatformTest, RecordersKeepABoundedHistory) {
         platform.ChatDialog("caption", std::to_string(i), "");
     }
     const size_t limit = HeadlessPlatform::kRecordLimit;
-    for (size_t size : {platform.waits.size(), platform.sounds.size(),
-                        platform.cursorMoves.size(), platform.redraws.size(),
-                        platform.messages.size(), platform.chatPrompts.size()}) {
+    for (size_t size :
+         {platform.waits.size(), platform.sounds.size(), platform.cursorMoves.size(),
+          platform.redraws.size(), platform.messages.size(), platform.chatPrompts.size()}) {
         EXPECT_GE(size, limit);
         EXPECT_LE(size, 2 * limit);
     }

@@ -143,7 +143,7 @@ TEST_F(CreditsTest, Screenshots) {
             }
             if (page == 0 || page == 3 || page == 4 || page == 13) {
                 SaveScreen("credits-" + std::string(animated == 2 ? "animated" : "still") + "-" +
-                         std::to_string(page));
+                           std::to_string(page));
             }
             ++page;
         };

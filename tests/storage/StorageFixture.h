@@ -27,4 +27,3 @@ class StorageTest : public ::testing::Test {
     std::filesystem::path configHome;
     std::unique_ptr<plat::HeadlessPlatform> platform;
 };
-

@@ -44,12 +44,15 @@ void HeadlessPlatform::RedrawWindow(unsigned flags) {
     Record(redraws, flags);
     // Like the real window: an erase request repaints once the running
     // handler has returned; validating drops a repaint still pending.
-    if (flags & kRedrawValidate) erasePending_ = false;
-    if (flags & kRedrawErase) erasePending_ = true;
+    if (flags & kRedrawValidate)
+        erasePending_ = false;
+    if (flags & kRedrawErase)
+        erasePending_ = true;
 }
 
 bool HeadlessPlatform::DispatchPendingErase() {
-    if (!erasePending_ || !handler_ || !WindowExists()) return false;
+    if (!erasePending_ || !handler_ || !WindowExists())
+        return false;
     erasePending_ = false;
     handler_->OnEraseBkgnd();
     return true;
@@ -66,8 +69,10 @@ void HeadlessPlatform::KillTimer(int id) {
 void HeadlessPlatform::Sleep(int ms) {
     Record(waits, ms);
     totalWaitMs_ += ms;
-    if (onSleep) onSleep(ms);
-    if (ms > 0) nowMs_ += ms;
+    if (onSleep)
+        onSleep(ms);
+    if (ms > 0)
+        nowMs_ += ms;
 }
 
 void HeadlessPlatform::SetCursorPos(Point screen) {
@@ -82,7 +87,8 @@ void HeadlessPlatform::MessageBox(std::string_view text, std::string_view captio
 ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view prompt,
                                         std::string_view) {
     Record(chatPrompts, std::string(prompt));
-    if (chatAnswers.empty()) return ChatResult{};
+    if (chatAnswers.empty())
+        return ChatResult{};
     ChatResult answer = chatAnswers.front();
     chatAnswers.pop_front();
     return answer;
@@ -90,12 +96,15 @@ ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view promp
 
 void HeadlessPlatform::PlaySound(std::string_view fileName, bool wait) {
     Record(sounds, SoundPlayed{std::string(fileName), wait, nowMs_});
-    if (wait) nowMs_ += SoundLengthMs(fileName);
+    if (wait)
+        nowMs_ += SoundLengthMs(fileName);
 }
 
 bool HeadlessPlatform::PeekAndDispatchOne() {
-    if (DispatchPendingErase()) return true;
-    if (events_.empty() || !handler_) return false;
+    if (DispatchPendingErase())
+        return true;
+    if (events_.empty() || !handler_)
+        return false;
     auto event = std::move(events_.front());
     events_.pop_front();
     event(*handler_);
@@ -116,12 +125,16 @@ void HeadlessPlatform::AdvanceTime(int64_t ms) {
         }
         // The timer that falls due first; ties go to the lower id.
         const std::optional<int64_t> due = timers_.NextDue();
-        if (!due || *due > target) break;
-        if (*due > nowMs_) nowMs_ = *due;
+        if (!due || *due > target)
+            break;
+        if (*due > nowMs_)
+            nowMs_ = *due;
         const std::optional<int> id = timers_.TakeDue(nowMs_);
-        if (id && handler_) handler_->OnTimer(*id);
+        if (id && handler_)
+            handler_->OnTimer(*id);
     }
-    if (target > nowMs_) nowMs_ = target;
+    if (target > nowMs_)
+        nowMs_ = target;
 }
 
 void HeadlessPlatform::PostEvent(std::function<void(WindowHandler&)> event) {
@@ -144,7 +157,8 @@ int64_t HeadlessPlatform::TotalWaitMs() const {
 
 int64_t HeadlessPlatform::SoundLengthMs(std::string_view fileName) const {
     std::ifstream in(canvas_->ResourceDir() / std::string(fileName), std::ios::binary);
-    if (!in) return 0;
+    if (!in)
+        return 0;
     char riff[12];
     if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0) {
@@ -159,7 +173,8 @@ int64_t HeadlessPlatform::SoundLengthMs(std::string_view fileName) const {
             char fmt[16] = {};
             in.read(fmt, std::min<uint32_t>(size, 16));
             std::memcpy(&byteRate, fmt + 8, 4);
-            if (size > 16) in.seekg(size - 16, std::ios::cur);
+            if (size > 16)
+                in.seekg(size - 16, std::ios::cur);
         } else if (std::memcmp(header, "data", 4) == 0) {
             return byteRate ? static_cast<int64_t>(size) * 1000 / byteRate : 0;
         } else {

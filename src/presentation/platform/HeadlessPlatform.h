@@ -16,7 +16,7 @@ namespace plat {
 // test advances it, sounds and message boxes are recorded, and dialogs are
 // answered from a script.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     struct SoundPlayed {
         std::string name;
         bool wait = false;
@@ -88,19 +88,19 @@ public:
     int cursor = kArrowCursor;
     Point cursorPos{0, 0};
     // The latest calls, in order (see kRecordLimit).
-    std::vector<int> waits;              // Sleep
-    std::vector<Point> cursorMoves;      // SetCursorPos
-    std::vector<SoundPlayed> sounds;     // PlaySound
-    std::vector<MessageShown> messages;  // MessageBox
-    std::vector<unsigned> redraws;       // RedrawWindow's flags
-    std::deque<ChatResult> chatAnswers; // answers for the next chat dialogs
+    std::vector<int> waits;                // Sleep
+    std::vector<Point> cursorMoves;        // SetCursorPos
+    std::vector<SoundPlayed> sounds;       // PlaySound
+    std::vector<MessageShown> messages;    // MessageBox
+    std::vector<unsigned> redraws;         // RedrawWindow's flags
+    std::deque<ChatResult> chatAnswers;    // answers for the next chat dialogs
     std::vector<std::string> chatPrompts;  // ChatDialog
     int64_t destroyedAtMs = -1;
     // Called at every Sleep before the clock moves, so that a test can look
     // at what the player sees during an animation or a hold.
     std::function<void(int ms)> onSleep;
 
-private:
+  private:
     WindowHandler* handler_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
