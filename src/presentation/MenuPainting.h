@@ -2,7 +2,8 @@
 
 #include "presentation/platform/Geometry.h"
 
-// The main menu: its background picture, then the nine item pictures.
+// The main menu: its background picture, then the nine item pictures; the
+// screen state becomes MainMenu, nothing lit.
 void DrawMainMenu();
 // The nine item pictures, the one under the pointer (hotItem) highlighted.
 // Every call restarts the idle count and stops the top-scores banner.

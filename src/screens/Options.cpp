@@ -268,11 +268,6 @@ void OptionsClick(plat::Point p) {
     }
 }
 
-void OptionsEscape() {
-    gameState.screenState = MainMenu;
-    DrawMainMenu();
-}
-
 void OptionsRepaint() {
     ClearScreen();
     gameState.hotItem = 0;
@@ -285,7 +280,7 @@ void OptionsRepaint() {
 const ScreenRecord optionsScreen{
     .state = Options,
     .click = OptionsClick,
-    .escape = OptionsEscape,
+    .escape = DrawMainMenu,
     .repaint = OptionsRepaint,
     .buttons = kButtons,
     .hotButton = &GameState::optionsHot,

@@ -36,14 +36,9 @@ void ShowSplitScreenNotice() {
 
 namespace {
 
-void ToMainMenu() {
-    gameState.screenState = MainMenu;
-    DrawMainMenu();
-}
-
 void SplitScreenNoticeClick(plat::Point p) {
     if (kReturn.rect.Contains(p)) {
-        ToMainMenu();
+        DrawMainMenu();
     }
 }
 
@@ -59,7 +54,7 @@ void SplitScreenNoticeRepaint() {
 const ScreenRecord splitScreenNoticeScreen{
     .state = SplitScreenNotice,
     .click = SplitScreenNoticeClick,
-    .escape = ToMainMenu,
+    .escape = DrawMainMenu,
     .repaint = SplitScreenNoticeRepaint,
     .buttons = kButtons,
     .hotButton = &GameState::noticeHot,
