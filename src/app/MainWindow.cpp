@@ -37,6 +37,8 @@ plat::Platform& Platform() {
     return plat::ThePlatform();
 }
 
+// The menu-state group: every screen but the four game screens. Its clicks
+// and pointer moves keep the demo's idle timer in step.
 bool InMenuStateGroup(int state) {
     switch (state) {
         case LevelGame:

@@ -119,7 +119,7 @@ void FinishScoreEntry() {
     }
     const int list = s.textEntryPurpose;
     s.screenState = list == kLevelScores ? LevelGame : PracticeGame;
-    s.textEntryPurpose = 0;
+    s.textEntryPurpose = NoTextEntry;
     s.textEntryActive = 0;
     AddTopScore(list);
     ClearScreen();
