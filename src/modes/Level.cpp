@@ -267,11 +267,7 @@ void ReturnFromLevelSummary() {
 // The level's screen as it stands, on a cleared screen.
 void DrawLevelScreen() {
     auto& s = gameState;
-    if (PiecesLeft()) {
-        DrawBoard();
-    } else {
-        ShowPlayAgainPrompt();
-    }
+    DrawBoardOrPlayAgain(!PiecesLeft());
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.levelNumber);
     s.gameButtonHot = 0;

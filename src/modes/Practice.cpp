@@ -96,11 +96,7 @@ void PracticeEscape() {
 
 void PracticeRepaint() {
     ClearScreen();
-    if (PiecesLeft()) {
-        DrawBoard();
-    } else {
-        ShowPlayAgainPrompt();
-    }
+    DrawBoardOrPlayAgain(!PiecesLeft());
     DrawScoreSideList(PracticeGame);
 }
 

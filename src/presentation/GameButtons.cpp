@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/GameState.h"
+#include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
@@ -62,6 +63,14 @@ void DrawCheckButton(bool highlighted) {
 void DrawSendButton(int state) {
     const int id = state == 1 ? kSendNormal : state == 2 ? kSendHighlighted : kSendBlank;
     CopyPicture(id, 410, 51, 122, 109);
+}
+
+void DrawBoardOrPlayAgain(bool ended) {
+    if (ended) {
+        ShowPlayAgainPrompt();
+    } else {
+        DrawBoard();
+    }
 }
 
 void HoverPlayAgainPrompt(plat::Point p) {

@@ -10,6 +10,7 @@
 #include "board/ScreenState.h"
 #include "email/Mail.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScoreSideList.h"
@@ -270,11 +271,7 @@ void ClearScoresCommand() {
         case PracticeGame:
             ClearScreen();
             s.textEntryActive = 0;
-            if (PiecesLeft()) {
-                DrawBoard();
-            } else {
-                ShowPlayAgainPrompt();
-            }
+            DrawBoardOrPlayAgain(!PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
         case LevelGame:

@@ -281,11 +281,7 @@ void VersusEscape() {
 
 void VersusRepaint() {
     ClearScreen();
-    if (GameOver()) {
-        ShowPlayAgainPrompt();
-    } else {
-        DrawBoard();
-    }
+    DrawBoardOrPlayAgain(GameOver());
     DrawScoreSideList(VersusGame);
     DrawModeTitle(VersusGame);
     DrawScorePanel(PanelVersus);
