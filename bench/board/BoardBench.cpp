@@ -63,7 +63,7 @@ void BM_WholeRandomGame(benchmark::State& state) {
         gameState.lastColumn = 10;
         gameState.displayScore = 0;
         gameState.displaySingles = 0;
-        while (gameState.board[1][10] != 0) {
+        while (PiecesLeft()) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % gameState.lastColumn);

@@ -3,16 +3,27 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/ScreenOps.h"
-#include "app/ScreenPainting.h"
+#include "app/ScreenTable.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "email/EmailPlay.h"
+#include "email/GameFile.h"
+#include "modes/Level.h"
+#include "modes/Practice.h"
 #include "presentation/Cursor.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
+#include "screens/Options.h"
+#include "screens/SplitScreenNotice.h"
+#include "screens/TopScores.h"
+#include "storage/Scores.h"
+#include "versus/ComputerMove.h"
+#include "versus/Demo.h"
+#include "versus/PlayerSetup.h"
 
 namespace {
 
@@ -26,6 +37,8 @@ plat::Platform& Platform() {
     return plat::ThePlatform();
 }
 
+// The menu-state group: every screen but the four game screens. Its clicks
+// and pointer moves keep the demo's idle timer in step.
 bool InMenuStateGroup(int state) {
     switch (state) {
         case LevelGame:
@@ -38,12 +51,25 @@ bool InMenuStateGroup(int state) {
     }
 }
 
-void StopBannerTimer() {
-    Platform().SetTimer(BannerTimer, kBannerPeriodMs);
-    Platform().KillTimer(BannerTimer);
+// The screen the window shows now; nullptr for a state no screen uses.
+const ScreenRecord* CurrentScreen() {
+    return ScreenRecordFor(gameState.screenState);
+}
+
+void MainMenuClick(plat::Point p) {
+    if (CMainWindow* window = MainWindow()) {
+        window->MenuClick(p);
+    }
 }
 
 }  // namespace
+
+const ScreenRecord mainMenuScreen{
+    .state = MainMenu,
+    .click = MainMenuClick,
+    .repaint = RepaintMainMenu,
+    .hover = HoverMainMenu,
+};
 
 CMainWindow* MainWindow() {
     return theMainWindow;
@@ -107,19 +133,21 @@ void CMainWindow::OnEraseBkgnd() {
         gameState.screenState = MainMenu;
         gameState.menuOnFirstPaint = 0;
         DrawMainMenu();
-    } else {
-        RepaintScreen();
+    } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
+        screen->repaint();
     }
 }
 
 void CMainWindow::OnMouseMove(plat::Point p) {
-    const int state = gameState.screenState;
-    if (InMenuStateGroup(state)) {
+    if (InMenuStateGroup(gameState.screenState))
         RestartIdleTimerOnMenu();
-        HoverInfoScreen(state, p);
-    } else {
-        HoverGameScreen(p);
-    }
+    const ScreenRecord* screen = CurrentScreen();
+    if (!screen)
+        return;
+    if (screen->hover)
+        screen->hover(p);
+    if (!screen->buttons.empty() && screen->hotButton)
+        HoverTextButtons(screen->buttons, gameState.*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -148,55 +176,20 @@ void CMainWindow::OnRButtonDblClk(plat::Point) {
 
 void CMainWindow::OnLButtonUp(plat::Point p) {
     const int state = gameState.screenState;
-    if (InMenuStateGroup(state)) {
-        switch (state) {
-            case MainMenu:
-                MenuClick(p);
-                break;
-            case SplitScreenNotice:
-                SplitScreenNoticeClick(p);
-                break;
-            case Options:
-                OptionsClick(p);
-                break;
-            case EmailSetup:
-                EmailSetupClick(p);
-                break;
-            case TopScores:
-                TopScoresClick(p);
-                break;
-            case VersusSetup:
-                PlayerSetupClick(p);
-                break;
-            case LevelSummary:
-                LevelSummaryClick(p);
-                break;
-            case ShortcutKeys:
-                ShortcutKeysClick(p);
-                break;
-            case EmailOpened:
-                EmailOpenedClick(p);
-                break;
-            default:  // the credits, a demo lesson, the prompts: clicks do nothing
-                break;
-        }
-        if (gameState.screenState == MainMenu) {
-            if (!menuRegions[kMenuQuit].Contains(p)) {
-                Platform().KillTimer(IdleTimer);
-                if (gameState.demoEnabled == 1)
-                    Platform().SetTimer(IdleTimer, kIdlePeriodMs);
-            }
-        } else if (gameState.screenState != state) {
+    if (const ScreenRecord* screen = CurrentScreen(); screen && screen->click)
+        screen->click(p);
+    if (!InMenuStateGroup(state))
+        return;
+    // After a click in a menu-type screen: clicks on the main menu keep the
+    // demo waiting, and leaving a screen stops the wait.
+    if (gameState.screenState == MainMenu) {
+        if (!menuRegions[kMenuQuit].Contains(p)) {
             Platform().KillTimer(IdleTimer);
+            if (gameState.demoEnabled == 1)
+                Platform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
-    } else if (state == VersusGame) {
-        VersusClick(p);
-    } else if (state == LevelGame) {
-        LevelClick(p);
-    } else if (state == EmailTurn) {
-        EmailClick(p);
-    } else {
-        PracticeClick(p);
+    } else if (gameState.screenState != state) {
+        Platform().KillTimer(IdleTimer);
     }
 }
 
@@ -288,8 +281,11 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive == 1)
-        TextEntryChar(ch);
+    if (gameState.textEntryActive != 1)
+        return;
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    if (entry && entry->typed)
+        entry->typed(ch);
 }
 
 void CMainWindow::OnCommand(int id) {
@@ -318,7 +314,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == PracticeGame && gameState.board[1][10] != 0) {
+            if (gameState.screenState == PracticeGame && PiecesLeft()) {
                 RedealPractice();
             }
             break;
@@ -343,128 +339,16 @@ void CMainWindow::OnCommand(int id) {
 }
 
 void CMainWindow::OnEscape() {
-    auto toMenu = [] {
-        gameState.screenState = MainMenu;
-        DrawMainMenu();
-    };
-    auto arrow = [this] {
-        setCurrentCursor(arrowCursor);
-        ReassertCursor();
-    };
-    switch (gameState.screenState) {
-        case SplitScreenNotice:
-        case Options:
-            toMenu();
-            break;
-        case TopScores:
-            gameState.screenState = MainMenu;
-            StopBannerTimer();
-            DrawMainMenu();
-            break;
-        case LevelGame:
-            gameState.screenState = MainMenu;
-            setCurrentCursor(arrowCursor);
-            DrawMainMenu();
-            break;
-        case VersusGame:
-            gameState.screenState = MainMenu;
-            arrow();
-            DrawMainMenu();
-            break;
-        case PracticeGame:
-        case VersusSetup:
-            gameState.screenState = MainMenu;
-            gameState.hotItem = 0;
-            DrawMainMenu();
-            break;
-        case EmailSetup:
-            gameState.textEntryActive = 0;
-            gameState.addressField = 0;
-            gameState.textEntryPurpose = 0;
-            toMenu();
-            break;
-        case LevelSummary:
-            gameState.screenState = LevelGame;
-            gameState.summaryIsGoalsView = 0;
-            ReturnFromLevelSummary();
-            break;
-        case ShortcutKeys:
-            gameState.screenState = Options;
-            gameState.hotItem = 0;
-            gameState.optionsHot = 0;
-            ShowOptions();
-            break;
-        case Demo:
-            gameState.screenState = MainMenu;
-            gameState.demoTick = 0;
-            gameState.hotItem = 0;
-            arrow();
-            Platform().KillTimer(DemoStepTimer);
-            Platform().KillTimer(DemoEndTimer);
-            StopBannerTimer();
-            DrawMainMenu();
-            break;
-        case EmailOpened:
-        case EmailTurn:
-        case EmailMoveSent:
-            gameState.screenState = MainMenu;
-            arrow();
-            gameState.hotItem = 0;
-            gameState.demoTick = 0;
-            DrawMainMenu();
-            break;
-        case EmailNameEntry:
-            BeginLocalEmailTurn(false);
-            gameState.screenState = EmailTurn;
-            break;
-        case ScoreNameEntry:
-            gameState.screenState = MainMenu;
-            gameState.textEntryActive = 0;
-            gameState.hotItem = 0;
-            gameState.demoTick = 0;
-            DrawMainMenu();
-            break;
-        case Credits:  // the credits see it when they look at the queue
-            CreditsEscape();
-            break;
-        default:  // the main menu
-            break;
-    }
+    if (const ScreenRecord* screen = CurrentScreen(); screen && screen->escape)
+        screen->escape();
 }
 
 void CMainWindow::OnEnter() {
     if (gameState.textEntryActive != 1)
         return;
-    switch (gameState.textEntryPurpose) {
-        case 1:
-        case 4:
-            if (gameState.entryText.empty() || gameState.entryText.front() == '\n') {
-                gameState.lastName = gameState.defaultName;
-            } else {
-                gameState.lastName = gameState.entryText;
-                gameState.defaultName = gameState.entryText;
-            }
-            gameState.entryText.clear();
-            FinishScoreEntry();
-            break;
-        case 6:
-            if (gameState.addressField >= 1 && gameState.addressField <= 4) {
-                gameState.emailAddress[gameState.addressField] = gameState.entryText;
-                gameState.entryText.clear();
-                gameState.textEntryActive = 0;
-                gameState.addressField = 0;
-                gameState.textEntryPurpose = 0;
-            }
-            break;
-        case 17:
-            if (gameState.emailSeatToMove >= 1 && gameState.emailSeatToMove <= 4) {
-                gameState.seatName[gameState.emailSeatToMove] = gameState.entryText;
-            }
-            BeginLocalEmailTurn(true);
-            break;
-        default:
-            break;
-    }
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    if (entry && entry->enter)
+        entry->enter();
 }
 
 void CMainWindow::Quit() {

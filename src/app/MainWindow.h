@@ -1,9 +1,11 @@
 #pragma once
 
+#include "presentation/ScreenRecord.h"
 #include "presentation/platform/Platform.h"
 
 // The one window of the game. Every mouse, keyboard and timer event arrives
-// in one of its handlers and is sent on by the current screen state.
+// in one of its handlers and is sent on to the record of the current screen
+// state (app/ScreenTable.h).
 class CMainWindow : public plat::WindowHandler {
   public:
     CMainWindow();
@@ -28,17 +30,20 @@ class CMainWindow : public plat::WindowHandler {
     int currentCursor() const;
     void setCurrentCursor(int cursorId);
     const int arrowCursor;
-    // The rectangle the window is created with, before it is centred.
-    const plat::Rect windowRect{20, 50, 620, 400};
+
+    // A click on the main menu: the region under it opens its screen.
+    void MenuClick(plat::Point p);
 
   private:
     void ShowTitle();
-    void MenuClick(plat::Point p);
     void OnEscape();
     void OnEnter();
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
 };
+
+// The main menu: its clicks go to the window's MenuClick.
+extern const ScreenRecord mainMenuScreen;
 
 // The main window while it exists.
 CMainWindow* MainWindow();

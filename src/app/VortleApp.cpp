@@ -1,15 +1,16 @@
 #include "app/VortleApp.h"
 
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "email/GameFile.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/platform/Platform.h"
+#include "storage/Integration.h"
+#include "storage/Settings.h"
+#include "versus/PlayerSetup.h"
 
 namespace {
-
-std::string commandLine;
 
 const char kDepthCaption[] = "QIRO Vortle Color Depth Verification";
 const char kDepthMessage16[] =
@@ -36,14 +37,6 @@ void CheckColourDepth() {
 
 }  // namespace
 
-const std::string& ProcessCommandLine() {
-    return commandLine;
-}
-
-void SetProcessCommandLine(std::string line) {
-    commandLine = std::move(line);
-}
-
 bool CVortleApp::InitInstance() {
     gameState.creditsAnimated = 2;
     gameState.textEntryActive = 0;
@@ -54,7 +47,8 @@ bool CVortleApp::InitInstance() {
     CreateGameFonts();
     InstallBoardView();
     SetUpSystemIntegration();
-    LoadSettings();
+    if (!LoadSettings())
+        ReshuffleStrategies();
     CheckColourDepth();
 
     gameState.screenState = MainMenu;

@@ -34,7 +34,7 @@ void DealRandomBoard() {
 }
 
 void ClearUpperRows() {
-    for (int column = 1; column <= 10; ++column) {
+    for (int column = 1; column <= kBoardSize; ++column) {
         for (int row = 1; row <= 7; ++row) {
             gameState.board[column][row] = 0;
         }
@@ -60,7 +60,7 @@ int CellAtPoint(int x, int y) {
 
 int ColumnAtX(int x) {
     const int column = GridIndexAt(x);
-    return column > 10 ? 0 : (column < 0 ? 0 : column);
+    return column > kBoardSize ? 0 : (column < 0 ? 0 : column);
 }
 
 int RowAtY(int y) {
@@ -89,7 +89,7 @@ int FloodMark(int markValue, int column, int row) {
 }
 
 int MarkGroup(int column, int row) {
-    if (column < 1 || column > 10 || row < 1 || row > 10) {
+    if (column < 1 || column > kBoardSize || row < 1 || row > kBoardSize) {
         return 0;
     }
     int& cell = gameState.board[column][row];
@@ -102,8 +102,8 @@ int MarkGroup(int column, int row) {
 
 int SelectedValue() {
     int selected = 0;
-    for (int column = 1; column <= 10; ++column) {
-        for (int row = 1; row <= 10; ++row) {
+    for (int column = 1; column <= kBoardSize; ++column) {
+        for (int row = 1; row <= kBoardSize; ++row) {
             if (gameState.board[column][row] > 4) {
                 selected = gameState.board[column][row];
             }
@@ -113,8 +113,8 @@ int SelectedValue() {
 }
 
 void ClearSelection() {
-    for (int column = 1; column <= 10; ++column) {
-        for (int row = 1; row <= 10; ++row) {
+    for (int column = 1; column <= kBoardSize; ++column) {
+        for (int row = 1; row <= kBoardSize; ++row) {
             if (gameState.board[column][row] > 4) {
                 gameState.board[column][row] -= 4;
             }
@@ -124,10 +124,10 @@ void ClearSelection() {
 
 int ColumnsEmptiedBySelection() {
     int columns = 0;
-    for (int column = 1; column <= 10; ++column) {
+    for (int column = 1; column <= kBoardSize; ++column) {
         bool unselected = false;
         bool occupied = false;
-        for (int row = 1; row <= 10; ++row) {
+        for (int row = 1; row <= kBoardSize; ++row) {
             const int value = gameState.board[column][row];
             unselected = unselected || IsPiece(value);
             occupied = occupied || value != 0;
@@ -144,8 +144,8 @@ void CountColours() {
     for (int& c : count) {
         c = 0;
     }
-    for (int column = 1; column <= 10; ++column) {
-        for (int row = 1; row <= 10; ++row) {
+    for (int column = 1; column <= kBoardSize; ++column) {
+        for (int row = 1; row <= kBoardSize; ++row) {
             const int value = gameState.board[column][row];
             if (value >= 0 && value <= 4) {
                 ++count[value];
@@ -157,12 +157,12 @@ void CountColours() {
 }
 
 void RemoveAndSettle(int selectedValue) {
-    for (int column = 1; column <= 10; ++column) {
+    for (int column = 1; column <= kBoardSize; ++column) {
         int* cells = gameState.board[column];
         // Walk up from the bottom, dropping every remaining piece onto the pile below it.
         // The pieces keep their order, which is what repeated one-row falls produce.
-        int target = 10;
-        for (int row = 10; row >= 1; --row) {
+        int target = kBoardSize;
+        for (int row = kBoardSize; row >= 1; --row) {
             const int value = cells[row];
             if (value != 0 && value != selectedValue) {
                 cells[target--] = value;
@@ -176,7 +176,7 @@ void RemoveAndSettle(int selectedValue) {
 
 int CloseEmptyColumns(int end) {
     auto& board = gameState.board;
-    end = end < 0 ? 0 : (end > 10 ? 10 : end);
+    end = end < 0 ? 0 : (end > kBoardSize ? kBoardSize : end);
     int passes = 0;
     bool anyShift = false;
     bool shifted = true;
@@ -187,7 +187,7 @@ int CloseEmptyColumns(int end) {
         }
         shifted = false;
         for (int i = 1; i <= end; ++i) {
-            if (board[i][10] == 0) {
+            if (board[i][kBoardSize] == 0) {
                 // Columns i+1..end+1 move one to the left; the column that lands on i is
                 // looked at by the next sweep.
                 std::memmove(board[i], board[i + 1], sizeof board[0] * (end - i + 1));
@@ -199,7 +199,7 @@ int CloseEmptyColumns(int end) {
     if (anyShift) {
         end = 0;
         for (int i = 1; i <= 9; ++i) {
-            if (board[i][10] != 0) {
+            if (board[i][kBoardSize] != 0) {
                 end = i;
             }
         }
@@ -209,9 +209,13 @@ int CloseEmptyColumns(int end) {
 }
 
 void ResetMoveCounters() {
-    gameState.lastColumn = 10;
+    gameState.lastColumn = kBoardSize;
     gameState.displayScore = 0;
     gameState.selectionSize = 0;
     gameState.selectionColumns = 0;
     gameState.displaySingles = 0;
+}
+
+bool PiecesLeft() {
+    return gameState.board[1][kBoardSize] != 0;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "board/GameState.h"
+
 // The grid primitives. All of them work on gameState.board, indexed [column][row]; the field
 // is columns and rows 1..10 (row 1 at the top), the border at 0 and 11 is always empty.
 // None of them draws or plays anything.
+
+// Whether any piece is left: pieces settle to the bottom and columns close to
+// the left, so the bottom-left cell is the last one to empty.
+bool PiecesLeft();
 
 // Fills every field cell with rand() % 4 + 1, column by column, top row first: exactly 100
 // calls of rand(). Border cells become 0.

@@ -2,6 +2,16 @@
 
 #include <string>
 
+// What the score panel right of the board shows.
+enum PanelMode : int {
+    PanelLevel = 1,           // a Level Mode game: the player's combo and score
+    PanelVersus = 2,          // a versus game: standings and the seat to move
+    PanelPractice = 4,        // a Practice Mode game, as Level Mode
+    PanelEmailTurn = 15,      // an e-mail game, the local seat to move
+    PanelEmailMoveSent = 16,  // an e-mail game after the move went out
+    PanelEmailReplay = 91,    // an e-mail game while earlier moves are replayed
+};
+
 // The narrow seam through which the move steps reach the screen and the speaker.
 // The presentation layer installs its own view; until then a view that does nothing is used,
 // so the rules run silently in tests, benchmarks and replays.

@@ -2,16 +2,30 @@
 
 #include <string>
 
+// Columns and rows of the field; the board array adds an empty border around it.
+inline constexpr int kBoardSize = 10;
+
+// What the open text entry is for (textEntryPurpose).
+enum TextEntryPurpose : int {
+    NoTextEntry = 0,
+    LevelScoreName = 1,     // a name for the Level Mode top-scores list
+    PracticeScoreName = 4,  // a name for the Practice Mode top-scores list
+    EmailAddressText = 6,   // an address on the e-mail set-up screen
+    EmailPlayerName = 17,   // an e-mail player's name
+};
+
 // The one process-wide record of everything the screens, modes and rules share.
 // Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
 // the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
 struct GameState {
     // ---- Board ----
-    int board[12][12] = {};            // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
-    int emailStartBoard[12][12] = {};  // the board an e-mail game started from
-    int lastColumn = 10;               // rightmost non-empty column
-    int colourCount[5] = {};           // [1..4] pieces per colour, [0] empty field cells
-    int boardNeedsFullDraw = 0;        // 1 = draw every cell (deal animation) at the next paint
+    int board[kBoardSize + 2][kBoardSize + 2] =
+        {};  // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
+    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
+        {};                      // the board an e-mail game started from
+    int lastColumn = 10;         // rightmost non-empty column
+    int colourCount[5] = {};     // [1..4] pieces per colour, [0] empty field cells
+    int boardNeedsFullDraw = 0;  // 1 = draw every cell (deal animation) at the next paint
 
     // ---- Move ----
     int clickColumn = 0;
@@ -107,7 +121,7 @@ struct GameState {
 
     // ---- Text entry ----
     int textEntryActive = 0;
-    int textEntryPurpose = 0;  // 1 Level list, 4 Practice list, 6 address, 17 e-mail name
+    int textEntryPurpose = NoTextEntry;  // a TextEntryPurpose
     std::string entryText;
     std::string lastName = "Snibby";  // up to 11 characters
     std::string defaultName;          // up to 15 characters

@@ -30,11 +30,11 @@ void RemoveSelectedGroup(ScoreMode mode) {
 int ScorePanelMode(ScoreMode mode) {
     switch (mode) {
         case ScoreMode::Versus:
-            return 2;
+            return PanelVersus;
         case ScoreMode::Email:
-            return 15;
+            return PanelEmailTurn;
         default:
-            return 1;
+            return PanelLevel;
     }
 }
 

@@ -12,7 +12,6 @@ enum ScreenState : int {
     TopScores = 7,
     Credits = 8,
     VersusSetup = 9,
-    LevelComplete = 10,  // reserved: no path enters it
     LevelSummary = 11,
     ShortcutKeys = 12,
     Demo = 13,
@@ -20,6 +19,7 @@ enum ScreenState : int {
     EmailTurn = 15,
     EmailMoveSent = 16,
     EmailNameEntry = 17,
-    LevelCompleteNameEntry = 20,  // reserved: no path enters it
     ScoreNameEntry = 21,
 };
+// One above the highest screen state.
+inline constexpr int kScreenStateCount = ScoreNameEntry + 1;

@@ -1,16 +1,16 @@
 #include "modes/Level.h"
-#include "presentation/Colours.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/ScreenOps.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/Move.h"
 #include "board/Presets.h"
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/Colours.h"
+#include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -18,6 +18,7 @@
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
+#include "screens/ScoreEntry.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -26,11 +27,10 @@ constexpr int kSummaryHoldMs = 6000;
 constexpr int kGoalMarkerIcon = 31632;
 
 // "Return to Game" on the goals view.
-constexpr plat::Rect kReturnRect{150, 300, 450, 340};
-
-bool PiecesLeft() {
-    return gameState.board[1][10] != 0;
-}
+constexpr TextButton kButtons[] = {
+    {1, "Return to Game", {150, 300, 450, 340}, plat::kTextCenter, plat::BkMode::Opaque, kOrange},
+};
+const TextButton& kReturn = kButtons[0];
 
 plat::Canvas& Screen() {
     return plat::ThePlatform().GetCanvas();
@@ -90,10 +90,9 @@ void DrawSummaryRows() {
 
 void DrawSummaryMessage(int code) {
     constexpr plat::Rect kMessageRect{30, 300, 570, 340};
-    if (code == 0) {
-        Text(LevelSummaryMessage(0, gameState.levelNumber, 0), kMessageRect, plat::kTextCenter,
-             mediumFont, gameState.returnHot == 1 ? kWhite : kOrange);
-    } else if (code == 1) {
+    if (code == SummaryGoalsView) {
+        DrawTextButton(kReturn, gameState.returnHot == kReturn.number ? kWhite : kReturn.normal);
+    } else if (code == SummaryPassed) {
         if (gameState.soundOn == 1) {
             plat::ThePlatform().PlaySound("cheers.wav", false);
         }
@@ -101,7 +100,7 @@ void DrawSummaryMessage(int code) {
         const bool fixed = level == 5 || level == 10 || level == 20 || level == 25;
         const int r = fixed ? 0 : std::rand() % 5 + 1;
         Text(LevelSummaryMessage(1, level, r), kMessageRect, plat::kTextCenter, mediumFont, kGreen);
-    } else if (code >= -5 && code <= -1) {
+    } else if (code >= SummaryMissedFive && code <= SummaryMissedOne) {
         const int r = std::rand() % 4 + 1;
         Text(LevelSummaryMessage(code, gameState.levelNumber, r), kMessageRect, plat::kTextCenter,
              smallFont, kRed);
@@ -118,11 +117,12 @@ void EndLevel() {
         s.runScore += s.levelScore;
         s.levelScore *= 2;
         s.displayScore = s.runScore;
-        DrawScorePanel(1);
+        DrawScorePanel(PanelLevel);
     }
     s.displayScore = s.runScore;
     const bool passed = GoalsMet() == 1;
-    DrawLevelSummary(passed ? 1 : CountGoalsMet() - 5);
+    // A failed level's code is minus the number of goals missed.
+    DrawLevelSummary(passed ? SummaryPassed : CountGoalsMet() - 5);
     plat::ThePlatform().Sleep(kSummaryHoldMs);
     s.screenState = LevelGame;
     ClearScreen();
@@ -137,7 +137,7 @@ void EndLevel() {
     if (s.displayScore > levelList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
         s.screenState = ScoreNameEntry;
-        ShowScoreEntry(kLevelScores);
+        ShowScoreEntry(LevelScoreName);
         s.lastName.clear();
         return;
     }
@@ -198,7 +198,7 @@ void StartLevel(int level) {
     s.lastColumn = 10;
     ClearBoardArea();
     DrawBoard();
-    DrawScorePanel(1);
+    DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.levelNumber);
 }
 
@@ -207,7 +207,7 @@ void LevelClick(plat::Point p) {
     if (PiecesLeft()) {
         if (checkButtonRect.Contains(p)) {
             s.returnHot = 0;
-            DrawLevelSummary(0);
+            DrawLevelSummary(SummaryGoalsView);
             return;
         }
         // Selecting and deselecting redraw the panel (and the goals count)
@@ -238,7 +238,7 @@ int GoalsMet() {
 
 void DrawLevelSummary(int code) {
     gameState.screenState = LevelSummary;
-    gameState.summaryIsGoalsView = code == 0 ? 1 : 0;
+    gameState.summaryIsGoalsView = code == SummaryGoalsView ? 1 : 0;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
          Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle}), kBlue);
@@ -250,11 +250,7 @@ void DrawLevelSummary(int code) {
     DrawSummaryMessage(code);
 }
 
-void LevelSummaryClick(plat::Point p) {
-    if (kReturnRect.Contains(p)) {
-        ReturnFromLevelSummary();
-    }
-}
+namespace {
 
 void ReturnFromLevelSummary() {
     auto& s = gameState;
@@ -262,17 +258,96 @@ void ReturnFromLevelSummary() {
     s.summaryIsGoalsView = 0;
     ClearScreen();
     DrawBoard();
-    DrawScorePanel(1);
+    DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.levelNumber);
     s.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
-std::string LevelSummaryMessage(int code, int level, int r) {
-    if (code == 0) {
-        return "Return to Game";
+// The level's screen as it stands, on a cleared screen.
+void DrawLevelScreen() {
+    auto& s = gameState;
+    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawScorePanel(PanelLevel);
+    DrawLevelHeading(s.levelNumber);
+    s.gameButtonHot = 0;
+    DrawGoalsButton();
+    s.screenState = LevelGame;
+}
+
+void LevelEscape() {
+    gameState.screenState = MainMenu;
+    SetCurrentCursor(plat::kArrowCursor);
+    DrawMainMenu();
+}
+
+void LevelRepaint() {
+    ClearScreen();
+    DrawLevelScreen();
+}
+
+void LevelHover(plat::Point p) {
+    auto& s = gameState;
+    if (checkButtonRect.Contains(p) && PiecesLeft()) {
+        if (s.gameButtonHot != 1) {
+            s.gameButtonHot = 1;
+            DrawCheckButton(true);
+        }
+    } else if (s.gameButtonHot != 0) {
+        s.gameButtonHot = 0;
+        DrawCheckButton(false);
     }
-    if (code == 1) {
+    if (!PiecesLeft()) {
+        HoverPlayAgainPrompt(p);
+    }
+    ReassertCursor();
+}
+
+void LevelSummaryClick(plat::Point p) {
+    if (kReturn.rect.Contains(p)) {
+        ReturnFromLevelSummary();
+    }
+}
+
+void LevelSummaryEscape() {
+    gameState.screenState = LevelGame;
+    gameState.summaryIsGoalsView = 0;
+    ReturnFromLevelSummary();
+}
+
+void LevelSummaryRepaint() {
+    ClearScreen();
+    if (gameState.summaryIsGoalsView == 1) {
+        DrawLevelSummary(SummaryGoalsView);
+    } else {
+        DrawLevelScreen();
+    }
+}
+
+}  // namespace
+
+const ScreenRecord levelGameScreen{
+    .state = LevelGame,
+    .click = LevelClick,
+    .escape = LevelEscape,
+    .repaint = LevelRepaint,
+    .hover = LevelHover,
+};
+
+const ScreenRecord levelSummaryScreen{
+    .state = LevelSummary,
+    .click = LevelSummaryClick,
+    .escape = LevelSummaryEscape,
+    .repaint = LevelSummaryRepaint,
+    .buttons = kButtons,
+    .hotButton = &GameState::returnHot,
+};
+
+std::string LevelSummaryMessage(int code, int level, int r) {
+    if (code == SummaryGoalsView) {
+        return kReturn.text;
+    }
+    if (code == SummaryPassed) {
         switch (level) {
             case 5:
                 return "You just completed level 5  :)";
@@ -294,7 +369,7 @@ std::string LevelSummaryMessage(int code, int level, int r) {
         };
         return r >= 1 && r <= 5 ? kPassed[r - 1] : "";
     }
-    if (code < -5 || code > -1 || r < 1 || r > 4) {
+    if (code < SummaryMissedFive || code > SummaryMissedOne || r < 1 || r > 4) {
         return "";
     }
     static const char* const kFailed[5][4] = {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "presentation/ScreenRecord.h"
 #include "presentation/platform/Geometry.h"
 
 // Level Mode: a run of levels, each one board with five goals. A level ends
@@ -9,6 +10,10 @@
 // results for six seconds, then the next level starts, or, when a goal was
 // missed, the run ends with the name entry (a top-ten score) or the
 // play-again prompt.
+
+// The Level Mode game and its summary page.
+extern const ScreenRecord levelGameScreen;
+extern const ScreenRecord levelSummaryScreen;
 
 // The five goals of a level.
 struct LevelGoals {
@@ -33,14 +38,18 @@ void LevelClick(plat::Point p);
 // 1 when the results meet all five goals.
 int GoalsMet();
 
-// The summary page. Code 1: the level was passed; 0: the goals view opened
-// during the level; -1 to -5: that many goals were missed.
-void DrawLevelSummary(int code);
+// What the summary page says: the level was passed, the goals view was opened
+// during the level, or the level failed with 1 to 5 goals missed (the code is
+// minus the number missed).
+enum SummaryCode : int {
+    SummaryMissedFive = -5,
+    SummaryMissedOne = -1,
+    SummaryGoalsView = 0,
+    SummaryPassed = 1,
+};
 
-// A click on the summary page: "Return to Game" goes back to the level.
-void LevelSummaryClick(plat::Point p);
-// Back from the goals view to the level as it was (also Escape).
-void ReturnFromLevelSummary();
+// The summary page for a SummaryCode.
+void DrawLevelSummary(int code);
 
 // The line at the bottom of the summary page for a code, at a level, with the
 // pick r of the random messages (1..5 for a passed level, 1..4 for a failed

@@ -1,34 +1,32 @@
 #include "modes/Practice.h"
 
-#include "app/ScreenOps.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/Move.h"
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/Cursor.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
+#include "screens/ScoreEntry.h"
 #include "storage/Scores.h"
 
 namespace {
-
-bool PiecesLeft() {
-    return gameState.board[1][10] != 0;
-}
 
 void EndPracticeGame() {
     auto& s = gameState;
     if (s.displaySingles == 0) {
         s.displayScore *= 2;
-        DrawScorePanel(1);
+        DrawScorePanel(PanelPractice);
     }
     if (s.displayScore > practiceList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
         s.screenState = ScoreNameEntry;
-        ShowScoreEntry(kPracticeScores);
+        ShowScoreEntry(PracticeScoreName);
         s.lastName.clear();
         return;
     }
@@ -37,7 +35,7 @@ void EndPracticeGame() {
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
     ShowPlayAgainPrompt();
-    DrawScorePanel(4);
+    DrawScorePanel(PanelPractice);
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ void StartPracticeGame() {
     ClearBoardArea();
     s.boardNeedsFullDraw = 1;
     DrawBoard();
-    DrawScorePanel(1);
+    DrawScorePanel(PanelPractice);
 }
 
 void PracticeClick(plat::Point p) {
@@ -87,3 +85,34 @@ void RedealPractice() {
     gameState.boardNeedsFullDraw = 1;
     StartPracticeGame();
 }
+
+namespace {
+
+void PracticeEscape() {
+    gameState.screenState = MainMenu;
+    gameState.hotItem = 0;
+    DrawMainMenu();
+}
+
+void PracticeRepaint() {
+    ClearScreen();
+    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawScoreSideList(PracticeGame);
+}
+
+void PracticeHover(plat::Point p) {
+    if (!PiecesLeft()) {
+        HoverPlayAgainPrompt(p);
+    }
+    ReassertCursor();
+}
+
+}  // namespace
+
+const ScreenRecord practiceGameScreen{
+    .state = PracticeGame,
+    .click = PracticeClick,
+    .escape = PracticeEscape,
+    .repaint = PracticeRepaint,
+    .hover = PracticeHover,
+};

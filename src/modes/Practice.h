@@ -1,10 +1,13 @@
 #pragma once
 
+#include "presentation/ScreenRecord.h"
 #include "presentation/platform/Geometry.h"
 
 // Practice Mode: one board played out for the highest score. A game without a
 // single doubles its score; a score above the tenth of the Practice list goes
 // to the name entry, any other ends with the play-again prompt.
+
+extern const ScreenRecord practiceGameScreen;
 
 // From the main menu: the screen with the Practice list and a new board.
 void EnterPracticeMode();

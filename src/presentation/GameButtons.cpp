@@ -3,7 +3,9 @@
 #include <string>
 
 #include "board/GameState.h"
+#include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
+#include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
 
 namespace {
@@ -61,4 +63,28 @@ void DrawCheckButton(bool highlighted) {
 void DrawSendButton(int state) {
     const int id = state == 1 ? kSendNormal : state == 2 ? kSendHighlighted : kSendBlank;
     CopyPicture(id, 410, 51, 122, 109);
+}
+
+void DrawBoardOrPlayAgain(bool ended) {
+    if (ended) {
+        ShowPlayAgainPrompt();
+    } else {
+        DrawBoard();
+    }
+}
+
+void HoverPlayAgainPrompt(plat::Point p) {
+    auto& s = gameState;
+    const bool onYes = yesButtonRect.Contains(p);
+    const bool onNo = noButtonRect.Contains(p);
+    if (onYes && s.playAgainHot != 1) {
+        s.playAgainHot = 1;
+        DrawPlayAgainPrompt();
+    } else if (onNo && s.playAgainHot != 2) {
+        s.playAgainHot = 2;
+        DrawPlayAgainPrompt();
+    } else if (s.playAgainHot != 0 && !onYes && !onNo) {
+        s.playAgainHot = 0;
+        DrawPlayAgainPrompt();
+    }
 }

@@ -22,3 +22,8 @@ void DrawCheckButton(bool highlighted);
 
 // The e-mail Send picture: 1 normal, 2 highlighted, anything else blank.
 void DrawSendButton(int state);
+
+// The board while a game runs; once it has ended, the play-again prompt.
+void DrawBoardOrPlayAgain(bool ended);
+// Pointer moves over the play-again prompt: Yes or No lights up under it.
+void HoverPlayAgainPrompt(plat::Point p);

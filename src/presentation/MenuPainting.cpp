@@ -3,6 +3,7 @@
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
 
 namespace {
@@ -56,4 +57,28 @@ void DrawMenuButtons() {
         const plat::Rect& r = picture.rect;
         canvas.StretchBitmap(id, {0, 0, r.Width(), r.Height()}, r);
     }
+}
+
+void RepaintMainMenu() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    plat::ThePlatform().KillTimer(DemoStepTimer);
+    plat::ThePlatform().KillTimer(IdleTimer);
+    DrawMainMenu();
+}
+
+void HoverMainMenu(plat::Point p) {
+    const int item = MenuItemAt(p);
+    if (item != 0 && gameState.hotItem != item) {
+        gameState.hotItem = item;
+        DrawMenuButtons();
+    } else if (item == 0 && gameState.hotItem >= 1 && gameState.hotItem <= kMenuItemCount) {
+        gameState.hotItem = 0;
+        DrawMenuButtons();
+    }
+}
+
+void StopBannerTimer() {
+    plat::ThePlatform().SetTimer(BannerTimer, kBannerPeriodMs);
+    plat::ThePlatform().KillTimer(BannerTimer);
 }

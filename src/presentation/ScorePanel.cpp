@@ -106,8 +106,7 @@ void VersusPanel() {
         return;
     }
     const bool computer = IsComputer(p);
-    const int g =
-        computer || gameState.board[1][10] == 0 ? gameState.lastMoveColour : SelectedValue() - 4;
+    const int g = computer || !PiecesLeft() ? gameState.lastMoveColour : SelectedValue() - 4;
     const Colour colour = kCurrentPlayerColours[p];
     const int k = gameState.selectionColumns;
     if (k > 0) {
@@ -138,9 +137,9 @@ void EmailPanel(int mode) {
                   170 + 25 * (i - 1), colour);
     }
 
-    const int seat = mode == 15   ? gameState.emailSeatToMove
-                     : mode == 16 ? gameState.lastMoverSeat
-                                  : gameState.replayedSeat;
+    const int seat = mode == PanelEmailTurn       ? gameState.emailSeatToMove
+                     : mode == PanelEmailMoveSent ? gameState.lastMoverSeat
+                                                  : gameState.replayedSeat;
     // Once the game is over nobody is to move: there is no player to show.
     if (seat < 1 || seat > 4) {
         return;
@@ -152,7 +151,7 @@ void EmailPanel(int mode) {
     const bool computer = IsComputer(p);
     std::string scoreLabel = "Last Player Score: ";
     std::string comboLabel = "Last Combo: ";
-    if (mode == 15) {
+    if (mode == PanelEmailTurn) {
         if (!computer) {
             scoreLabel = "Current Player Score: ";
         }
@@ -173,16 +172,16 @@ void EmailPanel(int mode) {
 
 void DrawScorePanel(int mode) {
     switch (mode) {
-        case 1:
-        case 4:
+        case PanelLevel:
+        case PanelPractice:
             SinglePlayerPanel();
             break;
-        case 2:
+        case PanelVersus:
             VersusPanel();
             break;
-        case 15:
-        case 16:
-        case 91:
+        case PanelEmailTurn:
+        case PanelEmailMoveSent:
+        case PanelEmailReplay:
             EmailPanel(mode);
             break;
         default:

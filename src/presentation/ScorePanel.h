@@ -1,9 +1,10 @@
 #pragma once
 
+#include "board/BoardView.h"
+
 // The text panel right of the board.
 
-// Mode 1 or 4: Level or Practice Mode; 2: versus; 15, 16, 91: e-mail turn,
-// move sent, replay. Any other mode draws nothing.
+// The panel for a PanelMode (board/BoardView.h); any other mode draws nothing.
 void DrawScorePanel(int mode);
 // The standings list of a versus game.
 void DrawStandings();

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
@@ -254,3 +254,20 @@ void RunCredits() {
         }
     }
 }
+
+namespace {
+
+// A repaint while the credits run leaves a black screen for the next page.
+void CreditsRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+}
+
+}  // namespace
+
+const ScreenRecord creditsScreen{
+    .state = Credits,
+    .escape = CreditsEscape,
+    .repaint = CreditsRepaint,
+    .hover = [](plat::Point) { ReassertCursor(); },
+};

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "presentation/ScreenRecord.h"
+
 // Where the first sound-effects pack can be downloaded, shown on the credits.
 extern std::string soundPackUrl;
 
-// Called by the window when Escape arrives while the credits run: they stop
-// after the page that shows.
+extern const ScreenRecord creditsScreen;
+
+// Runs the credits page by page and returns to the main menu; Escape stops
+// them after the page that shows.
+void RunCredits();
+
+// Escape while the credits run: they stop after the page that shows.
 void CreditsEscape();
 
 // One page of the credits as text, in the still or the animated version

@@ -3,22 +3,40 @@
 
 #include <algorithm>
 
-#include "app/ScreenOps.h"
+#include "screens/Options.h"
+
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "screens/ShortcutKeys.h"
 #include "storage/Settings.h"
 
 using namespace screens;
 
 namespace {
 
-constexpr plat::Rect kReturnRect{80, 295, 515, 325};
-constexpr plat::Rect kShortcutRect{10, 250, 275, 285};
+enum Button { kReturnButton = 1, kShortcutButton = 2 };
+constexpr TextButton kButtons[] = {
+    {kReturnButton,
+     "Return to the Main Menu",
+     {80, 295, 515, 325},
+     plat::kTextCenter,
+     plat::BkMode::Opaque,
+     kOrange},
+    {kShortcutButton,
+     "View Shortcut Keys",
+     {10, 250, 275, 285},
+     plat::kTextRight,
+     plat::BkMode::Opaque,
+     kYellow},
+};
+const TextButton& kReturn = kButtons[0];
+const TextButton& kShortcut = kButtons[1];
 constexpr plat::Rect kFastRect{321, 208, 380, 248};
 constexpr plat::Rect kNormalRect{436, 207, 550, 248};
 
@@ -155,10 +173,10 @@ void ShowRowSwitched(int row) {
 }
 
 void DrawButtons() {
-    Text("View Shortcut Keys", kShortcutRect, plat::kTextRight, mediumFont,
-         gameState.optionsHot == 2 ? kWhite : kYellow);
-    Text("Return to the Main Menu", kReturnRect, plat::kTextCenter, mediumFont,
-         gameState.optionsHot == 1 ? kWhite : kOrange);
+    for (const TextButton* button : {&kShortcut, &kReturn}) {
+        DrawTextButton(*button, gameState.optionsHot == button->number ? kWhite : button->normal,
+                       plat::BkMode::Transparent);
+    }
 }
 
 }  // namespace
@@ -194,13 +212,15 @@ void ShowOptions() {
     }
 }
 
+namespace {
+
 void OptionsClick(plat::Point p) {
     auto& s = gameState;
-    if (kReturnRect.Contains(p)) {
+    if (kReturn.rect.Contains(p)) {
         SaveSettings();
         s.screenState = MainMenu;
         DrawMainMenu();
-    } else if (kShortcutRect.Contains(p)) {
+    } else if (kShortcut.rect.Contains(p)) {
         SaveSettings();
         s.screenState = ShortcutKeys;
         s.shortcutsHot = 0;
@@ -246,6 +266,28 @@ void OptionsClick(plat::Point p) {
             FadeSpeed(false);
         }
     }
+}
+
+void OptionsRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    gameState.optionsHot = 0;
+    ShowOptions();
+}
+
+}  // namespace
+
+const ScreenRecord optionsScreen{
+    .state = Options,
+    .click = OptionsClick,
+    .escape = DrawMainMenu,
+    .repaint = OptionsRepaint,
+    .buttons = kButtons,
+    .hotButton = &GameState::optionsHot,
+};
+
+int OptionsButtonAt(plat::Point p) {
+    return TextButtonAt(kButtons, p);
 }
 
 void ToggleSound() {

@@ -1,11 +1,13 @@
 // The name entry after a game that earned a place in a top-ten list, the
 // typed name, and the entry of the score once Enter has taken the name.
 
-#include "app/ScreenOps.h"
+#include "screens/ScoreEntry.h"
+
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
@@ -110,17 +112,6 @@ void ShowScoreEntry(int list) {
     Text("Enter your name: ", {20, 280, 250, 325}, plat::kTextLeft, mediumFont, kWhite);
 }
 
-void TextEntryChar(unsigned ch) {
-    switch (gameState.textEntryPurpose) {
-        case kLevelScores:
-        case kPracticeScores:
-            ScoreNameChar(ch);
-            break;
-        default:  // the e-mail set-up's fields have their own entry
-            break;
-    }
-}
-
 void FinishScoreEntry() {
     auto& s = gameState;
     if (s.lastName.empty() || s.lastName.front() == '\n') {
@@ -128,7 +119,7 @@ void FinishScoreEntry() {
     }
     const int list = s.textEntryPurpose;
     s.screenState = list == kLevelScores ? LevelGame : PracticeGame;
-    s.textEntryPurpose = 0;
+    s.textEntryPurpose = NoTextEntry;
     s.textEntryActive = 0;
     AddTopScore(list);
     ClearScreen();
@@ -141,3 +132,50 @@ void FinishScoreEntry() {
         DrawScorePanel(kPracticeScores);
     }
 }
+
+namespace {
+
+// Enter at the prompt: the typed name, or the name offered when nothing was
+// typed, goes into the list.
+void ScoreNameEnter() {
+    auto& s = gameState;
+    if (s.entryText.empty() || s.entryText.front() == '\n') {
+        s.lastName = s.defaultName;
+    } else {
+        s.lastName = s.entryText;
+        s.defaultName = s.entryText;
+    }
+    s.entryText.clear();
+    FinishScoreEntry();
+}
+
+// Escape: back to the main menu, the score not entered.
+void ScoreNameEscape() {
+    auto& s = gameState;
+    s.screenState = MainMenu;
+    s.textEntryActive = 0;
+    s.hotItem = 0;
+    s.demoTick = 0;
+    DrawMainMenu();
+}
+
+// The prompt again, with what has been typed so far.
+void ScoreNameRepaint() {
+    ClearScreen();
+    gameState.textEntryActive = 1;
+    ShowScoreEntry(gameState.textEntryPurpose);
+    if (!gameState.entryText.empty()) {
+        DrawEntry(kBlue);
+    }
+}
+
+}  // namespace
+
+const ScreenRecord scoreNameEntryScreen{
+    .state = ScoreNameEntry,
+    .escape = ScoreNameEscape,
+    .repaint = ScoreNameRepaint,
+    .purposes = {LevelScoreName, PracticeScoreName},
+    .enter = ScoreNameEnter,
+    .typed = ScoreNameChar,
+};

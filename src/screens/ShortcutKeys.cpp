@@ -1,10 +1,12 @@
 // The page that lists the keyboard commands, reached from the options screen.
 
-#include "app/ScreenOps.h"
+#include "screens/ShortcutKeys.h"
+
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
+#include "screens/Options.h"
 #include "screens/ScreenText.h"
 
 using namespace screens;
@@ -12,10 +14,15 @@ using namespace screens;
 namespace {
 
 constexpr plat::Colour kTitleBlue = plat::Rgb(50, 128, 255);
-constexpr plat::Rect kReturnRect{60, 297, 535, 335};
-// The two buttons of the options screen, for the hover it starts with.
-constexpr plat::Rect kOptionsShortcutRect{10, 250, 275, 285};
-constexpr plat::Rect kOptionsReturnRect{80, 295, 515, 325};
+constexpr TextButton kButtons[] = {
+    {1,
+     "Return to the Options Screen",
+     {60, 297, 535, 335},
+     plat::kTextCenter,
+     plat::BkMode::Opaque,
+     kTitleBlue},
+};
+const TextButton& kReturn = kButtons[0];
 
 struct KeyLine {
     const char* text;
@@ -46,23 +53,43 @@ void ShowShortcutKeys() {
         Text(line.text, {70, top, 530, top + 28}, plat::kTextCenter, smallFont, line.colour);
         top += 30;
     }
-    TextOnBlack("Return to the Options Screen", kReturnRect, plat::kTextCenter, mediumFont,
-                gameState.shortcutsHot == 1 ? kWhite : kTitleBlue);
+    DrawTextButton(kReturn, gameState.shortcutsHot == kReturn.number ? kWhite : kTitleBlue);
 }
 
+namespace {
+
 void ShortcutKeysClick(plat::Point p) {
-    if (!kReturnRect.Contains(p)) {
+    if (!kReturn.rect.Contains(p)) {
         return;
     }
     auto& s = gameState;
     s.screenState = Options;
     s.hotItem = 0;
-    if (kOptionsShortcutRect.Contains(p)) {
-        s.optionsHot = 2;
-    } else if (kOptionsReturnRect.Contains(p)) {
-        s.optionsHot = 1;
-    } else {
-        s.optionsHot = 0;
-    }
+    // The options screen starts with the button under the pointer lit.
+    s.optionsHot = OptionsButtonAt(p);
     ShowOptions();
 }
+
+void ShortcutKeysEscape() {
+    auto& s = gameState;
+    s.screenState = Options;
+    s.hotItem = 0;
+    s.optionsHot = 0;
+    ShowOptions();
+}
+
+void ShortcutKeysRepaint() {
+    ClearScreen();
+    ShowShortcutKeys();
+}
+
+}  // namespace
+
+const ScreenRecord shortcutKeysScreen{
+    .state = ShortcutKeys,
+    .click = ShortcutKeysClick,
+    .escape = ShortcutKeysEscape,
+    .repaint = ShortcutKeysRepaint,
+    .buttons = kButtons,
+    .hotButton = &GameState::shortcutsHot,
+};

@@ -1,6 +1,7 @@
 // The notice that split-screen play is not offered in this version.
 
-#include "app/ScreenOps.h"
+#include "screens/SplitScreenNotice.h"
+
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
@@ -12,7 +13,15 @@ using namespace screens;
 
 namespace {
 
-constexpr plat::Rect kReturnRect{60, 280, 535, 320};
+constexpr TextButton kButtons[] = {
+    {1,
+     "Return to the Main Menu",
+     {60, 280, 535, 320},
+     plat::kTextCenter,
+     plat::BkMode::Transparent,
+     kMagenta},
+};
+const TextButton& kReturn = kButtons[0];
 
 }  // namespace
 
@@ -22,12 +31,31 @@ void ShowSplitScreenNotice() {
     Text("Split Screen Mode", {60, 15, 535, 115}, plat::kTextCenter, hugeFont, kMagenta);
     Text("This mode is currently only available in the QIRO Kalivorn version\n of QIRO Vortle",
          {60, 125, 535, 260}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kMagenta);
-    Text("Return to the Main Menu", kReturnRect, plat::kTextCenter, mediumFont, kMagenta);
+    DrawTextButton(kReturn, kReturn.normal);
 }
 
+namespace {
+
 void SplitScreenNoticeClick(plat::Point p) {
-    if (kReturnRect.Contains(p)) {
-        gameState.screenState = MainMenu;
+    if (kReturn.rect.Contains(p)) {
         DrawMainMenu();
     }
 }
+
+void SplitScreenNoticeRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    gameState.noticeHot = 0;
+    ShowSplitScreenNotice();
+}
+
+}  // namespace
+
+const ScreenRecord splitScreenNoticeScreen{
+    .state = SplitScreenNotice,
+    .click = SplitScreenNoticeClick,
+    .escape = DrawMainMenu,
+    .repaint = SplitScreenNoticeRepaint,
+    .buttons = kButtons,
+    .hotButton = &GameState::noticeHot,
+};

@@ -5,13 +5,16 @@
 
 #include <iterator>
 
-#include "app/ScreenOps.h"
+#include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "email/Mail.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "storage/Integration.h"
@@ -60,9 +63,16 @@ constexpr ScoreButton kButtons[4] = {
     {"Main\nMenu", {490, 270, 585, 330}, {495, 270, 580, 327}, kGreen},
 };
 
-void StopBannerTimer() {
-    plat::ThePlatform().SetTimer(BannerTimer, kBannerPeriodMs);
-    plat::ThePlatform().KillTimer(BannerTimer);
+void DrawScoreButtons();
+
+// The number (1..4) of the button whose click rectangle holds the point, or 0.
+int ButtonAt(plat::Point p) {
+    for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) {
+        if (kButtons[i].clicked.Contains(p)) {
+            return i + 1;
+        }
+    }
+    return 0;
 }
 
 // "#1: 1234 Puzzled": the rank-1 line with its stored title.
@@ -167,6 +177,8 @@ void ShowTopScores() {
     }
 }
 
+namespace {
+
 void DrawScoreButtons() {
     for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) {
         const ScoreButton& button = kButtons[i];
@@ -200,6 +212,37 @@ void TopScoresClick(plat::Point p) {
     }
 }
 
+void TopScoresEscape() {
+    gameState.screenState = MainMenu;
+    StopBannerTimer();
+    DrawMainMenu();
+}
+
+void TopScoresRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    gameState.topScoresHot = 0;
+    ShowTopScores();
+}
+
+void TopScoresHover(plat::Point p) {
+    const int button = ButtonAt(p);
+    if (button != gameState.topScoresHot) {
+        gameState.topScoresHot = button;
+        DrawScoreButtons();
+    }
+}
+
+}  // namespace
+
+const ScreenRecord topScoresScreen{
+    .state = TopScores,
+    .click = TopScoresClick,
+    .escape = TopScoresEscape,
+    .repaint = TopScoresRepaint,
+    .hover = TopScoresHover,
+};
+
 void BannerTick() {
     auto& s = gameState;
     const bool toNames = s.bannerPhase == 1;
@@ -228,15 +271,11 @@ void ClearScoresCommand() {
         case PracticeGame:
             ClearScreen();
             s.textEntryActive = 0;
-            if (s.board[1][10] != 0) {
-                DrawBoard();
-            } else {
-                ShowPlayAgainPrompt();
-            }
+            DrawBoardOrPlayAgain(!PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
         case LevelGame:
-            if (s.board[1][10] == 0) {
+            if (!PiecesLeft()) {
                 s.textEntryActive = 0;
                 ClearScreen();
                 ShowPlayAgainPrompt();

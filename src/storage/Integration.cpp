@@ -12,7 +12,6 @@
 #include <system_error>
 #include <thread>
 
-#include "app/ScreenOps.h"
 #include "presentation/platform/Paths.h"
 #include "presentation/platform/Platform.h"
 #include "storage/FileStore.h"

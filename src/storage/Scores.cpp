@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "email/Armour.h"
 #include "presentation/platform/Paths.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "presentation/platform/Paths.h"
 #include "storage/FileStore.h"
@@ -80,7 +79,7 @@ void SaveSettings() {
     SaveFileAtomically(SettingsPath(), text);
 }
 
-void LoadSettings() {
+bool LoadSettings() {
     const std::optional<std::string> file = ReadWholeFile(SettingsPath());
     if (file) {
         NumberReader reader(*file);
@@ -94,10 +93,10 @@ void LoadSettings() {
                 i < 4 || (i == 4 ? *value >= 2 && *value <= 4 : *value >= -1 && *value <= 4);
             *Value(i) = usable ? *value : kDefaults[i];
         }
-        return;
+        return true;
     }
     for (int i = 0; i < kValueCount; ++i)
         *Value(i) = kDefaults[i];
     SaveSettings();
-    ReshuffleStrategies();
+    return false;
 }

@@ -7,8 +7,9 @@
 
 std::filesystem::path SettingsPath();
 
-// Reads the nine values into the game state; when the file cannot be read,
-// sets the defaults, writes them and re-draws the computer seats' strategies.
-void LoadSettings();
+// Reads the nine values into the game state and returns true; when the file
+// cannot be read, sets the defaults, writes them and returns false (the
+// caller then draws the computer seats' strategies afresh).
+bool LoadSettings();
 // Writes the nine values, replacing the file.
 void SaveSettings();

@@ -90,7 +90,7 @@ void PlayComputerMove(int seat, int type) {
     s.lastColumn = CloseEmptyColumns(s.lastColumn);
     DrawBoard();
     if (s.screenState != VersusGame) {
-        DrawScorePanel(1);
+        DrawScorePanel(PanelLevel);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "versus/Demo.h"
 
-#include "app/ScreenOps.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/Move.h"
@@ -14,6 +13,8 @@
 #include "presentation/ScorePanel.h"
 #include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
+#include "screens/Credits.h"
+#include "screens/TopScores.h"
 #include "versus/ComputerMove.h"
 #include "versus/Versus.h"
 
@@ -213,7 +214,7 @@ void Select(int lesson, const LessonMove& move) {
         AnimateSelection(s.board[move.column][move.row], 1);
     }
     if (KeepsScore(lesson)) {
-        DrawScorePanel(1);
+        DrawScorePanel(PanelLevel);
     }
 }
 
@@ -248,9 +249,9 @@ void Remove(int lesson, const LessonMove& move) {
         DrawBoard();
     } else if (move.note == MoveNote::BoardFirst) {
         DrawBoard();
-        DrawScorePanel(1);
+        DrawScorePanel(PanelLevel);
     } else {
-        DrawScorePanel(1);
+        DrawScorePanel(PanelLevel);
         DrawBoard();
     }
     if (move.note == MoveNote::Cursor146) {
@@ -368,3 +369,27 @@ void DemoEnd() {
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }
+
+namespace {
+
+void DemoEscape() {
+    auto& s = gameState;
+    s.screenState = MainMenu;
+    s.demoTick = 0;
+    s.hotItem = 0;
+    SetCurrentCursor(plat::kArrowCursor);
+    ReassertCursor();
+    Platform().KillTimer(DemoStepTimer);
+    Platform().KillTimer(DemoEndTimer);
+    StopBannerTimer();
+    DrawMainMenu();
+}
+
+}  // namespace
+
+// Clicks are ignored; a repaint draws the main menu and so ends the lesson.
+const ScreenRecord demoScreen{
+    .state = Demo,
+    .escape = DemoEscape,
+    .repaint = RepaintMainMenu,
+};

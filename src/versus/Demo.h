@@ -1,8 +1,12 @@
 #pragma once
 
+#include "presentation/ScreenRecord.h"
+
 // The demo: when the main menu has been idle for 30 seconds the next of five lessons runs:
 // three tutorial games that play themselves (gameplay, Level Mode, Versus), the top-scores
 // page for 30 seconds, and the credits.
+
+extern const ScreenRecord demoScreen;
 
 // Starts lesson 1..5 (the idle timer has chosen it and reset the demo board's counters).
 void StartDemoLesson(int lesson);

@@ -7,6 +7,7 @@
 
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
@@ -25,8 +26,12 @@ constexpr int kWhitePiece = 6;  // the colour argument of the white frame family
 constexpr int kPictureSize = 96;
 
 constexpr Rect kTitleRect{20, 0, 575, 75};
-constexpr Rect kStartRect{75, 305, 230, 345};
-constexpr Rect kMenuRect{300, 305, 500, 345};
+constexpr TextButton kButtons[] = {
+    {1, "Start Game", {75, 305, 230, 345}, plat::kTextCenter, plat::BkMode::Opaque, kGreen},
+    {2, "Main Menu", {300, 305, 500, 345}, plat::kTextCenter, plat::BkMode::Opaque, kGreen},
+};
+const TextButton& kStart = kButtons[0];
+const TextButton& kMenu = kButtons[1];
 
 struct SeatBlock {
     const char* heading;
@@ -299,8 +304,8 @@ void DrawPlayerSetup(int entering) {
     const plat::FontHandle titleFont = Screen().CreateFont({60, 20, 550, plat::FontFace::Vortle});
     Text("Choose the player types", kTitleRect, plat::kTextCenter, kGreen, titleFont,
          plat::BkMode::Transparent);
-    Text("Start Game", kStartRect, plat::kTextCenter, kGreen, mediumFont, plat::BkMode::Opaque);
-    Text("Main Menu", kMenuRect, plat::kTextCenter, kGreen, mediumFont, plat::BkMode::Opaque);
+    DrawTextButton(kStart, kStart.normal);
+    DrawTextButton(kMenu, kMenu.normal);
     for (int seat = 1; seat <= 4; ++seat) {
         Text(kSeats[seat].heading, kSeats[seat].headingRect, plat::kTextLeft, kSeats[seat].colour,
              mediumFont, plat::BkMode::Transparent);
@@ -313,13 +318,15 @@ void DrawPlayerSetup(int entering) {
     }
 }
 
+namespace {
+
 void PlayerSetupClick(plat::Point p) {
     auto& s = gameState;
-    if (kStartRect.Contains(p)) {
+    if (kStart.rect.Contains(p)) {
         SaveSettings();
         s.screenState = VersusGame;
         StartVersusGame();
-    } else if (kMenuRect.Contains(p)) {
+    } else if (kMenu.rect.Contains(p)) {
         s.screenState = MainMenu;
         DrawMainMenu();
     } else if (Square(kSeats[1].human).Contains(p)) {
@@ -344,6 +351,30 @@ void PlayerSetupClick(plat::Point p) {
         Seat4Out();
     }
 }
+
+void PlayerSetupEscape() {
+    gameState.screenState = MainMenu;
+    gameState.hotItem = 0;
+    DrawMainMenu();
+}
+
+void PlayerSetupRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    DrawPlayerSetup(0);
+}
+
+}  // namespace
+
+const ScreenRecord versusSetupScreen{
+    .state = VersusSetup,
+    .click = PlayerSetupClick,
+    .escape = PlayerSetupEscape,
+    .repaint = PlayerSetupRepaint,
+    .hover = [](plat::Point) { ReassertCursor(); },
+    .buttons = kButtons,
+    .hotButton = &GameState::playerSetupHot,
+};
 
 void AssignEmailSeats() {
     auto& s = gameState;

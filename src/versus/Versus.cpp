@@ -6,9 +6,11 @@
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
 #include "presentation/platform/Platform.h"
 #include "versus/ComputerMove.h"
@@ -28,10 +30,6 @@ constexpr plat::Rect kResultRect{2, 175, 385, 225};
 constexpr plat::Rect kModeTitleRect{360, 2, 585, 60};
 constexpr int kBlinks = 3;
 constexpr int kBlinkMs = 150;
-
-bool PiecesLeft() {
-    return gameState.board[1][10] != 0;
-}
 
 bool IsSeat(int seat) {
     return seat >= 1 && seat <= 4;
@@ -53,7 +51,7 @@ void DealAndBegin() {
     }
     s.boardNeedsFullDraw = 1;
     DrawBoard();
-    DrawScorePanel(2);
+    DrawScorePanel(PanelVersus);
 
     s.currentPlayer = 1;
     if (s.playerType[1] >= 1 && s.playerType[1] <= 4) {
@@ -84,7 +82,7 @@ int SeatCursor(int seat) {
 void StartVersusGame() {
     auto& s = gameState;
     ClearScreen();
-    DrawModeTitle(2);
+    DrawModeTitle(VersusGame);
     s.versusOver = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
@@ -122,7 +120,7 @@ void VersusClick(plat::Point p) {
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
         s.lastMoveColour = mover;
-        DrawScorePanel(2);
+        DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
     }
@@ -130,7 +128,7 @@ void VersusClick(plat::Point p) {
     if (yesButtonRect.Contains(p)) {
         s.versusOver = 0;
         RestartVersusGame();
-        DrawModeTitle(2);
+        DrawModeTitle(VersusGame);
     } else if (noButtonRect.Contains(p)) {
         s.versusOver = 0;
         s.screenState = MainMenu;
@@ -163,7 +161,7 @@ void AdvanceTurn(int seat) {
             return;
         }
         PlayComputerMove(next, s.playerType[next]);
-        DrawScorePanel(2);
+        DrawScorePanel(PanelVersus);
         if (!PiecesLeft()) {
             EndGame();
             return;
@@ -225,10 +223,10 @@ void ShowVersusResult() {
 void DrawModeTitle(int mode) {
     const char* text = nullptr;
     Colour colour;
-    if (mode == 2) {
+    if (mode == VersusGame) {
         text = "Versus Mode";
         colour = Rgb(0, 255, 0);
-    } else if (mode == 15) {
+    } else if (mode == EmailTurn) {
         text = "Vortle Email";
         colour = Rgb(255, 128, 0);
     } else {
@@ -266,3 +264,43 @@ void BuildPlayerLabels() {
         s.playerLabel[4] = "Computer 1: ";
     }
 }
+
+namespace {
+
+// The game has ended: no piece is left or no player's colour is.
+bool GameOver() {
+    return !PiecesLeft() || gameState.versusOver == 1;
+}
+
+void VersusEscape() {
+    gameState.screenState = MainMenu;
+    SetCurrentCursor(plat::kArrowCursor);
+    ReassertCursor();
+    DrawMainMenu();
+}
+
+void VersusRepaint() {
+    ClearScreen();
+    DrawBoardOrPlayAgain(GameOver());
+    DrawScoreSideList(VersusGame);
+    DrawModeTitle(VersusGame);
+    DrawScorePanel(PanelVersus);
+    DrawStandings();
+}
+
+void VersusHover(plat::Point p) {
+    if (GameOver()) {
+        HoverPlayAgainPrompt(p);
+    }
+    ReassertCursor();
+}
+
+}  // namespace
+
+const ScreenRecord versusGameScreen{
+    .state = VersusGame,
+    .click = VersusClick,
+    .escape = VersusEscape,
+    .repaint = VersusRepaint,
+    .hover = VersusHover,
+};

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "presentation/ScreenRecord.h"
 #include "presentation/platform/Geometry.h"
 
 // Versus Mode: two to four seats on one board, each a human at the mouse or a computer
 // opponent, each owning the colour of its number. Own-colour groups count double, own-colour
 // singles cost double, and a seat whose colour has left the board is out.
+
+extern const ScreenRecord versusGameScreen;
 
 // The cursor that shows seat 1..4 is to move (143, 144, 146, 147); the standard arrow for
 // anything else.
@@ -29,7 +32,8 @@ void ShowVersusResult();
 // The text of the result line for the current scores and labels, and the seat that won
 // (0 for a tie).
 std::string VersusResultText(int* winner);
-// Mode 2 "Versus Mode", mode 15 "Vortle Email"; any other mode draws nothing.
+// The title of a game: "Versus Mode" for VersusGame, "Vortle Email" for
+// EmailTurn; any other state draws nothing.
 void DrawModeTitle(int mode);
 // Seats 1..playerCount that are human and still have their colour on the board.
 int CountHumansInPlay();

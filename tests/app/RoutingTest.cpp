@@ -228,7 +228,7 @@ TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
     Start();
     gameState.screenState = ScoreNameEntry;
     gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = 4;
+    gameState.textEntryPurpose = PracticeScoreName;
     gameState.entryText = "Ann";
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, MainMenu);
@@ -245,7 +245,7 @@ TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
                       EmailOpened, EmailTurn, EmailMoveSent, EmailNameEntry, ScoreNameEntry}) {
         gameState.screenState = state;
         gameState.textEntryActive = 0;
-        gameState.textEntryPurpose = 4;
+        gameState.textEntryPurpose = PracticeScoreName;
         gameState.entryText = "Bob";
         gameState.lastName = "Snibby";
         Key(plat::kCmdEnter);
@@ -269,7 +269,7 @@ TEST_P(EnterNameTest, StoresTheNameOrTheDefault) {
     Start();
     gameState.defaultName = "Snibby";
     gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = 1;
+    gameState.textEntryPurpose = LevelScoreName;
     gameState.entryText = c.typed;
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.lastName, c.expectedName);
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EnterNameTest,
 TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
     Start();
     gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = 6;
+    gameState.textEntryPurpose = EmailAddressText;
     gameState.addressField = 0;
     gameState.entryText = "a@example.org";
     Key(plat::kCmdEnter);

@@ -5,9 +5,10 @@
 
 namespace {
 
-// The client point at the middle of a field cell.
-int Px(int cell) {
-    return 34 * cell - 15;
+// A click at the middle of a field cell.
+ClickResult ClickCell(int column, int row, ScoreMode mode) {
+    const plat::Point p = CellCentre(column, row);
+    return BoardClick(p.x, p.y, mode);
 }
 
 using Strings = std::vector<std::string>;
@@ -27,7 +28,7 @@ class MoveTest : public BoardTest {
 };
 
 TEST_F(MoveTest, FirstClickSelectsTheGroup) {
-    EXPECT_EQ(BoardClick(Px(1), Px(10), ScoreMode::Practice), ClickResult::Selected);
+    EXPECT_EQ(ClickCell(1, 10, ScoreMode::Practice), ClickResult::Selected);
     EXPECT_EQ(gameState.selectionSize, 4);
     EXPECT_EQ(gameState.selectionColumns, 0);
     EXPECT_EQ(gameState.clickColumn, 1);
@@ -37,9 +38,9 @@ TEST_F(MoveTest, FirstClickSelectsTheGroup) {
 }
 
 TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
-    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    ClickCell(1, 10, ScoreMode::Practice);
     view.calls.clear();
-    EXPECT_EQ(BoardClick(Px(3), Px(10), ScoreMode::Practice), ClickResult::Selected);
+    EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Selected);
     EXPECT_EQ(gameState.selectionSize, 1);
     EXPECT_EQ(gameState.selectionColumns, 1);
     EXPECT_EQ(BoardRows(), Rows({"21.", "11.", "127"}));
@@ -48,10 +49,10 @@ TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
 }
 
 TEST_F(MoveTest, ClickOffTheBoardDropsTheSelection) {
-    BoardClick(Px(1), Px(10), ScoreMode::Level);
+    ClickCell(1, 10, ScoreMode::Level);
     view.calls.clear();
     gameState.clickColumn = gameState.clickRow = 0;
-    EXPECT_EQ(BoardClick(Px(5), Px(5), ScoreMode::Level), ClickResult::Deselected);
+    EXPECT_EQ(ClickCell(5, 5, ScoreMode::Level), ClickResult::Deselected);
     EXPECT_EQ(gameState.selectionSize, 0);
     EXPECT_EQ(gameState.selectionColumns, 0);
     EXPECT_EQ(SelectedValue(), 0);
@@ -61,7 +62,7 @@ TEST_F(MoveTest, ClickOffTheBoardDropsTheSelection) {
 }
 
 TEST_F(MoveTest, ClickOnEmptyCellWithNothingSelectedAnimatesNothing) {
-    EXPECT_EQ(BoardClick(Px(4), Px(10), ScoreMode::Versus), ClickResult::Deselected);
+    EXPECT_EQ(ClickCell(4, 10, ScoreMode::Versus), ClickResult::Deselected);
     EXPECT_EQ(gameState.clickColumn, 4);  // versus stores every board click
     EXPECT_EQ(gameState.clickRow, 10);
     EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "DrawScorePanel 2"}));
@@ -69,9 +70,9 @@ TEST_F(MoveTest, ClickOnEmptyCellWithNothingSelectedAnimatesNothing) {
 
 TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
     gameState.displayScore = 10;
-    BoardClick(Px(1), Px(9), ScoreMode::Practice);
+    ClickCell(1, 9, ScoreMode::Practice);
     view.calls.clear();
-    EXPECT_EQ(BoardClick(Px(2), Px(9), ScoreMode::Practice), ClickResult::Removed);
+    EXPECT_EQ(ClickCell(2, 9, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(BoardRows(), Rows({"223"}));
     EXPECT_EQ(gameState.lastColumn, 3);
     EXPECT_EQ(gameState.displayScore, 10 + GroupScore(4));
@@ -95,8 +96,8 @@ TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
 TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
     gameState.displayScore = 0;
     gameState.soundOn = 0;
-    BoardClick(Px(3), Px(10), ScoreMode::Practice);
-    EXPECT_EQ(BoardClick(Px(3), Px(10), ScoreMode::Practice), ClickResult::Removed);
+    ClickCell(3, 10, ScoreMode::Practice);
+    EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(gameState.lastColumn, 2);
     EXPECT_EQ(gameState.displayScore, -100 + 25);
     EXPECT_EQ(gameState.displaySingles, 1);
@@ -105,15 +106,15 @@ TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
 
 TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
     gameState.fastAnimation = 1;
-    BoardClick(Px(3), Px(10), ScoreMode::Practice);
-    BoardClick(Px(3), Px(10), ScoreMode::Practice);
+    ClickCell(3, 10, ScoreMode::Practice);
+    ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 1"));
 }
 
 TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
     gameState.goalBiggestCombo = 4;
-    BoardClick(Px(1), Px(10), ScoreMode::Level);
-    BoardClick(Px(1), Px(10), ScoreMode::Level);
+    ClickCell(1, 10, ScoreMode::Level);
+    ClickCell(1, 10, ScoreMode::Level);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo7a.wav"});
     EXPECT_EQ(gameState.levelBestCombo, 4);
     EXPECT_EQ(gameState.levelMoves, 1);
@@ -123,26 +124,26 @@ TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
     gameState.playerCount = 2;
     gameState.currentPlayer = 1;
     gameState.playerScore[1] = 100;
-    BoardClick(Px(1), Px(10), ScoreMode::Versus);
-    BoardClick(Px(1), Px(10), ScoreMode::Versus);
+    ClickCell(1, 10, ScoreMode::Versus);
+    ClickCell(1, 10, ScoreMode::Versus);
     EXPECT_EQ(gameState.playerScore[1], 100 + 2 * GroupScore(4));
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
     EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
 
     gameState.currentPlayer = 2;
     view.calls.clear();
-    BoardClick(Px(3), Px(10), ScoreMode::Versus);  // the lone 3 empties its column
-    BoardClick(Px(3), Px(10), ScoreMode::Versus);
+    ClickCell(3, 10, ScoreMode::Versus);  // the lone 3 empties its column
+    ClickCell(3, 10, ScoreMode::Versus);
     EXPECT_EQ(gameState.playerScore[2], -100 + 25);
     EXPECT_EQ(gameState.playerSingles[2], 1);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo1b.wav"});
 }
 
 TEST_F(MoveTest, EmailClickOnSelectedGroupDoesNothing) {
-    BoardClick(Px(1), Px(10), ScoreMode::Email);
+    ClickCell(1, 10, ScoreMode::Email);
     view.calls.clear();
     const auto before = BoardRows();
-    EXPECT_EQ(BoardClick(Px(2), Px(9), ScoreMode::Email), ClickResult::Nothing);
+    EXPECT_EQ(ClickCell(2, 9, ScoreMode::Email), ClickResult::Nothing);
     EXPECT_EQ(BoardRows(), before);
     EXPECT_EQ(gameState.clickColumn, 2);
     EXPECT_EQ(gameState.clickRow, 9);
@@ -161,12 +162,12 @@ TEST_F(MoveTest, DeselectClearsCountsEvenWithNothingSelected) {
 TEST_F(MoveTest, GroupOfFiftyRemovesWithoutWaiting) {
     SetBoard({"1111111111", "1111111111", "1111111111", "1111111111", "1111111111"});
     gameState.lastColumn = 10;
-    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    ClickCell(1, 10, ScoreMode::Practice);
     EXPECT_EQ(gameState.selectionSize, 50);
     EXPECT_EQ(gameState.selectionColumns, 10);
-    BoardClick(Px(1), Px(10), ScoreMode::Practice);
+    ClickCell(1, 10, ScoreMode::Practice);
     EXPECT_TRUE(view.Matching("Sleep").empty());
-    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_FALSE(PiecesLeft());
     EXPECT_EQ(gameState.lastColumn, 0);
     EXPECT_EQ(gameState.displayScore, GroupScore(50) + ColumnBonus(10));
 }

@@ -70,7 +70,7 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
         ASSERT_TRUE(Settled());
 
         int moves = 0;
-        while (gameState.board[1][10] != 0) {
+        while (PiecesLeft()) {
             ASSERT_LT(moves, 100) << "game " << game;
             const int before = PiecesLeft();
             int column, row;
@@ -93,8 +93,8 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
                 r2 = 1 + static_cast<int>(pick() % 10);
             } while (gameState.board[c2][r2] <= 4);
             const int score = gameState.displayScore;
-            ASSERT_EQ(BoardClick(34 * c2 - 15, 34 * r2 - 15, ScoreMode::Practice),
-                      ClickResult::Removed);
+            const plat::Point centre = CellCentre(c2, r2);
+            ASSERT_EQ(BoardClick(centre.x, centre.y, ScoreMode::Practice), ClickResult::Removed);
             ++moves;
 
             ASSERT_TRUE(Settled()) << "game " << game << " move " << moves;

@@ -50,7 +50,7 @@ TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
         ReplayMoves();
         EXPECT_EQ(gameState.playerScore[1], 65);
         EXPECT_EQ(gameState.playerScore[2], 190);
-        EXPECT_EQ(gameState.board[1][10], 0);
+        EXPECT_FALSE(PiecesLeft());
         EXPECT_EQ(gameState.lastColumn, 0);
         EXPECT_EQ(gameState.replaySeat, -1);
         EXPECT_EQ(gameState.replayPosition, 2);
@@ -103,7 +103,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
         int seat = 1;
         int moves = 0;
         int expected[5] = {};
-        while (gameState.board[1][10] != 0 && seat != -1) {
+        while (PiecesLeft() && seat != -1) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % 10);

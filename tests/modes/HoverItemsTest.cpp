@@ -96,10 +96,10 @@ TEST_F(HoverItemsTest, PracticeRepaintGivesTheSamePixels) {
     ASSERT_EQ(gameState.screenState, PracticeGame);
     Click(18, 324);
     Click(18, 324);
-    const auto drawn = Snapshot();
+    const auto drawn = Pixels();
     platform->RedrawWindow(plat::kRedrawErase);
     ASSERT_TRUE(platform->DispatchPendingErase());
-    EXPECT_EQ(Snapshot(), drawn);
+    EXPECT_EQ(Pixels(), drawn);
 }
 
 }  // namespace

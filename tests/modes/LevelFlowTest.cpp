@@ -67,7 +67,7 @@ class LevelFlowTest : public LevelTest {
             hold.goalsView = gameState.summaryIsGoalsView;
             hold.goalsMet = CountGoalsMet();
             hold.levelScore = gameState.levelScore;
-            hold.screen = Snapshot();
+            hold.screen = Pixels();
         };
     }
 
@@ -210,7 +210,7 @@ TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
 
     EXPECT_EQ(gameState.screenState, LevelGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
-    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_FALSE(PiecesLeft());
     EXPECT_EQ(levelList[kTopScoreRanks].name, "Ann");  // the list is unchanged
     // The prompt shows: the red Yes and No words.
     EXPECT_GT(Lit(Area(yesButtonRect), kRed).lit, 0);
@@ -289,10 +289,10 @@ TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
         levelList[r] = {"Ann", 3, 5000};
     EnterLevelMode();
     PlayMoves(kMissScoreOnLevelOne);
-    ASSERT_EQ(gameState.board[1][10], 0);
+    ASSERT_FALSE(PiecesLeft());
     Click(300, 300);  // neither button: nothing
     EXPECT_EQ(gameState.screenState, LevelGame);
-    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_FALSE(PiecesLeft());
 
     Click(120, 120);  // Yes
     EXPECT_EQ(gameState.levelNumber, 1);

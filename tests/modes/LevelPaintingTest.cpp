@@ -41,7 +41,7 @@ class LevelPaintingTest : public LevelTest {
     std::vector<uint32_t> Repainted() {
         platform->RedrawWindow(plat::kRedrawErase);
         EXPECT_TRUE(platform->DispatchPendingErase());
-        return Snapshot();
+        return Pixels();
     }
 
     // Level 1 played to its end with one goal missed and the prompt showing.
@@ -54,20 +54,20 @@ class LevelPaintingTest : public LevelTest {
                    {4, 6}, {3, 5},  {6, 6},  {1, 8},  {3, 10}, {9, 10}, {9, 9},  {1, 10}, {5, 10},
                    {1, 6}, {1, 8},  {1, 10}, {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8},  {1, 10},
                    {1, 9}, {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}});
-        ASSERT_EQ(gameState.board[1][10], 0);
+        ASSERT_FALSE(PiecesLeft());
         ASSERT_EQ(gameState.screenState, LevelGame);
     }
 };
 
 TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EnterLevelMode();
-    const auto screenBefore = Snapshot();
+    const auto screenBefore = Pixels();
     const auto boardBefore = std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144);
     Click(kOnCheck);
     ASSERT_EQ(gameState.screenState, LevelSummary);
     EXPECT_EQ(gameState.summaryIsGoalsView, 1);
     EXPECT_EQ(gameState.returnHot, 0);
-    const auto view = Snapshot();
+    const auto view = Pixels();
     SaveShot(view, "level-goals-view");
     EXPECT_TRUE(Lit(Area(kReturnRect), kOrange).full);
     EXPECT_TRUE(Lit(Area(kReturnRect), kOrange).allOfHue);
@@ -85,7 +85,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EXPECT_TRUE(Lit(Area(kReturnRect), kWhite).full);
     Move(300, 200);
     EXPECT_EQ(gameState.returnHot, 0);
-    EXPECT_EQ(Snapshot(), view);
+    EXPECT_EQ(Pixels(), view);
 
     Click(300, 200);  // off the button: nothing
     EXPECT_EQ(gameState.screenState, LevelSummary);
@@ -93,7 +93,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EXPECT_EQ(gameState.screenState, LevelGame);
     EXPECT_EQ(gameState.summaryIsGoalsView, 0);
     EXPECT_EQ(std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144), boardBefore);
-    const auto back = Snapshot();
+    const auto back = Pixels();
     // As before the view, except that the deal's growing pieces on one
     // diagonal are now the resting pictures.
     EXPECT_EQ(Area(back, {342, 0, 598, 348}), Area(screenBefore, {342, 0, 598, 348}));
@@ -112,14 +112,14 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, LevelGame);
     EXPECT_EQ(gameState.summaryIsGoalsView, 0);
-    EXPECT_EQ(Snapshot(), back);
+    EXPECT_EQ(Pixels(), back);
 }
 
 TEST_F(LevelPaintingTest, RepaintDuringALevelGivesTheSamePixels) {
     EnterLevelMode();
     PlayMove(9, 4);
     PlayMove(4, 3);
-    const auto drawn = Snapshot();
+    const auto drawn = Pixels();
     SaveShot(drawn, "level-game");
     EXPECT_EQ(Repainted(), drawn);
     EXPECT_EQ(gameState.screenState, LevelGame);
@@ -128,7 +128,7 @@ TEST_F(LevelPaintingTest, RepaintDuringALevelGivesTheSamePixels) {
 TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     EnterLevelMode();
     PlayMove(9, 4);
-    const auto level = Snapshot();
+    const auto level = Pixels();
     gameState.screenState = LevelSummary;
     gameState.summaryIsGoalsView = 0;
     EXPECT_EQ(Repainted(), level);
@@ -169,17 +169,17 @@ TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
 
 TEST_F(LevelPaintingTest, YesAndNoHoverSequence) {
     FailLevelOne();
-    const auto red = Snapshot();
+    const auto red = Pixels();
     EXPECT_EQ(gameState.playAgainHot, 0);
 
     Move(120, 120);
     EXPECT_EQ(gameState.playAgainHot, 1);
-    const auto yesWhite = Snapshot();
+    const auto yesWhite = Pixels();
     EXPECT_NE(Area(yesWhite, yesButtonRect), Area(red, yesButtonRect));
     EXPECT_EQ(Area(yesWhite, noButtonRect), Area(red, noButtonRect));
 
     Move(125, 125);  // within Yes: nothing is drawn
-    EXPECT_EQ(Snapshot(), yesWhite);
+    EXPECT_EQ(Pixels(), yesWhite);
 
     // Straight onto No: only No turns white; Yes stays white.
     Move(230, 120);
@@ -190,7 +190,7 @@ TEST_F(LevelPaintingTest, YesAndNoHoverSequence) {
     // Off both: both red again.
     Move(300, 250);
     EXPECT_EQ(gameState.playAgainHot, 0);
-    EXPECT_EQ(Snapshot(), red);
+    EXPECT_EQ(Pixels(), red);
 }
 
 struct CountCase {

@@ -58,7 +58,7 @@ class PracticeTest : public ModeTest {
         Take(1, 10);
         Take(1, 10);
     }
-    bool BoardEmpty() const { return gameState.board[1][10] == 0; }
+    bool BoardEmpty() const { return !PiecesLeft(); }
     // The play-again prompt in its first form: the title and the red Yes and No.
     ::testing::AssertionResult PromptShows() {
         auto word = [this](const int(&tiles)[4], int x, int y) {

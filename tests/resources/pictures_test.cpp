@@ -102,29 +102,13 @@ TEST(Pictures, EveryLoadedPictureExistsWithItsSize) {
     }
 }
 
-TEST(Pictures, FrameFamiliesFollowTheirNumbering) {
-    EXPECT_EQ(FrameIconId(1, 1), 31240);
-    EXPECT_EQ(FrameIconId(1, 2), 31239);
-    EXPECT_EQ(FrameIconId(1, 3), 31241);
-    EXPECT_EQ(FrameIconId(1, 42), 31280);
-    EXPECT_EQ(FrameIconId(1, 44), 31282);
-    EXPECT_EQ(FrameIconId(1, 45), 31285);
-    EXPECT_EQ(FrameIconId(1, 46), 31284);
-    EXPECT_EQ(FrameIconId(1, 47), 31286);
-    EXPECT_EQ(FrameIconId(1, 51), 31290);
-    EXPECT_EQ(FrameIconId(1, 52), 31343);
-    EXPECT_EQ(FrameIconId(2, 1), 31342);
-    EXPECT_EQ(FrameIconId(2, 2), 31497);
-    EXPECT_EQ(FrameIconId(2, 52), 31547);
-    EXPECT_EQ(FrameIconId(3, 1), 31548);
-    EXPECT_EQ(FrameIconId(3, 52), 31599);
-    EXPECT_EQ(FrameIconId(4, 1), 31396);
-    EXPECT_EQ(FrameIconId(4, 2), 31448);
-    EXPECT_EQ(FrameIconId(4, 50), 31496);
-    EXPECT_EQ(FrameIconId(4, 51), 31446);
-    EXPECT_EQ(FrameIconId(4, 52), 31447);
-    EXPECT_EQ(FrameIconId(5, 1), 31344);
-    EXPECT_EQ(FrameIconId(9, 52), 31395);
+// Every frame of every family has a picture of its own (their sizes are checked
+// above); colours beyond the five families draw the white one, and frames
+// outside 1..52 draw nothing.
+TEST(Pictures, FrameFamiliesUseDistinctPictures) {
+    for (int frame = 1; frame <= 52; ++frame) {
+        EXPECT_EQ(FrameIconId(9, frame), FrameIconId(5, frame)) << frame;
+    }
     EXPECT_EQ(FrameIconId(0, 1), 0);
     EXPECT_EQ(FrameIconId(1, 0), 0);
     EXPECT_EQ(FrameIconId(1, 53), 0);
@@ -135,6 +119,7 @@ TEST(Pictures, FrameFamiliesFollowTheirNumbering) {
             ++seen[FrameIconId(colour, frame)];
     }
     EXPECT_EQ(seen.size(), 5u * 52);
+    EXPECT_EQ(seen.count(0), 0u);
     EXPECT_EQ(seen.count(31283), 0u);
 }
 

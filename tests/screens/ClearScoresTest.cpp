@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "screens/ScoreEntry.h"
+#include "screens/TopScores.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
     ASSERT_EQ(gameState.screenState, LevelGame);
-    ASSERT_NE(gameState.board[1][10], 0);
+    ASSERT_TRUE(PiecesLeft());
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();

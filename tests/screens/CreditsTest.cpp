@@ -142,8 +142,8 @@ TEST_F(CreditsTest, Screenshots) {
                 return;
             }
             if (page == 0 || page == 3 || page == 4 || page == 13) {
-                Snapshot("credits-" + std::string(animated == 2 ? "animated" : "still") + "-" +
-                         std::to_string(page));
+                SaveScreen("credits-" + std::string(animated == 2 ? "animated" : "still") + "-" +
+                           std::to_string(page));
             }
             ++page;
         };

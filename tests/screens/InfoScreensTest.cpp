@@ -41,7 +41,7 @@ TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
     EXPECT_TRUE(ShowsTextAs("Escape: Exit Current Screen or Game Mode", {70, 260, 530, 288},
                             plat::kTextCenter, smallFont, plat::Rgb(255, 64, 255)));
     EXPECT_TRUE(ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kBlue));
-    Snapshot("shortcut-keys");
+    SaveScreen("shortcut-keys");
 
     Move(300, 310);
     EXPECT_EQ(gameState.shortcutsHot, 1);
@@ -96,7 +96,7 @@ TEST_F(InfoScreensTest, SplitScreenNoticeAndItsReturn) {
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {60, 280, 535, 320}, plat::kTextCenter,
                             mediumFont, kMagenta));
     EXPECT_FALSE(IsBlack({60, 125, 535, 260}));
-    Snapshot("split-screen-notice");
+    SaveScreen("split-screen-notice");
 
     Click(300, 200);
     EXPECT_EQ(gameState.screenState, SplitScreenNotice);

@@ -69,7 +69,7 @@ TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
     EXPECT_TRUE(ShowsPiece(435, 161, 5));
     EXPECT_TRUE(ShowsTextAs("Fast", {321, 208, 380, 248}, plat::kTextLeft, mediumFont, kSpeedBlue));
     EXPECT_TRUE(ShowsTextAs("Normal", {436, 207, 550, 248}, plat::kTextLeft, mediumFont, kWhite));
-    Snapshot("options");
+    SaveScreen("options");
 }
 
 TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
@@ -83,7 +83,7 @@ TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
     EXPECT_EQ(Waits(), Repeat(52, 2));  // the switch animation at the fast speed
     EXPECT_TRUE(ShowsPiece(435, 71, 5));
     EXPECT_TRUE(ShowsPiece(320, 71, 1));
-    Snapshot("options-sound-off");
+    SaveScreen("options-sound-off");
 
     ClickAt(kCreditsOff);
     ClickAt(kDemoOff);

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "screens/ScoreEntry.h"
+#include "screens/TopScores.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ScoreEntryTest, PracticeScreenShowsScoreBonusAndRating) {
     EXPECT_TRUE(ShowsTextAs("Enter your name: ", {20, 280, 250, 325}, plat::kTextLeft, mediumFont,
                             plat::Rgb(255, 255, 255)));
     EXPECT_EQ(platform->sounds.back().name, "cheers.wav");
-    Snapshot("score-entry-practice");
+    SaveScreen("score-entry-practice");
 }
 
 TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
@@ -83,7 +84,7 @@ TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
     EXPECT_TRUE(ShowsTextAs("Overall Rating:  Puzzled", {60, 225, 560, 275}, plat::kTextCenter,
                             mediumFont, plat::Rgb(255, 128, 0)));
     EXPECT_EQ(platform->sounds.back().name, "cheers2.wav");
-    Snapshot("score-entry-level");
+    SaveScreen("score-entry-level");
 }
 
 TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
@@ -110,7 +111,7 @@ TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
     EXPECT_TRUE(ShowsTextAs(" Practice Mode High Scores  :)", {378, 5, 610, 35}, plat::kTextLeft,
                             panelFont, plat::Rgb(255, 128, 0)));
     EXPECT_GT(Screen().PixelAt(120, 120).r, 0);  // the red Yes
-    Snapshot("score-entry-done");
+    SaveScreen("score-entry-done");
 
     // Further typing goes nowhere.
     const std::vector<uint32_t> shown = Pixels();

@@ -67,12 +67,6 @@ void ScreensTest::OpenFromMenu(int item) {
            << " for the piece at (" << x << "," << y << ") in colour " << colour;
 }
 
-void ScreensTest::Snapshot(const std::string& name) {
-    const std::filesystem::path dir = VORTLE_SCREENS_DIR;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(Screen().SavePng(dir / (name + ".png")));
-}
-
 std::vector<int> ScreensTest::SavedSettings() {
     std::ifstream in(SettingsPath(), std::ios::binary);
     std::vector<int> values;

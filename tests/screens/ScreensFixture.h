@@ -24,9 +24,6 @@ class ScreensTest : public ModeTest {
     // Whether a piece at (x, y) shows exactly frame 1 of the colour.
     ::testing::AssertionResult ShowsPiece(int x, int y, int colour);
 
-    // Saves the screen as a PNG under the build's screens folder.
-    void Snapshot(const std::string& name);
-
     // The settings file, one value per line.
     std::vector<int> SavedSettings();
     // The waits recorded since the last ClearRecords.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "screens/ScoreEntry.h"
 #include "screens/TopScores.h"
 #include "storage/Scores.h"
 
@@ -87,7 +87,7 @@ TEST_F(TopScoresTest, EmptyListsShowZerosBoosAndNoBanner) {
                             plat::Rgb(255, 128, 0)));
     EXPECT_TRUE(ShowsTextAs("#10: 0 ", {255, 307, 485, 331}, plat::kTextLeft, ListFont(),
                             plat::Rgb(255, 255, 0)));
-    Snapshot("top-scores-empty");
+    SaveScreen("top-scores-empty");
 }
 
 TEST_F(TopScoresTest, FullListsShowNamesRatingsAndColoursByRank) {
@@ -111,7 +111,7 @@ TEST_F(TopScoresTest, FullListsShowNamesRatingsAndColoursByRank) {
                             plat::Rgb(0, 255, 0)));
     EXPECT_TRUE(ShowsTextAs("#9: 1300 Ivy (Freshman)", {255, 283, 485, 307}, plat::kTextLeft,
                             ListFont(), plat::Rgb(255, 255, 0)));
-    Snapshot("top-scores-full");
+    SaveScreen("top-scores-full");
 }
 
 TEST_F(TopScoresTest, BannerAlternatesTitleAndNameEverySecond) {
@@ -145,7 +145,7 @@ TEST_F(TopScoresTest, HoverHighlightsOneButton) {
     EXPECT_TRUE(ShowsOnBlack("Online\nScores", {490, 120, 585, 180}, plat::kTextCenter, kWhite));
     EXPECT_TRUE(
         ShowsOnBlack("Main\nMenu", {490, 270, 585, 330}, plat::kTextCenter, plat::Rgb(0, 255, 0)));
-    Snapshot("top-scores-hover");
+    SaveScreen("top-scores-hover");
     Move(300, 150);
     EXPECT_EQ(gameState.topScoresHot, 0);
     EXPECT_TRUE(ShowsOnBlack("Online\nScores", {490, 120, 585, 180}, plat::kTextCenter,

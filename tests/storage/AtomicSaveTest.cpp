@@ -97,10 +97,9 @@ TEST_F(AtomicSaveTest, FailedSaveLeavesTheOldFileAndNoLitter) {
 class UnwritableFolderTest : public StorageTest {
   protected:
     void RunWithoutFiles() {
-        LoadSettings();
+        EXPECT_FALSE(LoadSettings());
         EXPECT_EQ(gameState.playerCount, 4);
         EXPECT_EQ(gameState.playerType[4], 3);
-        EXPECT_EQ(reshuffleCalls, 1);
         LoadTopScores(1);
         EXPECT_EQ(levelList[1].name, "NONE");
         gameState.lastName = "Kept";

@@ -56,7 +56,7 @@ std::vector<int> Scores(const TopScoreEntry (&list)[11]) {
 }
 
 TEST_F(ScoresTest, FirstRunCreatesBothFilesWithTheirStartContents) {
-    LoadSettings();
+    EXPECT_FALSE(LoadSettings());
     LoadTopScores(1);
 
     const std::string file = ReadFile(DataDir() / "qv_ts.vsc");
@@ -78,7 +78,6 @@ TEST_F(ScoresTest, FirstRunCreatesBothFilesWithTheirStartContents) {
     EXPECT_EQ(PracticeLeaderName(), "");
 
     EXPECT_EQ(ReadFile(DataDir() / "vortle.vsc"), "1\r\n2\r\n1\r\n0\r\n4\r\n0\r\n1\r\n2\r\n3\r\n");
-    EXPECT_EQ(reshuffleCalls, 1);
 }
 
 TEST_F(ScoresTest, FileLayoutKeepsLevelsAndWritesZeroForPractice) {

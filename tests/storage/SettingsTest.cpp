@@ -41,19 +41,17 @@ TEST_F(SettingsTest, ReadsWhatTheFileHolds) {
         SCOPED_TRACE(c.what);
         ResetGameState();
         WriteFile(SettingsPath(), c.file);
-        LoadSettings();
+        // A file that was there counts as read and is not rewritten.
+        EXPECT_TRUE(LoadSettings());
         EXPECT_EQ(Values(), c.expected);
-        // A file that was there is neither rewritten nor reshuffled.
         EXPECT_EQ(ReadFile(SettingsPath()), c.file);
-        EXPECT_EQ(reshuffleCalls, 0);
     }
 }
 
-TEST_F(SettingsTest, MissingFileGivesDefaultsWritesThemAndReshuffles) {
-    LoadSettings();
+TEST_F(SettingsTest, MissingFileGivesDefaultsWritesThemAndSaysSo) {
+    EXPECT_FALSE(LoadSettings());
     EXPECT_EQ(Values(), (std::array<int, 9>{1, 2, 1, 0, 4, 0, 1, 2, 3}));
     EXPECT_EQ(ReadFile(SettingsPath()), "1\r\n2\r\n1\r\n0\r\n4\r\n0\r\n1\r\n2\r\n3\r\n");
-    EXPECT_EQ(reshuffleCalls, 1);
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {

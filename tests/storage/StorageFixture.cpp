@@ -8,13 +8,6 @@
 #include "presentation/platform/Paths.h"
 #include "storage/Scores.h"
 
-int reshuffleCalls = 0;
-
-// The versus set-up owns the real one; here it only counts.
-void ReshuffleStrategies() {
-    ++reshuffleCalls;
-}
-
 void StorageTest::SetUp() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "vortle-storage-XXXXXX").string();
@@ -38,7 +31,6 @@ void StorageTest::SetUp() {
         levelList[r] = TopScoreEntry{};
         practiceList[r] = TopScoreEntry{};
     }
-    reshuffleCalls = 0;
     platform = std::make_unique<plat::HeadlessPlatform>(plat::Paths::ResourceDir());
     plat::SetPlatform(platform.get());
 }

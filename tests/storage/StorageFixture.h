@@ -27,6 +27,3 @@ class StorageTest : public ::testing::Test {
     std::filesystem::path configHome;
     std::unique_ptr<plat::HeadlessPlatform> platform;
 };
-
-// How often the settings loader asked for new computer strategies.
-extern int reshuffleCalls;

@@ -263,7 +263,7 @@ TEST_F(StrategyTest, SilentSingleCostsButIsNotCounted) {
     PlayComputerMoveSilently(2, StrategyGreedy);
     EXPECT_EQ(gameState.playerScore[2], -200 + 25);  // own single, one column emptied
     EXPECT_EQ(gameState.playerSingles[2], 3);
-    EXPECT_EQ(gameState.board[1][10], 0);
+    EXPECT_FALSE(PiecesLeft());
     EXPECT_EQ(gameState.savedSeatToMove, -1);  // the board is empty
 }
 
@@ -302,7 +302,7 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         SaveEmailStartBoard();
         int seat = 1;
         int moves = 0;
-        while (seat != -1 && gameState.board[1][10] != 0) {
+        while (seat != -1 && PiecesLeft()) {
             PlayComputerMoveSilently(seat, types[seat - 1]);
             seat = gameState.savedSeatToMove;
             ++moves;
@@ -384,7 +384,7 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
         Seats(players, {4, 1 + game % 4, static_cast<int>(game % 5) - 1, 4});
         DealRandomBoard();
         gameState.displayScore = 1234;
-        while (gameState.board[1][10] != 0) {
+        while (PiecesLeft()) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % gameState.lastColumn);

@@ -35,7 +35,7 @@ void VersusTest::BeginOn(const std::vector<std::string>& rows) {
         s.playerColumns[seat] = 0;
     }
     UseBoard(rows);
-    DrawScorePanel(2);
+    DrawScorePanel(PanelVersus);
     platform->ClearRecords();
 }
 
@@ -47,9 +47,4 @@ int VersusTest::PiecesOnBoard() const {
         }
     }
     return pieces;
-}
-
-void VersusTest::SaveScreen(const std::string& name) const {
-    std::filesystem::create_directories(VORTLE_SCREENS_DIR);
-    platform->GetCanvas().SavePng(std::filesystem::path(VORTLE_SCREENS_DIR) / (name + ".png"));
 }

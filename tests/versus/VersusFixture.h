@@ -30,5 +30,4 @@ class VersusTest : public ModeTest {
         return ScreenPoint(34 * column - 17, 34 * row - 17);
     }
     int PiecesOnBoard() const;
-    void SaveScreen(const std::string& name) const;
 };

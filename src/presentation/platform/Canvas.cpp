@@ -33,8 +33,10 @@ uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 Rect Intersect(Rect a, Rect b) {
     Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
     return r;
 }
 
@@ -46,9 +48,11 @@ bool EnsureTtf() {
 
 std::filesystem::path FindSystemFont(const char* family) {
     std::filesystem::path found;
-    if (!FcInit()) return found;
+    if (!FcInit())
+        return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern) return found;
+    if (!pattern)
+        return found;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -69,11 +73,12 @@ std::filesystem::path FindSystemFont(const char* family) {
 // One opened face at one size, with the horizontal scale that gives it the
 // requested average character width.
 class Font {
-public:
+  public:
     Font(TTF_Font* font, int cellHeight, double xScale)
         : font_(font), cellHeight_(cellHeight), xScale_(xScale) {}
     ~Font() {
-        if (font_) TTF_CloseFont(font_);
+        if (font_)
+            TTF_CloseFont(font_);
     }
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -83,27 +88,32 @@ public:
     double XScale() const { return xScale_; }
 
     int Width(std::string_view text) const {
-        if (!font_ || text.empty()) return 0;
+        if (!font_ || text.empty())
+            return 0;
         std::string s(text);
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font_, s.c_str(), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(font_, s.c_str(), &w, &h) != 0)
+            return 0;
         return static_cast<int>(std::lround(w * xScale_));
     }
 
-private:
+  private:
     TTF_Font* font_;
     int cellHeight_;
     double xScale_;
 };
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0),
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height, 0),
       clip_{0, 0, width, height} {}
 
 Canvas::~Canvas() = default;
 
 Colour Canvas::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlack;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return kBlack;
     uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
     return Rgb((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
 }
@@ -117,11 +127,13 @@ void Canvas::SetResourceDir(std::filesystem::path dir) {
 const Image* Canvas::LoadFile(std::map<int, std::unique_ptr<Image>>& cache, int id,
                               const std::string& name, bool quiet) {
     auto it = cache.find(id);
-    if (it != cache.end()) return it->second.get();
+    if (it != cache.end())
+        return it->second.get();
     auto image = std::make_unique<Image>();
     std::filesystem::path file = resourceDir_ / name;
     if (!ReadPng(file, *image)) {
-        if (!quiet) std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id, file.c_str());
+        if (!quiet)
+            std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id, file.c_str());
         image.reset();
     }
     const Image* result = image.get();
@@ -135,14 +147,16 @@ const Image* Canvas::LoadImage(int id) {
 
 const Image* Canvas::LoadIcon(int id) {
     auto it = icons_.find(id);
-    if (it != icons_.end()) return it->second ? it->second.get() : LoadImage(id);
+    if (it != icons_.end())
+        return it->second ? it->second.get() : LoadImage(id);
     const Image* icon = LoadFile(icons_, id, "icon" + std::to_string(id) + ".png", true);
     return icon ? icon : LoadImage(id);
 }
 
 void Canvas::DrawIcon(int x, int y, int id) {
     const Image* image = LoadIcon(id);
-    if (!image) return;
+    if (!image)
+        return;
     Rect area = Intersect(clip_, Rect{x, y, x + image->width, y + image->height});
     for (int py = area.top; py < area.bottom; ++py) {
         const uint32_t* src = &image->pixels[static_cast<size_t>(py - y) * image->width];
@@ -150,7 +164,8 @@ void Canvas::DrawIcon(int x, int y, int id) {
         for (int px = area.left; px < area.right; ++px) {
             uint32_t s = src[px - x];
             uint32_t a = s >> 24;
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             dst[px] = Blend(dst[px], (s >> 16) & 0xff, (s >> 8) & 0xff, s & 0xff, a);
         }
     }
@@ -158,7 +173,8 @@ void Canvas::DrawIcon(int x, int y, int id) {
 
 void Canvas::DrawBitmap(int x, int y, int id) {
     const Image* image = LoadImage(id);
-    if (!image) return;
+    if (!image)
+        return;
     Rect area = Intersect(clip_, Rect{x, y, x + image->width, y + image->height});
     for (int py = area.top; py < area.bottom; ++py) {
         const uint32_t* src = &image->pixels[static_cast<size_t>(py - y) * image->width];
@@ -171,19 +187,18 @@ void Canvas::DrawBitmap(int x, int y, int id) {
 
 void Canvas::StretchBitmap(int id, Rect src, Rect dst) {
     const Image* image = LoadImage(id);
-    if (!image || dst.Width() <= 0 || dst.Height() <= 0 || src.Width() <= 0 ||
-        src.Height() <= 0) {
+    if (!image || dst.Width() <= 0 || dst.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0) {
         return;
     }
     Rect area = Intersect(clip_, dst);
     for (int py = area.top; py < area.bottom; ++py) {
-        int sy = src.top + static_cast<int>(static_cast<int64_t>(py - dst.top) * src.Height() /
-                                            dst.Height());
+        int sy = src.top +
+                 static_cast<int>(static_cast<int64_t>(py - dst.top) * src.Height() / dst.Height());
         sy = std::clamp(sy, 0, image->height - 1);
         uint32_t* row = &pixels_[static_cast<size_t>(py) * width_];
         for (int px = area.left; px < area.right; ++px) {
-            int sx = src.left + static_cast<int>(static_cast<int64_t>(px - dst.left) *
-                                                 src.Width() / dst.Width());
+            int sx = src.left + static_cast<int>(static_cast<int64_t>(px - dst.left) * src.Width() /
+                                                 dst.Width());
             sx = std::clamp(sx, 0, image->width - 1);
             row[px] = image->pixels[static_cast<size_t>(sy) * image->width + sx] & 0x00ffffff;
         }
@@ -204,12 +219,15 @@ void Canvas::SetFontFile(FontFace face, std::filesystem::path file) {
 
 FontHandle Canvas::CreateFont(const FontSpec& spec) {
     auto it = fontIds_.find(spec);
-    if (it != fontIds_.end()) return it->second;
+    if (it != fontIds_.end())
+        return it->second;
 
     auto fileFor = [this](FontFace face) {
         auto f = fontFiles_.find(face);
-        if (f != fontFiles_.end()) return f->second;
-        if (face == FontFace::Vortle) return resourceDir_ / "vortle.ttf";
+        if (f != fontFiles_.end())
+            return f->second;
+        if (face == FontFace::Vortle)
+            return resourceDir_ / "vortle.ttf";
         return FindSystemFont("Times");
     };
 
@@ -226,14 +244,17 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
             // size so that the line height is the cell height asked for.
             for (int attempt = 0; attempt < 3; ++attempt) {
                 int h = TTF_FontHeight(font);
-                if (h == cellHeight || h <= 0) break;
+                if (h == cellHeight || h <= 0)
+                    break;
                 int pt = 0;
-                pt = std::max(1, static_cast<int>(std::lround(
-                                     static_cast<double>(cellHeight) * cellHeight / h)));
-                if (attempt > 0) pt = h > cellHeight ? pt - 1 : pt + 1;
+                pt = std::max(1, static_cast<int>(std::lround(static_cast<double>(cellHeight) *
+                                                              cellHeight / h)));
+                if (attempt > 0)
+                    pt = h > cellHeight ? pt - 1 : pt + 1;
                 TTF_SetFontSize(font, pt);
             }
-            if (spec.weight >= 700) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            if (spec.weight >= 700)
+                TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         }
     }
 
@@ -254,7 +275,8 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
 }
 
 Point Canvas::MeasureText(std::string_view text, FontHandle handle) {
-    if (handle < 0 || handle >= static_cast<int>(fonts_.size())) return {};
+    if (handle < 0 || handle >= static_cast<int>(fonts_.size()))
+        return {};
     const Font& font = *fonts_[handle];
     return Point{font.Width(text), font.CellHeight()};
 }
@@ -270,9 +292,10 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view para =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        std::string_view para = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!para.empty() && para.back() == '\r')
+            para.remove_suffix(1);
         if (!wordBreak || font.Width(para) <= width) {
             lines.emplace_back(para);
         } else {
@@ -280,7 +303,8 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
             size_t i = 0;
             while (i < para.size()) {
                 size_t wordEnd = para.find(' ', i);
-                if (wordEnd == std::string_view::npos) wordEnd = para.size();
+                if (wordEnd == std::string_view::npos)
+                    wordEnd = para.size();
                 std::string word(para.substr(i, wordEnd - i));
                 std::string candidate = line.empty() ? word : line + " " + word;
                 if (line.empty() || font.Width(candidate) <= width) {
@@ -292,16 +316,19 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
                 // A word alone wider than the rectangle is cut between letters.
                 while (font.Width(line) > width && line.size() > 1) {
                     size_t cut = line.size() - 1;
-                    while (cut > 1 && font.Width(line.substr(0, cut)) > width) --cut;
+                    while (cut > 1 && font.Width(line.substr(0, cut)) > width)
+                        --cut;
                     lines.push_back(line.substr(0, cut));
                     line = line.substr(cut);
                 }
                 i = wordEnd;
-                while (i < para.size() && para[i] == ' ') ++i;
+                while (i < para.size() && para[i] == ' ')
+                    ++i;
             }
             lines.push_back(line);
         }
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
     return lines;
@@ -310,7 +337,8 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
 }  // namespace
 
 int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const TextStyle& style) {
-    if (style.font < 0 || style.font >= static_cast<int>(fonts_.size())) return 0;
+    if (style.font < 0 || style.font >= static_cast<int>(fonts_.size()))
+        return 0;
     const Font& font = *fonts_[style.font];
     auto lines = LayoutLines(text, rect.Width(), (format & kTextWordBreak) != 0, font);
     Rect area = Intersect(clip_, rect);
@@ -331,18 +359,19 @@ int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const Te
             clip_ = saved;
         }
         if (font.Get() && !line.empty()) {
-            SDL_Surface* raw = TTF_RenderUTF8_Blended(font.Get(), line.c_str(),
-                                                      SDL_Color{255, 255, 255, 255});
+            SDL_Surface* raw =
+                TTF_RenderUTF8_Blended(font.Get(), line.c_str(), SDL_Color{255, 255, 255, 255});
             SDL_Surface* surface =
                 raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (raw) SDL_FreeSurface(raw);
+            if (raw)
+                SDL_FreeSurface(raw);
             if (surface) {
                 // Glyphs are laid out unscaled and squeezed or widened to the
                 // requested character width as they are blended in.
                 int outW = w;
                 int top = y + (lineHeight - surface->h) / 2;
-                for (int py = std::max(top, area.top);
-                     py < std::min(top + surface->h, area.bottom); ++py) {
+                for (int py = std::max(top, area.top); py < std::min(top + surface->h, area.bottom);
+                     ++py) {
                     const uint32_t* src = reinterpret_cast<const uint32_t*>(
                         static_cast<const uint8_t*>(surface->pixels) + (py - top) * surface->pitch);
                     uint32_t* dst = &pixels_[static_cast<size_t>(py) * width_];
@@ -351,7 +380,8 @@ int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const Te
                         int sx = static_cast<int>(static_cast<int64_t>(px - x) * surface->w /
                                                   std::max(1, outW));
                         uint32_t a = src[sx] >> 24;
-                        if (a == 0) continue;
+                        if (a == 0)
+                            continue;
                         dst[px] = Blend(dst[px], style.colour.r, style.colour.g, style.colour.b, a);
                     }
                 }
@@ -377,7 +407,8 @@ bool ReadPng(const std::filesystem::path& file, Image& out) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) return false;
+    if (!png_image_begin_read_from_file(&png, file.c_str()))
+        return false;
     png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in a little-endian word
     std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {

@@ -60,7 +60,7 @@ class Font;
 // into it. Drawing is immediate: every call changes the pixels at once, and
 // later drawing covers earlier. Pixels are 0x00RRGGBB.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -107,7 +107,7 @@ public:
 
     bool SavePng(const std::filesystem::path& file) const;
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint32_t> pixels_;

@@ -21,7 +21,9 @@ struct Rect {
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -43,14 +45,14 @@ constexpr Colour kBlack = Rgb(0, 0, 0);
 // top-left corner is the point belongs to the region when its centre is
 // inside the polygon.
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(std::vector<Point> points) : points_(std::move(points)) {}
 
     bool Contains(Point p) const;
     const std::vector<Point>& Points() const { return points_; }
 
-private:
+  private:
     std::vector<Point> points_;
 };
 

@@ -2,9 +2,24 @@
 
 #include <cstring>
 #include <fstream>
-#include <numeric>
+#include <optional>
+#include <utility>
 
 namespace plat {
+
+namespace {
+
+// Appends to a recorder; when it has reached twice the limit, the older half
+// goes.
+template <typename T>
+void Record(std::vector<T>& log, T entry) {
+    if (log.size() >= 2 * HeadlessPlatform::kRecordLimit) {
+        log.erase(log.begin(), log.end() - HeadlessPlatform::kRecordLimit);
+    }
+    log.push_back(std::move(entry));
+}
+
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path resourceDir) {
     canvas_ = std::make_unique<Canvas>(kWindowWidth, kWindowHeight);
@@ -26,58 +41,70 @@ void HeadlessPlatform::DestroyWindow() {
 }
 
 void HeadlessPlatform::RedrawWindow(unsigned flags) {
-    redraws.push_back(flags);
+    Record(redraws, flags);
     // Like the real window: an erase request repaints once the running
     // handler has returned; validating drops a repaint still pending.
-    if (flags & kRedrawValidate) erasePending_ = false;
-    if (flags & kRedrawErase) erasePending_ = true;
+    if (flags & kRedrawValidate)
+        erasePending_ = false;
+    if (flags & kRedrawErase)
+        erasePending_ = true;
 }
 
 bool HeadlessPlatform::DispatchPendingErase() {
-    if (!erasePending_ || !handler_ || !WindowExists()) return false;
+    if (!erasePending_ || !handler_ || !WindowExists())
+        return false;
     erasePending_ = false;
     handler_->OnEraseBkgnd();
     return true;
 }
 
 void HeadlessPlatform::SetTimer(int id, int periodMs) {
-    timers_[id] = Timer{periodMs, nowMs_ + periodMs};
+    timers_.Set(id, periodMs, nowMs_);
 }
 
-void HeadlessPlatform::KillTimer(int id) { timers_.erase(id); }
+void HeadlessPlatform::KillTimer(int id) {
+    timers_.Kill(id);
+}
 
 void HeadlessPlatform::Sleep(int ms) {
-    waits.push_back(ms);
-    if (onSleep) onSleep(ms);
-    if (ms > 0) nowMs_ += ms;
+    Record(waits, ms);
+    totalWaitMs_ += ms;
+    if (onSleep)
+        onSleep(ms);
+    if (ms > 0)
+        nowMs_ += ms;
 }
 
 void HeadlessPlatform::SetCursorPos(Point screen) {
     cursorPos = screen;
-    cursorMoves.push_back(screen);
+    Record(cursorMoves, screen);
 }
 
 void HeadlessPlatform::MessageBox(std::string_view text, std::string_view caption) {
-    messages.push_back(MessageShown{std::string(text), std::string(caption)});
+    Record(messages, MessageShown{std::string(text), std::string(caption)});
 }
 
 ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view prompt,
                                         std::string_view) {
-    chatPrompts.emplace_back(prompt);
-    if (chatAnswers.empty()) return ChatResult{};
+    Record(chatPrompts, std::string(prompt));
+    if (chatAnswers.empty())
+        return ChatResult{};
     ChatResult answer = chatAnswers.front();
     chatAnswers.pop_front();
     return answer;
 }
 
 void HeadlessPlatform::PlaySound(std::string_view fileName, bool wait) {
-    sounds.push_back(SoundPlayed{std::string(fileName), wait, nowMs_});
-    if (wait) nowMs_ += SoundLengthMs(fileName);
+    Record(sounds, SoundPlayed{std::string(fileName), wait, nowMs_});
+    if (wait)
+        nowMs_ += SoundLengthMs(fileName);
 }
 
 bool HeadlessPlatform::PeekAndDispatchOne() {
-    if (DispatchPendingErase()) return true;
-    if (events_.empty() || !handler_) return false;
+    if (DispatchPendingErase())
+        return true;
+    if (events_.empty() || !handler_)
+        return false;
     auto event = std::move(events_.front());
     events_.pop_front();
     event(*handler_);
@@ -97,20 +124,17 @@ void HeadlessPlatform::AdvanceTime(int64_t ms) {
         while (PeekAndDispatchOne()) {
         }
         // The timer that falls due first; ties go to the lower id.
-        int id = 0;
-        int64_t due = 0;
-        for (const auto& [timerId, timer] : timers_) {
-            if (id == 0 || timer.dueMs < due) {
-                id = timerId;
-                due = timer.dueMs;
-            }
-        }
-        if (id == 0 || due > target) break;
-        if (due > nowMs_) nowMs_ = due;
-        timers_[id].dueMs = nowMs_ + timers_[id].periodMs;
-        if (handler_) handler_->OnTimer(id);
+        const std::optional<int64_t> due = timers_.NextDue();
+        if (!due || *due > target)
+            break;
+        if (*due > nowMs_)
+            nowMs_ = *due;
+        const std::optional<int> id = timers_.TakeDue(nowMs_);
+        if (id && handler_)
+            handler_->OnTimer(*id);
     }
-    if (target > nowMs_) nowMs_ = target;
+    if (target > nowMs_)
+        nowMs_ = target;
 }
 
 void HeadlessPlatform::PostEvent(std::function<void(WindowHandler&)> event) {
@@ -124,15 +148,17 @@ void HeadlessPlatform::ClearRecords() {
     messages.clear();
     redraws.clear();
     chatPrompts.clear();
+    totalWaitMs_ = 0;
 }
 
 int64_t HeadlessPlatform::TotalWaitMs() const {
-    return std::accumulate(waits.begin(), waits.end(), int64_t{0});
+    return totalWaitMs_;
 }
 
 int64_t HeadlessPlatform::SoundLengthMs(std::string_view fileName) const {
     std::ifstream in(canvas_->ResourceDir() / std::string(fileName), std::ios::binary);
-    if (!in) return 0;
+    if (!in)
+        return 0;
     char riff[12];
     if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0) {
@@ -147,7 +173,8 @@ int64_t HeadlessPlatform::SoundLengthMs(std::string_view fileName) const {
             char fmt[16] = {};
             in.read(fmt, std::min<uint32_t>(size, 16));
             std::memcpy(&byteRate, fmt + 8, 4);
-            if (size > 16) in.seekg(size - 16, std::ios::cur);
+            if (size > 16)
+                in.seekg(size - 16, std::ios::cur);
         } else if (std::memcmp(header, "data", 4) == 0) {
             return byteRate ? static_cast<int64_t>(size) * 1000 / byteRate : 0;
         } else {

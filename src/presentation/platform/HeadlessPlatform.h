@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "presentation/platform/Platform.h"
+#include "presentation/platform/Timers.h"
 
 namespace plat {
 
@@ -15,7 +16,7 @@ namespace plat {
 // test advances it, sounds and message boxes are recorded, and dialogs are
 // answered from a script.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     struct SoundPlayed {
         std::string name;
         bool wait = false;
@@ -25,10 +26,12 @@ public:
         std::string text;
         std::string caption;
     };
-    struct Timer {
-        int periodMs = 0;
-        int64_t dueMs = 0;
-    };
+    using Timer = TimerTable::Timer;
+
+    // The recorders below keep at least this many of their latest entries and
+    // never more than twice as many, so that a long simulated game does not
+    // grow without bound.
+    static constexpr size_t kRecordLimit = 4096;
 
     explicit HeadlessPlatform(std::filesystem::path resourceDir);
 
@@ -67,11 +70,12 @@ public:
     // there was one. AdvanceTime and PeekAndDispatchOne do this first.
     bool DispatchPendingErase();
     bool ErasePending() const { return erasePending_; }
-    bool TimerRunning(int id) const { return timers_.count(id) != 0; }
-    const std::map<int, Timer>& Timers() const { return timers_; }
+    bool TimerRunning(int id) const { return timers_.Running(id); }
+    const std::map<int, Timer>& Timers() const { return timers_.All(); }
     // Forgets the recorded waits, sounds and message boxes.
     void ClearRecords();
-    // Total of the recorded waits.
+    // Total of the waits since the last ClearRecords, the ones the record
+    // has dropped included.
     int64_t TotalWaitMs() const;
     // Length in milliseconds of a WAV file in the resources folder (0 if none).
     int64_t SoundLengthMs(std::string_view fileName) const;
@@ -83,25 +87,27 @@ public:
     Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024
     int cursor = kArrowCursor;
     Point cursorPos{0, 0};
-    std::vector<int> waits;             // every Sleep asked for, in order
-    std::vector<Point> cursorMoves;     // every SetCursorPos, in order
-    std::vector<SoundPlayed> sounds;    // every PlaySound, in order
-    std::vector<MessageShown> messages; // every message box, in order
-    std::vector<unsigned> redraws;      // every RedrawWindow's flags
-    std::deque<ChatResult> chatAnswers; // answers for the next chat dialogs
-    std::vector<std::string> chatPrompts;
+    // The latest calls, in order (see kRecordLimit).
+    std::vector<int> waits;                // Sleep
+    std::vector<Point> cursorMoves;        // SetCursorPos
+    std::vector<SoundPlayed> sounds;       // PlaySound
+    std::vector<MessageShown> messages;    // MessageBox
+    std::vector<unsigned> redraws;         // RedrawWindow's flags
+    std::deque<ChatResult> chatAnswers;    // answers for the next chat dialogs
+    std::vector<std::string> chatPrompts;  // ChatDialog
     int64_t destroyedAtMs = -1;
     // Called at every Sleep before the clock moves, so that a test can look
     // at what the player sees during an animation or a hold.
     std::function<void(int ms)> onSleep;
 
-private:
+  private:
     WindowHandler* handler_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
     bool erasePending_ = false;
     int64_t nowMs_ = 0;
-    std::map<int, Timer> timers_;
+    int64_t totalWaitMs_ = 0;
+    TimerTable timers_;
     std::deque<std::function<void(WindowHandler&)>> events_;
 };
 

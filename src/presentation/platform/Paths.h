@@ -28,4 +28,8 @@ struct Paths {
 // path first, separated by single blanks.
 std::string BuildCommandLine(const std::vector<std::string>& args);
 
+// The process command line in that form, kept once at start-up.
+const std::string& ProcessCommandLine();
+void SetProcessCommandLine(std::string line);
+
 }  // namespace plat

@@ -1,7 +1,7 @@
 #include "presentation/platform/Platform.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -17,6 +17,8 @@ Platform& ThePlatform() {
     return *current;
 }
 
-void SetPlatform(Platform* platform) { current = platform; }
+void SetPlatform(Platform* platform) {
+    current = platform;
+}
 
 }  // namespace plat

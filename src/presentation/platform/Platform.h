@@ -30,7 +30,7 @@ constexpr int kArrowCursor = 0;
 // Everything the main window delivers, in client coordinates. The main
 // window implements it; the platform calls it from its event loop.
 class WindowHandler {
-public:
+  public:
     virtual ~WindowHandler() = default;
     virtual void OnEraseBkgnd() = 0;
     virtual void OnMouseMove(Point p) = 0;
@@ -73,7 +73,7 @@ struct ChatResult {
 // The services the game asks of the desktop. One instance exists per process
 // (the real window or the headless one for tests and tools).
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     Canvas& GetCanvas() { return *canvas_; }
@@ -125,7 +125,7 @@ public:
     // Milliseconds since the platform started (virtual in the headless one).
     virtual int64_t NowMs() = 0;
 
-protected:
+  protected:
     std::unique_ptr<Canvas> canvas_;
 };
 

@@ -16,12 +16,14 @@ bool Region::Contains(Point p) const {
         const Point a{2 * points_[i].x, 2 * points_[i].y};
         const Point b{2 * points_[(i + 1) % n].x, 2 * points_[(i + 1) % n].y};
         // Which side of the edge a -> b the point lies on.
-        const long long cross =
-            static_cast<long long>(b.x - a.x) * (py - a.y) - static_cast<long long>(px - a.x) * (b.y - a.y);
+        const long long cross = static_cast<long long>(b.x - a.x) * (py - a.y) -
+                                static_cast<long long>(px - a.x) * (b.y - a.y);
         if (a.y <= py) {
-            if (b.y > py && cross > 0) ++winding;
+            if (b.y > py && cross > 0)
+                ++winding;
         } else {
-            if (b.y <= py && cross < 0) --winding;
+            if (b.y <= py && cross < 0)
+                --winding;
         }
     }
     return winding != 0;

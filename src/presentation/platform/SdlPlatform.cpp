@@ -259,7 +259,7 @@ void SdlPlatform::DestroyWindow() {
         return;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    timers_.clear();
+    timers_.Clear();
     erasePending_ = false;
 }
 
@@ -431,45 +431,28 @@ void SdlPlatform::DispatchText(const char* utf8) {
 // Timers, the loop and waiting
 
 void SdlPlatform::SetTimer(int id, int periodMs) {
-    periodMs = std::max(periodMs, 1);
-    timers_[id] = Timer{periodMs, NowMs() + periodMs};
+    timers_.Set(id, periodMs, NowMs());
 }
 
 void SdlPlatform::KillTimer(int id) {
-    timers_.erase(id);
+    timers_.Kill(id);
 }
 
 bool SdlPlatform::FireOneDueTimer() {
     if (!window_ || !handler_)
         return false;
-    const int64_t now = NowMs();
-    int id = 0;
-    int64_t due = 0;
-    bool found = false;
-    for (const auto& [timerId, timer] : timers_) {
-        if (timer.dueMs <= now && (!found || timer.dueMs < due)) {
-            id = timerId;
-            due = timer.dueMs;
-            found = true;
-        }
-    }
-    if (!found)
+    const std::optional<int> id = timers_.TakeDue(NowMs());
+    if (!id)
         return false;
-    // Ticks missed while a handler blocked are one tick; the next one is a
-    // whole period away.
-    Timer& timer = timers_[id];
-    timer.dueMs = now + timer.periodMs;
-    handler_->OnTimer(id);
+    handler_->OnTimer(*id);
     return true;
 }
 
 int SdlPlatform::MsToNextTimer() {
-    if (timers_.empty())
+    const std::optional<int64_t> next = timers_.NextDue();
+    if (!next)
         return -1;
-    int64_t next = timers_.begin()->second.dueMs;
-    for (const auto& entry : timers_)
-        next = std::min(next, entry.second.dueMs);
-    return static_cast<int>(std::clamp<int64_t>(next - NowMs(), 0, 1 << 30));
+    return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
 }
 
 bool SdlPlatform::PeekAndDispatchOne() {

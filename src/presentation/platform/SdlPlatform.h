@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "presentation/platform/Platform.h"
+#include "presentation/platform/Timers.h"
 
 // SDL's types are only named here, so that code above the platform layer can
 // create the real window without seeing SDL's headers.
@@ -66,10 +67,6 @@ class SdlPlatform : public Platform {
     int64_t NowMs() override;
 
   private:
-    struct Timer {
-        int periodMs = 0;
-        int64_t dueMs = 0;
-    };
     class Dialog;
 
     int ChooseScale(int requested);
@@ -78,8 +75,8 @@ class SdlPlatform : public Platform {
     void DispatchKey(const SDL_Event& event);
     void DispatchText(const char* utf8);
     void Erase();
-    // Fires the timer that has waited longest among those due; returns
-    // whether one fired.
+    // Fires the timer that has waited longest among those due (see
+    // TimerTable::TakeDue); returns whether one fired.
     bool FireOneDueTimer();
     // Milliseconds until the next timer falls due (-1: no timer).
     int MsToNextTimer();
@@ -97,7 +94,7 @@ class SdlPlatform : public Platform {
     SDL_Window* window_ = nullptr;
     WindowHandler* handler_ = nullptr;
     SDL_Surface* staging_ = nullptr;  // used when the window's pixels are not XRGB8888
-    std::map<int, Timer> timers_;
+    TimerTable timers_;
     std::map<int, SDL_Cursor*> cursors_;
     bool erasePending_ = false;
     bool quitPending_ = false;

@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "BoardFixture.h"
 #include "presentation/platform/Canvas.h"
 
-// A started game on the headless platform with the user's folders in a
-// private temporary place, and helpers to set up boards, click cells and
-// check what the screen shows.
+// The game on the headless platform (AppTest), with helpers to set up boards,
+// click cells and check what the screen shows.
 class ModeTest : public AppTest {
   protected:
-    void SetUp() override;
-
-    // The client point at the middle of a field cell.
-    static int Px(int cell) { return 34 * cell - 15; }
-    void ClickCell(int column, int row) { Click(Px(column), Px(row)); }
+    // A click at the middle of a field cell.
+    void ClickCell(int column, int row) { Click(CellCentre(column, row)); }
 
     // Puts a known board in place of the dealt one (rows as SetBoard of the
     // board tests, bottom-aligned) and shows it.
@@ -29,7 +26,6 @@ class ModeTest : public AppTest {
     void UseGroupOf(int size);
 
     plat::Canvas& Screen() { return platform->GetCanvas(); }
-    std::vector<uint32_t> Pixels() const;
 
     // Whether the rectangle shows exactly what `draw` paints there on black.
     ::testing::AssertionResult Shows(plat::Rect rect, const std::function<void()>& draw);

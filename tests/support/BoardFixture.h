@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/BoardView.h"
 #include "board/GameState.h"
+#include "presentation/platform/Geometry.h"
+
+// The client pixel at the middle of field cell (column, row): cells are 34
+// pixels square, cell (1, 1) with its top-left pixel at (2, 2).
+inline plat::Point CellCentre(int column, int row) {
+    return {34 * column - 15, 34 * row - 15};
+}
 
 // Boards in tests are written as text, top row first: one character per column, '.' or '0'
 // for an empty cell, '1' to '8' for a cell value. Given rows fill the bottom of the field

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/VortleApp.h"
+#include "presentation/platform/Geometry.h"
 #include "presentation/platform/HeadlessPlatform.h"
 
 // A started game on the headless platform: the window is up and the title
@@ -23,8 +27,19 @@ class AppTest : public ::testing::Test {
     CMainWindow& Window() { return *app->mainWindow(); }
 
     void Click(int x, int y);
+    void Click(plat::Point p) { Click(p.x, p.y); }
     void Move(int x, int y);
     void Key(int command);
+
+    // The whole window as it is now, one pixel a value, row by row.
+    std::vector<uint32_t> Pixels() const;
+    // The pixels of one rectangle of a shot.
+    static std::vector<uint32_t> Area(const std::vector<uint32_t>& shot, plat::Rect r);
+    std::vector<uint32_t> Area(plat::Rect r) const { return Area(Pixels(), r); }
+    // Saves the window, or a shot of it, as a PNG in the build's screenshot
+    // folder, for a person to look at.
+    void SaveScreen(const std::string& name) const { SaveShot(Pixels(), name); }
+    static void SaveShot(const std::vector<uint32_t>& shot, const std::string& name);
 
     std::filesystem::path home;  // a fresh temporary home for each test
     std::unique_ptr<plat::HeadlessPlatform> platform;

@@ -1,7 +1,5 @@
 #include "ModesFixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,37 +7,6 @@
 #include "board/GameState.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/ScorePanel.h"
-
-namespace {
-
-// Top scores and settings of the tests live in a folder of their own, empty
-// at the start of every test.
-void IsolateUserFolders() {
-    static const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("vortle-modes-tests-" + std::to_string(getpid()));
-    // Removes the folder when the tests end.
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        }
-    } cleanup;
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-    std::filesystem::create_directories(root / "data", ec);
-    std::filesystem::create_directories(root / "config", ec);
-    std::filesystem::create_directories(root / "runtime", ec);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-}
-
-}  // namespace
-
-void ModeTest::SetUp() {
-    IsolateUserFolders();
-    AppTest::SetUp();
-}
 
 void ModeTest::UseBoard(const std::vector<std::string>& rows) {
     SetBoard(rows);
@@ -61,11 +28,6 @@ void ModeTest::UseGroupOf(int size) {
     gameState.lastColumn = 10;
     gameState.boardNeedsFullDraw = 0;
     DrawBoard();
-}
-
-std::vector<uint32_t> ModeTest::Pixels() const {
-    const plat::Canvas& canvas = platform->GetCanvas();
-    return {canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height()};
 }
 
 ::testing::AssertionResult ModeTest::Shows(plat::Rect rect, const std::function<void()>& draw) {

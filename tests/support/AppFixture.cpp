@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/GameState.h"
+#include "presentation/platform/Canvas.h"
 #include "presentation/platform/Paths.h"
 
 void AppTest::SetUp() {
@@ -54,4 +55,31 @@ void AppTest::Move(int x, int y) {
 
 void AppTest::Key(int command) {
     Window().OnCommand(command);
+}
+
+std::vector<uint32_t> AppTest::Pixels() const {
+    const plat::Canvas& canvas = platform->GetCanvas();
+    return {canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height()};
+}
+
+std::vector<uint32_t> AppTest::Area(const std::vector<uint32_t>& shot, plat::Rect r) {
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            out.push_back(shot[static_cast<size_t>(y) * plat::kWindowWidth + x]);
+        }
+    }
+    return out;
+}
+
+void AppTest::SaveShot(const std::vector<uint32_t>& shot, const std::string& name) {
+    const std::filesystem::path dir = VORTLE_SCREENS_DIR;
+    std::filesystem::create_directories(dir);
+    plat::Image image;
+    image.width = plat::kWindowWidth;
+    image.height = plat::kWindowHeight;
+    for (uint32_t p : shot) {
+        image.pixels.push_back(p | 0xff000000u);
+    }
+    EXPECT_TRUE(plat::WritePng(dir / (name + ".png"), image)) << name;
 }

@@ -1,0 +1,53 @@
+#include "app/ScreenTable.h"
+
+#include <array>
+#include <span>
+
+#include "app/MainWindow.h"
+#include "board/ScreenState.h"
+#include "email/EmailScreens.h"
+#include "modes/ModeScreens.h"
+#include "screens/InfoScreens.h"
+#include "versus/VersusScreens.h"
+
+namespace {
+
+using Table = std::array<const ScreenRecord*, kScreenStateCount>;
+
+Table BuildTable() {
+    Table table{};
+    table[MainMenu] = &mainMenuScreen;
+    for (std::span<const ScreenRecord* const> module :
+         {ModeScreenRecords(), VersusScreenRecords(), InfoScreenRecords(), EmailScreenRecords()}) {
+        for (const ScreenRecord* record : module) {
+            table[record->state] = record;
+        }
+    }
+    return table;
+}
+
+const Table& TheTable() {
+    static const Table table = BuildTable();
+    return table;
+}
+
+}  // namespace
+
+const ScreenRecord* ScreenRecordFor(int state) {
+    if (state < 0 || state >= kScreenStateCount) {
+        return nullptr;
+    }
+    return TheTable()[state];
+}
+
+const ScreenRecord* ScreenRecordForPurpose(int purpose) {
+    if (purpose == NoTextEntry) {
+        return nullptr;
+    }
+    for (const ScreenRecord* record : TheTable()) {
+        if (record && (record->purposes[0] == purpose || record->purposes[1] == purpose)) {
+            return record;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,197 @@
+// The screen records of e-mail play. The screens themselves are drawn and
+// clicked by the operations of EmailPlay.h.
+
+#include "email/EmailScreens.h"
+
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "email/EmailPlay.h"
+#include "presentation/Colours.h"
+#include "presentation/Cursor.h"
+#include "presentation/GameButtons.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/Sprites.h"
+#include "presentation/platform/Platform.h"
+
+namespace {
+
+constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
+
+// ---- The set-up screen ----
+
+constexpr auto T = plat::BkMode::Transparent;
+constexpr auto kSmall = TextButton::Font::Small;
+constexpr TextButton kSetupButtons[] = {
+    {1, "Exit to Main Menu", {250, 300, 555, 335}, plat::kTextCenter, T, kOrange},
+    {2, "Start Game", {15, 300, 230, 335}, plat::kTextCenter, T, kOrange},
+    {3, "Email Address 1:", {5, 155, 200, 185}, plat::kTextRight, T, kMagenta, kSmall},
+    {4, "Email Address 2:", {5, 190, 200, 220}, plat::kTextRight, T, kMagenta, kSmall},
+    {5, "Email Address 3:", {5, 225, 200, 255}, plat::kTextRight, T, kMagenta, kSmall},
+    {6, "Email Address 4:", {5, 260, 200, 290}, plat::kTextRight, T, kMagenta, kSmall},
+};
+
+// The third and fourth address lines count only with that many humans.
+bool AddressLineShown(int number) {
+    if (number == 5) {
+        return gameState.humanCount >= 3;
+    }
+    if (number == 6) {
+        return gameState.humanCount >= 4;
+    }
+    return true;
+}
+
+void SetupHover(plat::Point p) {
+    if (HoverTextButtons(kSetupButtons, gameState.setupHot, p, AddressLineShown) &&
+        gameState.setupHot == 5 && !AddressLineShown(6)) {
+        // The fourth address line of a three-player game stays greyed.
+        DrawTextButton(kSetupButtons[5], kDarkGrey);
+    }
+}
+
+void SetupEscape() {
+    auto& s = gameState;
+    s.textEntryActive = 0;
+    s.addressField = 0;
+    s.textEntryPurpose = NoTextEntry;
+    s.screenState = MainMenu;
+    DrawMainMenu();
+}
+
+void SetupRepaint() {
+    ClearScreen();
+    gameState.hotItem = 0;
+    gameState.setupHot = 0;
+    DrawEmailSetup();
+}
+
+// Enter commits the address being typed to its field.
+void SetupEnter() {
+    auto& s = gameState;
+    if (s.addressField >= 1 && s.addressField <= 4) {
+        s.emailAddress[s.addressField] = s.entryText;
+        s.entryText.clear();
+        s.textEntryActive = 0;
+        s.addressField = 0;
+        s.textEntryPurpose = NoTextEntry;
+    }
+}
+
+// ---- The game ----
+
+// Escape abandons the turn; nothing is sent.
+void LeaveEmailGame() {
+    auto& s = gameState;
+    s.screenState = MainMenu;
+    SetCurrentCursor(plat::kArrowCursor);
+    ReassertCursor();
+    s.hotItem = 0;
+    s.demoTick = 0;
+    DrawMainMenu();
+}
+
+void TurnRepaint() {
+    if (!PiecesLeft()) {
+        RepaintMainMenu();
+    } else {
+        ClearScreen();
+        RepaintEmailTurn();
+    }
+}
+
+void TurnHover(plat::Point p) {
+    auto& s = gameState;
+    if (s.sendButtonHot != 0) {
+        const bool inside = sendButtonRect.Contains(p);
+        if (inside && s.sendButtonHot != 2) {
+            DrawSendButton(2);
+            s.sendButtonHot = 2;
+        } else if (!inside && s.sendButtonHot == 2) {
+            DrawSendButton(1);
+            s.sendButtonHot = 1;
+        }
+    }
+    if (!PiecesLeft()) {
+        HoverPlayAgainPrompt(p);
+    }
+    ReassertCursor();
+}
+
+void MoveSentRepaint() {
+    ClearScreen();
+    RepaintEmailMoveSent();
+}
+
+void NameEntryEscape() {
+    BeginLocalEmailTurn(false);
+    gameState.screenState = EmailTurn;
+}
+
+void NameEntryEnter() {
+    auto& s = gameState;
+    if (s.emailSeatToMove >= 1 && s.emailSeatToMove <= 4) {
+        s.seatName[s.emailSeatToMove] = s.entryText;
+    }
+    BeginLocalEmailTurn(true);
+}
+
+void NameEntryRepaint() {
+    ClearScreen();
+    gameState.textEntryActive = 1;
+    gameState.textEntryPurpose = EmailPlayerName;
+    DrawNameEntry(gameState.emailSeatToMove);
+}
+
+const ScreenRecord kSetup{
+    .state = EmailSetup,
+    .click = EmailSetupClick,
+    .escape = SetupEscape,
+    .repaint = SetupRepaint,
+    .hover = SetupHover,
+    .purposes = {EmailAddressText},
+    .enter = SetupEnter,
+    .typed = EmailTextEntryChar,
+};
+
+const ScreenRecord kOpened{
+    .state = EmailOpened,
+    .click = EmailOpenedClick,
+    .escape = LeaveEmailGame,
+    .repaint = EmailOpenedRepaint,
+};
+
+const ScreenRecord kTurn{
+    .state = EmailTurn,
+    .click = EmailTurnClick,
+    .escape = LeaveEmailGame,
+    .repaint = TurnRepaint,
+    .hover = TurnHover,
+};
+
+const ScreenRecord kMoveSent{
+    .state = EmailMoveSent,
+    .escape = LeaveEmailGame,
+    .repaint = MoveSentRepaint,
+};
+
+const ScreenRecord kNameEntry{
+    .state = EmailNameEntry,
+    .escape = NameEntryEscape,
+    .repaint = NameEntryRepaint,
+    .purposes = {EmailPlayerName},
+    .enter = NameEntryEnter,
+    .typed = EmailTextEntryChar,
+};
+
+}  // namespace
+
+std::span<const TextButton> EmailSetupButtons() {
+    return kSetupButtons;
+}
+
+std::span<const ScreenRecord* const> EmailScreenRecords() {
+    static const ScreenRecord* const kRecords[] = {&kSetup, &kOpened, &kTurn, &kMoveSent,
+                                                   &kNameEntry};
+    return kRecords;
+}

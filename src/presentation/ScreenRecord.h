@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+
+#include "board/GameState.h"
+#include "presentation/TextButtons.h"
+#include "presentation/platform/Geometry.h"
+
+// Everything one screen state does with the events the main window sends it.
+// The module that owns the screen keeps its record; the window finds it by
+// `state` and calls it. An empty field means the screen ignores that event.
+struct ScreenRecord {
+    int state = 0;  // the ScreenState value the record serves
+
+    // A left-button release.
+    void (*click)(plat::Point p) = nullptr;
+    // The Escape key.
+    void (*escape)() = nullptr;
+    // The whole screen drawn again after the window was covered.
+    void (*repaint)() = nullptr;
+
+    // Pointer moves: `hover` runs first (picture buttons, the cursor), then the
+    // text buttons light up under the pointer, their number kept in `hotButton`.
+    void (*hover)(plat::Point p) = nullptr;
+    std::span<const TextButton> buttons = {};
+    int GameState::*hotButton = nullptr;
+
+    // Text entry. Enter and typed characters act while gameState.textEntryActive
+    // is 1 and go to the record whose purposes hold gameState.textEntryPurpose.
+    TextEntryPurpose purposes[2] = {NoTextEntry, NoTextEntry};
+    void (*enter)() = nullptr;
+    void (*typed)(unsigned ch) = nullptr;
+};

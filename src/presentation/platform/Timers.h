@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace plat {
+
+// The window's timers by id, on whatever clock the back end keeps. Both back
+// ends use it, so that they agree on periods, on which timer fires first and
+// on what becomes of ticks missed while a handler blocked.
+class TimerTable {
+  public:
+    struct Timer {
+        int periodMs = 0;
+        int64_t dueMs = 0;
+    };
+
+    // Starts a timer, or restarts a running one with the new period. A period
+    // below 1 ms counts as 1 ms, so that a timer can never fall due again at
+    // the moment it fires.
+    void Set(int id, int periodMs, int64_t nowMs);
+    void Kill(int id) { timers_.erase(id); }
+    void Clear() { timers_.clear(); }
+    bool Running(int id) const { return timers_.count(id) != 0; }
+    const std::map<int, Timer>& All() const { return timers_; }
+
+    // When the first timer falls due, or nothing when none runs.
+    std::optional<int64_t> NextDue() const;
+    // The timer due at nowMs that has waited longest (ties: the lower id), or
+    // nothing. Ticks it missed count as one: its next tick is a whole period
+    // after nowMs.
+    std::optional<int> TakeDue(int64_t nowMs);
+
+  private:
+    std::map<int, Timer> timers_;
+};
+
+}  // namespace plat
