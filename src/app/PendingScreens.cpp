@@ -16,6 +16,3 @@ void ShowCommandLine() {}
 int ReadEmailGameAtStartup() {
     return 0;
 }
-int SendScoresMail() {
-    return 0;
-}

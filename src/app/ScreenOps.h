@@ -39,8 +39,6 @@ void DrawNameEntry(int seat);
 void BeginLocalEmailTurn(bool storeName);
 void ShowCommandLine();
 int ReadEmailGameAtStartup();
-// Mails both top-scores lists to the publisher; 1 sent, 0 failed.
-int SendScoresMail();
 // Options and the keys that switch them.
 void ShowOptions();
 void OptionsClick(plat::Point p);

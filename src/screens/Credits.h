@@ -2,9 +2,6 @@
 
 #include <string>
 
-// Where the first sound-effects pack can be downloaded, shown on the credits.
-extern std::string soundPackUrl;
-
 // Called by the window when Escape arrives while the credits run: they stop
 // after the page that shows.
 void CreditsEscape();

@@ -8,6 +8,7 @@
 #include "app/ScreenOps.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "email/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -15,6 +16,7 @@
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "storage/Integration.h"
+#include "storage/Publisher.h"
 #include "storage/Scores.h"
 
 using namespace screens;
@@ -188,7 +190,7 @@ void TopScoresClick(plat::Point p) {
         }
     } else if (kButtons[1].clicked.Contains(p)) {
         plat::ThePlatform().MinimizeWindow();
-        OpenWebPage(topScoresPageUrl);
+        OpenWebPage(publisherSettings.topScoresPageUrl);
     } else if (kButtons[2].clicked.Contains(p)) {
         s.screenState = TopScores;
         ClearTopScores();
