@@ -51,26 +51,33 @@ std::string TimeStampName();
 // The transport the settings choose.
 std::unique_ptr<Transport> TransportFor(const MailSettings& mailSettings);
 
-class SmtpTransport : public Transport {
+// A transport that works from a copy of the mail settings.
+class ConfiguredTransport : public Transport {
   public:
-    explicit SmtpTransport(MailSettings mailSettings) : settings_(std::move(mailSettings)) {}
-    int Send(const Message& message) override;
+    explicit ConfiguredTransport(MailSettings mailSettings) : settings_(std::move(mailSettings)) {}
 
-  private:
+  protected:
     MailSettings settings_;
 };
+
+class SmtpTransport : public ConfiguredTransport {
+  public:
+    using ConfiguredTransport::ConfiguredTransport;
+    int Send(const Message& message) override;
+};
+
+// Whether a mail server address names this machine (localhost, 127.x.x.x,
+// [::1]): only there may a password travel without TLS.
+bool IsLoopbackUrl(const std::string& url);
 
 // The result code for a finished libcurl SMTP transfer: its CURLcode, the
 // server's last reply code and libcurl's error text.
 int SmtpResult(int curlCode, long serverReply, std::string_view errorText);
 
-class SendmailTransport : public Transport {
+class SendmailTransport : public ConfiguredTransport {
   public:
-    explicit SendmailTransport(MailSettings mailSettings) : settings_(std::move(mailSettings)) {}
+    using ConfiguredTransport::ConfiguredTransport;
     int Send(const Message& message) override;
-
-  private:
-    MailSettings settings_;
 };
 
 // The result code for a sendmail exit status (-1: not started or killed).

@@ -1,5 +1,6 @@
 // Mail submission over SMTP or SMTPS with libcurl.
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <string.h>
 
@@ -72,20 +73,25 @@ bool FetchPassword(const std::string& command, Secret* password) {
     return !text.empty();
 }
 
-// Whether the URL's host is this machine.
-bool IsLoopbackHost(const std::string& url) {
+}  // namespace
+
+bool IsLoopbackUrl(const std::string& url) {
     CURLU* parsed = curl_url();
     char* host = nullptr;
     bool loopback = false;
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         const std::string h = host;
-        loopback = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+        in_addr v4{};
+        loopback = h == "localhost" || h == "[::1]" ||
+                   (::inet_pton(AF_INET, h.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
     }
     curl_free(host);
     curl_url_cleanup(parsed);
     return loopback;
 }
+
+namespace {
 
 struct Upload {
     const std::string* bytes;
@@ -150,7 +156,7 @@ int SmtpTransport::Send(const Message& message) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // Credentials never cross the network in the clear: with a user name,
     // STARTTLS is required unless the server is on this machine.
-    const bool needTls = authenticate && !IsLoopbackHost(settings_.smtpUrl);
+    const bool needTls = authenticate && !IsLoopbackUrl(settings_.smtpUrl);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, needTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
     if (authenticate) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, settings_.smtpUser.c_str());

@@ -107,45 +107,42 @@ TEST_F(SmtpTest, TooLargeForTheServer) {
     EXPECT_NE(ShownText().find("Error Code 18: Text too long."), std::string::npos) << ShownText();
 }
 
-TEST_F(SmtpTest, LogsOnWithThePasswordTheCommandPrints) {
+struct LogonCase {
+    const char* name;
+    const char* passwordScript;  // the password command's script
+    int sent;
+};
+const LogonCase kLogons[] = {
+    // Only the first line counts; the command gets its own arguments.
+    {"RightPassword", "[ \"$1\" = --account ] && printf 's3cret pass\\nsecond line\\n'\n", 1},
+    {"WrongPassword", "echo wrong\n", 0},
+    {"CommandFails", "exit 1\n", 0},
+    {"CommandPrintsNothing", "exit 0\n", 0},
+};
+
+class SmtpLogonTest : public SmtpTest, public ::testing::WithParamInterface<LogonCase> {};
+
+TEST_P(SmtpLogonTest, PasswordFromTheCommand) {
     SmtpServer::Options options;
     options.user = "mailer";
     options.password = "s3cret pass";
     Serve(options);
-    WriteScript("print-password", "printf 's3cret pass\\nsecond line\\n'\n");
+    WriteScript("print-password", GetParam().passwordScript);
     mail::settings.smtpUser = "mailer";
     mail::settings.smtpPasswordCommand = "print-password --account vortle";
-    ASSERT_EQ(SendNewGameMail(), 1) << ShownText();
-    EXPECT_EQ(server->Messages().size(), 1u);
+    EXPECT_EQ(SendNewGameMail(), GetParam().sent) << ShownText();
+    EXPECT_EQ(server->Messages().size(), static_cast<std::size_t>(GetParam().sent));
+    if (GetParam().sent == 0) {
+        EXPECT_NE(ShownText().find("Error Code 3: Mail Logon Failure."), std::string::npos)
+            << ShownText();
+        EXPECT_EQ(ShownText().find("wrong"), std::string::npos);
+    }
 }
 
-TEST_F(SmtpTest, RefusedLogonIsALogonFailure) {
-    SmtpServer::Options options;
-    options.user = "mailer";
-    options.password = "right";
-    Serve(options);
-    WriteScript("print-password", "echo wrong\n");
-    mail::settings.smtpUser = "mailer";
-    mail::settings.smtpPasswordCommand = "print-password";
-    EXPECT_EQ(SendNewGameMail(), 0);
-    EXPECT_NE(ShownText().find("Error Code 3: Mail Logon Failure."), std::string::npos)
-        << ShownText();
-    EXPECT_EQ(ShownText().find("wrong"), std::string::npos);
-    EXPECT_TRUE(server->Messages().empty());
-}
-
-TEST_F(SmtpTest, AFailingPasswordCommandIsALogonFailure) {
-    SmtpServer::Options options;
-    options.user = "mailer";
-    options.password = "right";
-    Serve(options);
-    WriteScript("print-password", "exit 1\n");
-    mail::settings.smtpUser = "mailer";
-    mail::settings.smtpPasswordCommand = "print-password";
-    EXPECT_EQ(SendNewGameMail(), 0);
-    EXPECT_NE(ShownText().find("Error Code 3: Mail Logon Failure."), std::string::npos)
-        << ShownText();
-}
+INSTANTIATE_TEST_SUITE_P(Mail, SmtpLogonTest, ::testing::ValuesIn(kLogons),
+                         [](const ::testing::TestParamInfo<LogonCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SmtpTest, AMissingAttachmentSendsNothing) {
     Serve();
@@ -177,6 +174,25 @@ TEST(SmtpResultTest, ServerRepliesAndTransferErrors) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(mail::SmtpResult(c.curlCode, c.reply, c.error), c.result) << c.error;
+}
+
+TEST(SmtpLoopbackTest, OnlyThisMachineMaySeeAPasswordWithoutTls) {
+    struct Case {
+        const char* url;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"smtp://localhost:25", true},
+        {"smtp://127.0.0.1:2525", true},
+        {"smtp://127.8.9.10", true},
+        {"smtp://[::1]:25", true},
+        {"smtp://smtp.example.net:587", false},
+        {"smtp://127.0.0.1.example.net:25", false},
+        {"smtp://10.0.0.1:25", false},
+        {"not a url", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mail::IsLoopbackUrl(c.url), c.loopback) << c.url;
 }
 
 }  // namespace
