@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 extern char** environ;
 
@@ -80,13 +79,18 @@ bool Accepts(int port) {
     return ok;
 }
 
-// The strings of a JSON list of texts (the envelope's plain addresses).
-std::vector<std::string> JsonTexts(const std::string& list) {
+// The quoted texts of a piece of JSON, in order (the envelope holds plain
+// addresses only, without escapes).
+std::vector<std::string> JsonTexts(const std::string& json) {
     std::vector<std::string> texts;
-    static const std::regex text("\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), text);
-         it != std::sregex_iterator(); ++it)
-        texts.push_back((*it)[1]);
+    std::size_t open = json.find('"');
+    while (open != std::string::npos) {
+        const std::size_t close = json.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        texts.push_back(json.substr(open + 1, close - open - 1));
+        open = json.find('"', close + 1);
+    }
     return texts;
 }
 
