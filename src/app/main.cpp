@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
 
     std::string configError;
     const Config config = LoadConfig(plat::Paths::ConfigFile(), &configError);
+    ApplyConfig(config);
 
     plat::SdlPlatform platform(config.displayScale, plat::Paths::ResourceDir());
     plat::SetPlatform(&platform);

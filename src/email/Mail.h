@@ -1,7 +1,17 @@
 #pragma once
 
-// The game's mail: each operation builds its message, hands it to the mail
-// transport and reports a failure itself in a message box. 1 sent, 0 failed.
+// The four mails the game sends. Each returns 1 when the mail went out and
+// 0 when it failed, after showing the failure in a message box.
 
-// Both top-scores lists to the publisher.
+// The invitation to every human player of a new e-mail game.
+int SendNewGameMail();
+// The "your move" mail to the seat's player, with the e-mail game file
+// (plat::Paths::EmailGameFile()) attached as "turn.vtl". When it fails the
+// file is kept in the data folder's "unsent" folder and its path printed on
+// standard error.
+int SendYourMoveMail(int seat);
+// The summary of a finished e-mail game to every human player.
+int SendGameSummaryMail();
+// Both top-scores lists to the publisher, with the top-scores file attached
+// as "scores.vsc"; a success is confirmed in a message box.
 int SendScoresMail();

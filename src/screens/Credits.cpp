@@ -13,10 +13,9 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "storage/Publisher.h"
 
 using namespace screens;
-
-std::string soundPackUrl = "https://vortle.example/pc/vt_pack1.exe";
 
 namespace {
 
@@ -172,7 +171,8 @@ DrawnPage DrawPage(int number, bool animated) {
     TextOnBlack(page.roleLine, kRoleRect, plat::kTextCenter, page.font, colour);
     TextOnBlack(page.names, kNamesRect, plat::kTextCenter, page.font, colour);
     if (page.address) {
-        TextOnBlack(soundPackUrl, kAddressRect, plat::kTextCenter, mediumFont, colour);
+        TextOnBlack(publisherSettings.soundPackUrl, kAddressRect, plat::kTextCenter, mediumFont,
+                    colour);
     }
     if (animated) {
         PlacePieces(spec.animatedRole, kRoleRect, page.font, page.pieces);

@@ -4,9 +4,6 @@
 
 #include "presentation/ScreenRecord.h"
 
-// Where the first sound-effects pack can be downloaded, shown on the credits.
-extern std::string soundPackUrl;
-
 extern const ScreenRecord creditsScreen;
 
 // Runs the credits page by page and returns to the main menu; Escape stops

@@ -18,6 +18,7 @@
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "storage/Integration.h"
+#include "storage/Publisher.h"
 #include "storage/Scores.h"
 
 using namespace screens;
@@ -200,7 +201,7 @@ void TopScoresClick(plat::Point p) {
         }
     } else if (kButtons[1].clicked.Contains(p)) {
         plat::ThePlatform().MinimizeWindow();
-        OpenWebPage(topScoresPageUrl);
+        OpenWebPage(publisherSettings.topScoresPageUrl);
     } else if (kButtons[2].clicked.Contains(p)) {
         s.screenState = TopScores;
         ClearTopScores();

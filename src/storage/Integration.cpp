@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +16,9 @@
 #include "presentation/platform/Paths.h"
 #include "presentation/platform/Platform.h"
 #include "storage/FileStore.h"
+#include "storage/Publisher.h"
 
 extern char** environ;
-
-std::string topScoresPageUrl = "https://vortle.example/scores/top_scores.htm";
 
 namespace {
 
@@ -138,14 +138,18 @@ void PlaceShortcutNote(const fs::path& folder) {
         plat::ThePlatform().MessageBox(kNoteFailure, path.string());
 }
 
-int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd, pid_t* pid) {
+int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd, pid_t* pid, int stdinFd = -1) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdinFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
     if (stdoutFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
     } else {
@@ -166,16 +170,49 @@ int WaitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A file in memory holding the bytes, positioned at its start, for a
+// program's standard input; -1 when it cannot be made.
+int InputFile(std::string_view bytes) {
+    const int fd = ::memfd_create("vortle-input", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+int RunProgram(const std::vector<std::string>& argv, std::string* output,
+               const std::string* input) {
     if (argv.empty())
         return -1;
-    int pipeFds[2] = {-1, -1};
-    if (output && ::pipe2(pipeFds, O_CLOEXEC) != 0)
+    const int inputFd = input ? InputFile(*input) : -1;
+    if (input && inputFd < 0)
         return -1;
+    int pipeFds[2] = {-1, -1};
+    if (output && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        if (inputFd >= 0)
+            ::close(inputFd);
+        return -1;
+    }
     pid_t pid = 0;
-    const int spawned = SpawnProgram(argv, output ? pipeFds[1] : -1, &pid);
+    const int spawned = SpawnProgram(argv, output ? pipeFds[1] : -1, &pid, inputFd);
+    if (inputFd >= 0)
+        ::close(inputFd);
     if (output)
         ::close(pipeFds[1]);
     if (spawned != 0) {
@@ -221,7 +258,7 @@ std::string ShortcutNoteText() {
         "\nYou can play by yourself, against friends or computer opponents, and over email!\n"
         "\nYou can also post your scores online and compare against others.\n"
         "This can be done by clicking on the buttons on the Top Scores Screen or by going to: \n" +
-        topScoresPageUrl);
+        publisherSettings.topScoresPageUrl);
 }
 
 std::string DesktopExecLine(const fs::path& executable) {

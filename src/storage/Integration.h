@@ -7,9 +7,6 @@
 // The game's place on the desktop: its file types, its menu entry and icon,
 // the desktop note, and the browser.
 
-// The publisher's top-scores page, quoted in the desktop note.
-extern std::string topScoresPageUrl;
-
 inline constexpr int kIntegrationVersion = 103;
 
 // The version marker "vt_ver.dat" in the data folder: returns 1 when the
@@ -57,6 +54,8 @@ std::string DesktopExecLine(const std::filesystem::path& executable);
 int OpenWebPage(const std::string& address);
 
 // Runs a program found on PATH with an argument vector (never a shell) and
-// waits for it. Returns its exit status, or -1 when it could not be started.
-// With output, its standard output is collected there.
-int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+// waits for it. Returns its exit status, or -1 when it could not be started
+// or was killed. With output, its standard output is collected there; with
+// input, those bytes are its standard input (else /dev/null).
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
+               const std::string* input = nullptr);

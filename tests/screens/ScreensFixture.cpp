@@ -13,6 +13,7 @@
 
 void ScreensTest::SetUp() {
     ModeTest::SetUp();
+    mailSent = &mail::UseRecordingTransport();
     // The Online Scores button starts xdg-open: a stand-in that does
     // nothing keeps a real browser from opening.
     const char* path = std::getenv("PATH");
@@ -29,6 +30,7 @@ void ScreensTest::SetUp() {
 }
 
 void ScreensTest::TearDown() {
+    mail::SetTransport(nullptr);
     ::setenv("PATH", savedPath_.c_str(), 1);
     ModeTest::TearDown();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ModesFixture.h"
+#include "email/MailTransport.h"
 #include "presentation/platform/Canvas.h"
 
 // A started game on the headless platform, on the main menu, with helpers
@@ -32,6 +33,9 @@ class ScreensTest : public ModeTest {
 
     // A top-ten list entry, written straight into a list (1 Level, 4 Practice).
     static void PutEntry(int list, int rank, std::string name, int score, int level = 1);
+
+    // Every mail the screens sent (nothing leaves the machine).
+    mail::RecordingTransport* mailSent = nullptr;
 
   private:
     std::string savedPath_;

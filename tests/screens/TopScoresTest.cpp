@@ -156,9 +156,15 @@ TEST_F(TopScoresTest, SendInScoresWorksOnceUntilEnteredAgainFromTheMenu) {
     OpenTopScores();
     Click(530, 70);
     EXPECT_EQ(gameState.scoresSent, 1);
+    ASSERT_EQ(mailSent->sent.size(), 1u);
+    EXPECT_EQ(mailSent->sent[0].message.subject, "QIRO Vortle High Scores");
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "Your scores have been successfully submitted for posting online!");
     const std::vector<uint32_t> grey = Pixels();
     Click(530, 70);
     EXPECT_EQ(Pixels(), grey);
+    EXPECT_EQ(mailSent->sent.size(), 1u);
     // Grey even while hovered.
     Move(530, 70);
     EXPECT_TRUE(ShowsOnBlack("Send in\nScores", {490, 45, 585, 105}, plat::kTextCenter,

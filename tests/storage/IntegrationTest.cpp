@@ -9,6 +9,7 @@
 #include "StorageFixture.h"
 #include "presentation/platform/Paths.h"
 #include "storage/Integration.h"
+#include "storage/Publisher.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(IntegrationTest, FirstStartRegistersTheGameWithTheSystemTools) {
               "\r\nYou can also post your scores online and compare against others.\r\n"
               "This can be done by clicking on the buttons on the Top Scores Screen or by going "
               "to: \r\n" +
-                  topScoresPageUrl);
+                  publisherSettings.topScoresPageUrl);
     EXPECT_TRUE(platform->messages.empty());
 }
 

@@ -1,7 +1,0 @@
-#include "email/Mail.h"
-
-// Mail is not sent yet.
-
-int SendScoresMail() {
-    return 0;
-}

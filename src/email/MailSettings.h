@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+// How the game sends mail: the [mail] table of vortle.toml.
+
+namespace mail {
+
+struct MailSettings {
+    // "smtp", "sendmail" or "compose"; empty: chosen by what is installed.
+    std::string transport;
+    // The sender's address; empty: the login name at the host name.
+    std::string from;
+    // smtp:// (STARTTLS when the server offers it) or smtps://.
+    std::string smtpUrl = "smtp://localhost:25";
+    // Empty: no authentication.
+    std::string smtpUser;
+    // A program and its arguments, separated by blanks (no shell), whose
+    // first output line is the password. The password is never stored.
+    std::string smtpPasswordCommand;
+    // The sendmail-compatible program, possibly with arguments of its own.
+    std::string sendmailCommand = "/usr/sbin/sendmail";
+};
+
+// The one copy the transports read; start-up fills it from the configuration.
+inline MailSettings settings;
+
+// The transport names the settings accept.
+bool IsTransportName(const std::string& name);
+
+// The transport a send uses: the configured one, else "sendmail" when the
+// sendmail program exists, else "compose" when xdg-email is on PATH, else
+// "smtp".
+std::string ChosenTransport(const MailSettings& mailSettings);
+
+// The configured sender, or the login name at the host name.
+std::string SenderAddress(const MailSettings& mailSettings);
+
+}  // namespace mail
