@@ -174,8 +174,8 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
             case ShortcutKeys:
                 ShortcutKeysClick(p);
                 break;
-            case EmailOpened:
-                EmailOpenedClick(p);
+            case EmailOpened:  // the replay has not begun: the cursor only
+                ReassertCursor();
                 break;
             default:  // the credits, a demo lesson, the prompts: clicks do nothing
                 break;
@@ -194,7 +194,7 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
     } else if (state == LevelGame) {
         LevelClick(p);
     } else if (state == EmailTurn) {
-        EmailClick(p);
+        EmailTurnClick(p);
     } else {
         PracticeClick(p);
     }
@@ -289,7 +289,7 @@ void CMainWindow::OnTimer(int id) {
 
 void CMainWindow::OnChar(unsigned ch) {
     if (gameState.textEntryActive == 1)
-        TextEntryChar(ch);
+        EmailTextEntryChar(ch);
 }
 
 void CMainWindow::OnCommand(int id) {
@@ -414,7 +414,7 @@ void CMainWindow::OnEscape() {
             DrawMainMenu();
             break;
         case EmailNameEntry:
-            BeginLocalEmailTurn(false);
+            BeginLocalEmailTurn(kNoClosingPanel);
             gameState.screenState = EmailTurn;
             break;
         case ScoreNameEntry:
@@ -448,19 +448,13 @@ void CMainWindow::OnEnter() {
             FinishScoreEntry();
             break;
         case 6:
-            if (gameState.addressField >= 1 && gameState.addressField <= 4) {
-                gameState.emailAddress[gameState.addressField] = gameState.entryText;
-                gameState.entryText.clear();
-                gameState.textEntryActive = 0;
-                gameState.addressField = 0;
-                gameState.textEntryPurpose = 0;
-            }
+            CommitEmailAddressEntry();
             break;
         case 17:
             if (gameState.emailSeatToMove >= 1 && gameState.emailSeatToMove <= 4) {
                 gameState.seatName[gameState.emailSeatToMove] = gameState.entryText;
             }
-            BeginLocalEmailTurn(true);
+            BeginLocalEmailTurn(gameState.emailMovesMade <= 0 ? 15 : 91);
             break;
         default:
             break;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "email/EmailPlay.h"
+#include "email/GameFile.h"
+#include "email/Mail.h"
 #include "presentation/platform/Geometry.h"
 
 // Operations of the game's screens and modes that the window's handlers call.
-// Each is owned by the module named beside it; the ones still to be written
-// are kept in PendingScreens.cpp and do nothing yet.
+// Each is owned by the module named beside it; e-mail play and the mails
+// have their own headers.
 
 // Level Mode.
 void StartLevel(int level);
@@ -26,21 +29,6 @@ void VersusClick(plat::Point p);
 void ShowHint();
 // The title of a versus (2) or e-mail (15) game.
 void DrawModeTitle(int mode);
-// E-mail play.
-void OpenEmailSetup();
-void DrawEmailSetup();
-void EmailSetupClick(plat::Point p);
-void EmailClick(plat::Point p);
-void EmailOpenedClick(plat::Point p);
-void EmailOpenedRepaint();
-void RepaintEmailTurn();
-void RepaintEmailMoveSent();
-void DrawNameEntry(int seat);
-void BeginLocalEmailTurn(bool storeName);
-void ShowCommandLine();
-int ReadEmailGameAtStartup();
-// Mails both top-scores lists to the publisher; 1 sent, 0 failed.
-int SendScoresMail();
 // Options and the keys that switch them.
 void ShowOptions();
 void OptionsClick(plat::Point p);

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string commandLine;
-
 const char kDepthCaption[] = "QIRO Vortle Color Depth Verification";
 const char kDepthMessage16[] =
     "QIRO Vortle runs best when your Display Property settings for Windows are set to 16-bit "
@@ -35,14 +33,6 @@ void CheckColourDepth() {
 }
 
 }  // namespace
-
-const std::string& ProcessCommandLine() {
-    return commandLine;
-}
-
-void SetProcessCommandLine(std::string line) {
-    commandLine = std::move(line);
-}
 
 bool CVortleApp::InitInstance() {
     gameState.creditsAnimated = 2;

@@ -15,7 +15,3 @@ class CVortleApp {
   private:
     std::unique_ptr<CMainWindow> mainWindow_;
 };
-
-// The process command line, each argument in double quotes, program first.
-const std::string& ProcessCommandLine();
-void SetProcessCommandLine(std::string line);

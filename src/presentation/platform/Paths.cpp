@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace plat {
 
@@ -19,7 +20,8 @@ std::filesystem::path HomeDir() {
 // default below the home folder.
 std::filesystem::path XdgDir(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
-    if (value && *value == '/') return value;
+    if (value && *value == '/')
+        return value;
     return HomeDir() / fallback;
 }
 
@@ -39,7 +41,8 @@ bool MakePrivateDir(const std::filesystem::path& dir) {
 std::filesystem::path Paths::ExecutableDir() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
+    if (ec)
+        return std::filesystem::current_path(ec);
     return exe.parent_path();
 }
 
@@ -47,9 +50,11 @@ std::filesystem::path Paths::ResourceDir() {
     const std::filesystem::path exeDir = ExecutableDir();
     std::error_code ec;
     const std::filesystem::path beside = exeDir / "resources";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+    if (std::filesystem::is_directory(beside, ec))
+        return beside;
     const std::filesystem::path installed = exeDir.parent_path() / "share" / "vortle" / "resources";
-    if (std::filesystem::is_directory(installed, ec)) return installed;
+    if (std::filesystem::is_directory(installed, ec))
+        return installed;
     return beside;
 }
 
@@ -67,7 +72,8 @@ std::filesystem::path Paths::EmailGameFile() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/') {
         std::filesystem::path dir = std::filesystem::path(runtime) / "vortle";
-        if (MakePrivateDir(dir)) return dir / "email.vtl";
+        if (MakePrivateDir(dir))
+            return dir / "email.vtl";
     }
     return DataDir() / "email.vtl";
 }
@@ -75,12 +81,25 @@ std::filesystem::path Paths::EmailGameFile() {
 std::string BuildCommandLine(const std::vector<std::string>& args) {
     std::string line;
     for (const std::string& arg : args) {
-        if (!line.empty()) line += ' ';
+        if (!line.empty())
+            line += ' ';
         line += '"';
         line += arg;
         line += '"';
     }
     return line;
+}
+
+namespace {
+std::string processCommandLine;
+}  // namespace
+
+const std::string& ProcessCommandLine() {
+    return processCommandLine;
+}
+
+void SetProcessCommandLine(std::string line) {
+    processCommandLine = std::move(line);
 }
 
 }  // namespace plat

@@ -27,4 +27,8 @@ struct Paths {
 // path first, separated by single blanks.
 std::string BuildCommandLine(const std::vector<std::string>& args);
 
+// The process command line as start-up rebuilt it (empty until it is set).
+const std::string& ProcessCommandLine();
+void SetProcessCommandLine(std::string line);
+
 }  // namespace plat
