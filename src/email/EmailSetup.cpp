@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "board/Board.h"
 #include "board/GameState.h"
@@ -126,31 +127,41 @@ bool FieldApplies(int field) {
     return field <= gameState.humanCount;
 }
 
-void DrawDigitsLabelsAndAddresses() {
-    const auto& s = gameState;
+// Text on the cleared screen, or, for a redraw in place, on black so that
+// the old colour leaves nothing behind.
+using DrawTextFn = void (*)(std::string_view, plat::Rect, unsigned, plat::FontHandle, plat::Colour);
+
+void DrawHumanDigits(DrawTextFn draw) {
     for (int d = 0; d < 3; ++d) {
-        Text(std::to_string(d + 2), kHumanDigitRects[d], plat::kTextCenter, mediumFont,
-             s.humanCount == d + 2 ? kWhite : kRed);
+        draw(std::to_string(d + 2), kHumanDigitRects[d], plat::kTextCenter, mediumFont,
+             gameState.humanCount == d + 2 ? kWhite : kRed);
     }
+}
+
+void DrawCpuDigits(DrawTextFn draw) {
     ApplyCountRules();
     for (int d = 0; d < 3; ++d) {
-        Text(std::to_string(d), kCpuDigitRects[d], plat::kTextCenter, mediumFont,
+        draw(std::to_string(d), kCpuDigitRects[d], plat::kTextCenter, mediumFont,
              CpuDigitColour(d));
     }
-    for (int field = 1; field <= 4; ++field) {
-        Text(std::string("Email Address ") + static_cast<char>('0' + field) + ":",
+}
+
+void DrawLabelsAndAddresses(DrawTextFn draw, int firstLabel) {
+    for (int field = firstLabel; field <= 4; ++field) {
+        draw(std::string("Email Address ") + static_cast<char>('0' + field) + ":",
              kLabelRects[field], plat::kTextRight, smallFont, LabelColour(field));
     }
     for (int field = 1; field <= 4; ++field) {
-        Text(s.emailAddress[field], kAddressRects[field], plat::kTextLeft, smallFont,
+        draw(gameState.emailAddress[field], kAddressRects[field], plat::kTextLeft, smallFont,
              FieldApplies(field) ? kWhite : kDarkGrey);
     }
 }
 
-// The computer digits redrawn after a count changed, then the labels and
-// addresses whose colour depends on the human count.
+// After a count changed: the digits, the labels 3 and 4 and the addresses.
 void RedrawCounts() {
-    DrawDigitsLabelsAndAddresses();
+    DrawHumanDigits(TextOnBlack);
+    DrawCpuDigits(TextOnBlack);
+    DrawLabelsAndAddresses(TextOnBlack, 3);
 }
 
 void AnimateTypePrompt(int field) {
@@ -291,8 +302,10 @@ void DrawEmailSetup() {
     const auto& s = gameState;
     Text("Play Vortle Over Email", kTitleRect, plat::kTextCenter, hugeFont, kOrange);
     Text("Number of Human Players:", kHumanLabelRect, plat::kTextRight, smallFont, kRed);
+    DrawHumanDigits(Text);
     Text("Number of CPU Opponents:", kCpuLabelRect, plat::kTextRight, smallFont, kGreen);
-    DrawDigitsLabelsAndAddresses();
+    DrawCpuDigits(Text);
+    DrawLabelsAndAddresses(Text, 1);
     Text("Start Game", kStartRect, plat::kTextCenter, mediumFont,
          s.setupHot == 2 ? kWhite : kOrange);
     Text("Exit to Main Menu", kExitRect, plat::kTextCenter, mediumFont,

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "board/GameState.h"
@@ -163,6 +165,9 @@ std::filesystem::path KeepUnsentEmailGameFile() {
     ::chmod(folder.c_str(), 0700);
 
     const auto bytes = ReadWholeFile(from);
+    if (!bytes) {
+        return {};  // nothing was written: the failed write has been reported
+    }
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -172,7 +177,7 @@ std::filesystem::path KeepUnsentEmailGameFile() {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
-    const int fd = bytes ? ::mkstemps(name.data(), 4) : -1;
+    const int fd = ::mkstemps(name.data(), 4);
     bool kept = fd >= 0 && ::fchmod(fd, 0600) == 0;
     if (fd >= 0) {
         std::size_t done = 0;

@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupTest, FourHumansGreyTheComputerDigits) {
     Open();
+    Click(kCpuDigit[1]);
     Click(kHumanDigit[4]);
+    // Redrawn in place at once, and the same after a repaint.
+    EXPECT_TRUE(Drawn("1", kCpuDigitRect[1], plat::kTextCenter, mediumFont, kDarkGrey));
+    EXPECT_TRUE(Drawn("2", {340, 75, 380, 110}, plat::kTextCenter, mediumFont, kRed));
     Repaint();
     EXPECT_TRUE(Drawn("0", kCpuDigitRect[0], plat::kTextCenter, mediumFont, kWhite));
     EXPECT_TRUE(Drawn("1", kCpuDigitRect[1], plat::kTextCenter, mediumFont, kDarkGrey));
