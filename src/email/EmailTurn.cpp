@@ -269,11 +269,8 @@ void ReplayOneMove(int seat) {
             s.selectionSize = MarkGroup(column, row);
             s.selectionColumns = ColumnsEmptiedBySelection();
             const bool own = s.board[column][row] == seat + 4;
-            int points = ColumnBonus(s.selectionColumns);
-            if (s.selectionSize == 1) {
-                points -= own ? 200 : 100;
-            } else {
-                points += GroupScore(s.selectionSize) * (own ? 2 : 1);
+            const int points = ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
+            if (s.selectionSize > 1) {
                 AnimateSelection(value + 4, 1);
             }
             s.displayScore += points;

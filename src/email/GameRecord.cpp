@@ -179,6 +179,12 @@ bool CheckRecord(const EmailGameRecord& r, std::string* reason) {
                                     std::to_string(type));
         }
         if (type != -1) {
+            // Turns go round seats 1 to the number in play: a seat out of play
+            // among them would be handed the game (and mailed).
+            if (inPlay != seat - 1) {
+                return Fail(reason, "seat " + std::to_string(seat) +
+                                        " is in play after a seat out of play");
+            }
             ++inPlay;
         }
         if (type == 0 && !EmailAddressAccepted(r.emailAddress[seat])) {
@@ -217,6 +223,22 @@ bool CheckRecord(const EmailGameRecord& r, std::string* reason) {
     return ReplayTakesPieces(r, reason);
 }
 
+// The seat texts and types, the latest moves and the move list, which the
+// game state and a record name alike.
+template <class From, class To>
+void CopySeatsAndMoves(const From& from, To& to) {
+    for (int seat = 1; seat <= 4; ++seat) {
+        to.emailAddress[seat] = from.emailAddress[seat];
+        to.seatName[seat] = from.seatName[seat];
+        to.chatText[seat] = from.chatText[seat];
+        to.playerType[seat] = from.playerType[seat];
+        to.lastMoveIndex[seat] = from.lastMoveIndex[seat];
+    }
+    std::memcpy(to.moveColumn, from.moveColumn, sizeof to.moveColumn);
+    std::memcpy(to.moveRow, from.moveRow, sizeof to.moveRow);
+    std::memcpy(to.moveSeat, from.moveSeat, sizeof to.moveSeat);
+}
+
 }  // namespace
 
 std::string TextPrefix(std::string_view text, std::size_t maxBytes) {
@@ -241,17 +263,8 @@ bool EmailAddressAccepted(std::string_view address) {
 EmailGameRecord EmailGameRecordFromState() {
     const auto& s = gameState;
     EmailGameRecord r;
-    for (int seat = 1; seat <= 4; ++seat) {
-        r.emailAddress[seat] = s.emailAddress[seat];
-        r.seatName[seat] = s.seatName[seat];
-        r.chatText[seat] = s.chatText[seat];
-        r.playerType[seat] = s.playerType[seat];
-        r.lastMoveIndex[seat] = s.lastMoveIndex[seat];
-    }
+    CopySeatsAndMoves(s, r);
     r.movesMade = s.savedMovesMade;
-    std::memcpy(r.moveColumn, s.moveColumn, sizeof r.moveColumn);
-    std::memcpy(r.moveRow, s.moveRow, sizeof r.moveRow);
-    std::memcpy(r.moveSeat, s.moveSeat, sizeof r.moveSeat);
     r.seatToMove = s.savedSeatToMove;
     std::memcpy(r.startBoard, s.emailStartBoard, sizeof r.startBoard);
     return r;
@@ -356,17 +369,8 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 
 void EnterEmailGame(const EmailGameRecord& r) {
     auto& s = gameState;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.emailAddress[seat] = r.emailAddress[seat];
-        s.seatName[seat] = r.seatName[seat];
-        s.chatText[seat] = r.chatText[seat];
-        s.playerType[seat] = r.playerType[seat];
-        s.lastMoveIndex[seat] = r.lastMoveIndex[seat];
-    }
+    CopySeatsAndMoves(r, s);
     s.savedMovesMade = r.movesMade;
-    std::memcpy(s.moveColumn, r.moveColumn, sizeof s.moveColumn);
-    std::memcpy(s.moveRow, r.moveRow, sizeof s.moveRow);
-    std::memcpy(s.moveSeat, r.moveSeat, sizeof s.moveSeat);
     s.savedSeatToMove = r.seatToMove;
     std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
     std::memcpy(s.board, r.startBoard, sizeof s.board);

@@ -278,6 +278,7 @@ const DamagedCase kDamaged[] = {
      [] { return FromRecord([](Bytes& b) { SetText(b, 4, 64, "a\xFF@example.org"); }); }},
     {"HumanWithoutAddress",
      [] { return FromRecord([](Bytes& b) { SetText(b, 4 + 64, 64, "nobody"); }); }},
+    {"SeatOutOfPlayBetweenSeats", [] { return FromRecord([](Bytes& b) { b[853] = 0xFF; }); }},
     {"OneSeatInPlay", [] { return FromRecord([](Bytes& b) { b[853] = b[854] = 0xFF; }); }},
     // Move 1 names column 10, emptied when move 0 closed the first column.
     {"MoveOnEmptyCell", [] { return FromRecord([](Bytes& b) { b[865] = 10 - 3; }); }},

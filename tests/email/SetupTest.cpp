@@ -8,16 +8,13 @@
 #include "board/ScreenState.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/platform/Paths.h"
 #include "versus/PlayerSetup.h"
 
 namespace {
 
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
-constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
 constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
 
 constexpr plat::Point kHumanDigit[5] = {{}, {}, {360, 92}, {440, 92}, {520, 92}};
