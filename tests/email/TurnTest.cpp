@@ -80,6 +80,9 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
         ShowsText("Enter your name: ", {20, 285, 250, 330}, mediumFont, plat::Rgb(255, 255, 255)));
     Type("Bea the Brave of Vortle");  // longer than a name may be
     EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
+    // A repaint shows the name typed so far.
+    Window().OnEraseBkgnd();
+    EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.seatName[2], "Bea the Brave of");
     EXPECT_EQ(gameState.screenState, EmailTurn);
@@ -100,6 +103,12 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     EXPECT_EQ(watcher->replayAt, (std::vector<int>{0, 1}));
     EXPECT_EQ(platform->messages[0].caption, "Message from " + Address(1));
     EXPECT_EQ(gameState.replayPosition, 2);
+    // Each took a group of ten of its own colour.
+    int ownComboSounds = 0;
+    for (const auto& sound : platform->sounds) {
+        ownComboSounds += sound.name == "combo5a.wav";
+    }
+    EXPECT_EQ(ownComboSounds, 2);
     // The pointer glided onto each replayed piece.
     const plat::Point target{platform->clientOrigin.x - 1 + 34 - 16,
                              platform->clientOrigin.y - 1 + 340 - 16};
