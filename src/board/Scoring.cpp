@@ -146,6 +146,11 @@ int NextPlayerInPlay(int seat) {
     return i;
 }
 
+int ReplayedMovePoints(int size, int columns, bool own) {
+    const int taken = size == 1 ? -(own ? 200 : 100) : GroupScore(size) * (own ? 2 : 1);
+    return taken + ColumnBonus(columns);
+}
+
 void ReplayMoves() {
     auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
@@ -177,13 +182,7 @@ void ReplayMoves() {
         s.selectionSize = MarkGroup(column, row);
         s.selectionColumns = ColumnsEmptiedBySelection();
         const bool own = s.board[column][row] == seat + 4;
-        int points = ColumnBonus(s.selectionColumns);
-        if (s.selectionSize == 1) {
-            points -= own ? 200 : 100;
-        } else {
-            points += GroupScore(s.selectionSize) * (own ? 2 : 1);
-        }
-        s.playerScore[seat] += points;
+        s.playerScore[seat] += ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
         s.lastMoveColour = value;
         RemoveAndSettle(value + 4);
         s.lastColumn = CloseEmptyColumns(s.lastColumn);

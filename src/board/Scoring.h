@@ -27,6 +27,11 @@ std::string ComboSound(ScoreMode mode, int size, bool own, int goalBiggestCombo)
 // colour is left. Recounts gameState.colourCount.
 int NextPlayerInPlay(int seat);
 
+// What taking a group of `size` pieces that empties `columns` columns earns a seat in an
+// e-mail game's replay: a single costs 200 when it has the seat's own colour, else 100; a
+// group scores GroupScore, doubled for the own colour; the column bonus is added.
+int ReplayedMovePoints(int size, int columns, bool own);
+
 // Rebuilds an e-mail game silently from the loaded start board and move list: replays the
 // moves up to and including the latest move of the seat to move (every move when the game is
 // over), recomputing playerScore. Leaves replaySeat at the seat that moves next and

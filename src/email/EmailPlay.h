@@ -2,30 +2,55 @@
 
 #include "presentation/platform/Geometry.h"
 
-// E-mail play: the set-up screen, the turn of the local player and the chat
-// messages that travel with the moves.
+// E-mail play on screen: the set-up screen and the creation of a game, the
+// local turn of a received game with its replay, the move and the hand-over,
+// and the chat messages that ride with the moves.
 
-// The set-up screen.
+// ---- The set-up screen ----
+// From the main menu: the set-up screen with every field reset.
 void OpenEmailSetup();
+// The whole set-up screen (on a cleared screen).
 void DrawEmailSetup();
 void EmailSetupClick(plat::Point p);
-// A character typed for an address (purpose 6) or a player's name (17).
+// The Enter command on the set-up screen: the address being typed goes into
+// its field.
+void CommitEmailAddressEntry();
+// A character typed while a text entry is open: addresses (purpose 6) and the
+// e-mail name (17) here, the top-scores name (1 and 4) on its own screen.
 void EmailTextEntryChar(unsigned ch);
+// "Start Game": checks the addresses, seats the players, deals, lets computer
+// seats 1 (and 2) move, and mails the invitation and the first "your move".
 void CreateEmailGame();
 
-// A game opened from an attachment, the name entry and the local turn.
-void EmailOpenedClick(plat::Point p);
+// ---- A received game ----
+// The panel mode BeginLocalEmailTurn closes with when Escape began the turn.
+inline constexpr int kNoClosingPanel = 0;
+// The first repaint of a game opened at start-up: the name entry, or the turn.
 void EmailOpenedRepaint();
+// The name-entry screen for `seat`.
 void DrawNameEntry(int seat);
-// Replays the others' moves and hands the board to the local player; with
-// storeName the name just typed is kept for the seat.
-void BeginLocalEmailTurn(bool storeName);
+// Replays the other players' moves since the local player's previous one,
+// then waits for his move (EmailTurn); the panel is drawn at the end in
+// `closingPanelMode` (15 or 91), or not at all with kNoClosingPanel.
+void BeginLocalEmailTurn(int closingPanelMode);
+// Shows the move at replayPosition being made by `seat`: the pointer glides
+// to it, the group is scored, sounds and dissolves.
 void ReplayOneMove(int seat);
+// A click in EmailTurn: selecting a group, confirming it with the Send picture.
 void EmailTurnClick(plat::Point p);
-void ConfirmEmailMove();
+// The selected group (value 5..8) is the local player's move: chat, record,
+// removal, then the computers that follow and the mail to the next human, or
+// the last human's play-out, or the end of the game.
+void ConfirmEmailMove(int selectedValue);
+// The screens drawn again after the window was covered (the screen has been
+// cleared).
 void RepaintEmailTurn();
 void RepaintEmailMoveSent();
 
-// Chat messages.
+// ---- Chat ----
+// The chat dialog with a random suggestion; the result is in
+// gameState.myChatText ("NONE" when declined).
 void AskChatMessage();
+// The chat message of `seat`, when it is still in the game, is not the local
+// player and has one.
 void ShowChatFrom(int seat);

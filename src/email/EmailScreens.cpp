@@ -4,6 +4,7 @@
 #include "email/EmailScreens.h"
 
 #include "board/Board.h"
+#include "board/BoardView.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
 #include "email/EmailPlay.h"
@@ -66,18 +67,6 @@ void SetupRepaint() {
     DrawEmailSetup();
 }
 
-// Enter commits the address being typed to its field.
-void SetupEnter() {
-    auto& s = gameState;
-    if (s.addressField >= 1 && s.addressField <= 4) {
-        s.emailAddress[s.addressField] = s.entryText;
-        s.entryText.clear();
-        s.textEntryActive = 0;
-        s.addressField = 0;
-        s.textEntryPurpose = NoTextEntry;
-    }
-}
-
 // ---- The game ----
 
 // Escape abandons the turn; nothing is sent.
@@ -123,8 +112,14 @@ void MoveSentRepaint() {
     RepaintEmailMoveSent();
 }
 
+// A click before the replay has begun only shows the cursor again.
+void OpenedClick(plat::Point) {
+    ReassertCursor();
+}
+
+// Escape keeps the mail address as the player's name.
 void NameEntryEscape() {
-    BeginLocalEmailTurn(false);
+    BeginLocalEmailTurn(kNoClosingPanel);
     gameState.screenState = EmailTurn;
 }
 
@@ -133,7 +128,7 @@ void NameEntryEnter() {
     if (s.emailSeatToMove >= 1 && s.emailSeatToMove <= 4) {
         s.seatName[s.emailSeatToMove] = s.entryText;
     }
-    BeginLocalEmailTurn(true);
+    BeginLocalEmailTurn(s.emailMovesMade <= 0 ? PanelEmailTurn : PanelEmailReplay);
 }
 
 void NameEntryRepaint() {
@@ -150,13 +145,13 @@ const ScreenRecord kSetup{
     .repaint = SetupRepaint,
     .hover = SetupHover,
     .purposes = {EmailAddressText},
-    .enter = SetupEnter,
+    .enter = CommitEmailAddressEntry,
     .typed = EmailTextEntryChar,
 };
 
 const ScreenRecord kOpened{
     .state = EmailOpened,
-    .click = EmailOpenedClick,
+    .click = OpenedClick,
     .escape = LeaveEmailGame,
     .repaint = EmailOpenedRepaint,
 };

@@ -129,25 +129,32 @@ std::vector<mail::Recipient> HumanRecipients() {
     return recipients;
 }
 
-// Keeps a turn file whose mail failed, so the move is not lost.
+// Keeps a turn file whose mail failed, so the move is not lost. A kept file
+// is never written over: each gets a name of its own.
 void KeepUnsentTurn(const fs::path& turnFile) {
     std::error_code ec;
     if (!fs::is_regular_file(turnFile, ec))
         return;
-    const fs::path folder = plat::Paths::DataDir() / "unsent";
+    const fs::path folder = UnsentTurnFolder();
     fs::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
-    const fs::path kept = folder / (mail::TimeStampName() + "-turn.vtl");
-    fs::rename(turnFile, kept, ec);
-    if (ec) {
-        // Another file system: copy, then remove the original.
+    const std::string stamp = mail::TimeStampName();
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
+        const fs::path kept = folder / (name + "-turn.vtl");
         ec.clear();
-        fs::copy_file(turnFile, kept, ec);
-        if (ec)
-            return;
+        if (!fs::copy_file(turnFile, kept, ec)) {
+            if (fs::exists(kept, ec))
+                continue;
+            break;
+        }
         fs::remove(turnFile, ec);
+        std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n",
+                     kept.c_str());
+        return;
     }
-    std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n", kept.c_str());
+    std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
+                 turnFile.c_str());
 }
 
 int SendWithOutcome(const mail::Message& message, const MailOutcome& outcome,
@@ -165,6 +172,10 @@ int SendWithOutcome(const mail::Message& message, const MailOutcome& outcome,
 }
 
 }  // namespace
+
+std::filesystem::path UnsentTurnFolder() {
+    return plat::Paths::DataDir() / "unsent";
+}
 
 std::string MailFailureText(const std::string& prefix, int code) {
     const char* text = kGeneralFailure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 // The four mails the game sends. Each returns 1 when the mail went out and
 // 0 when it failed, after showing the failure in a message box.
 
@@ -10,6 +12,9 @@ int SendNewGameMail();
 // file is kept in the data folder's "unsent" folder and its path printed on
 // standard error.
 int SendYourMoveMail(int seat);
+// Where the turn files of failed "your move" mails are kept:
+// $XDG_DATA_HOME/vortle/unsent.
+std::filesystem::path UnsentTurnFolder();
 // The summary of a finished e-mail game to every human player.
 int SendGameSummaryMail();
 // Both top-scores lists to the publisher, with the top-scores file attached

@@ -29,27 +29,6 @@ void DrawEntry(plat::Colour colour) {
     TextOnBlack(gameState.entryText, kEntryRect, plat::kTextLeft, mediumFont, colour);
 }
 
-// The character as UTF-8.
-std::string Utf8(unsigned cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((cp >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // A character typed at the top-score name prompt.
 void ScoreNameChar(unsigned ch) {
     std::string& text = gameState.entryText;
@@ -58,12 +37,7 @@ void ScoreNameChar(unsigned ch) {
             return;
         }
         DrawEntry(plat::kBlack);
-        // Remove the whole last character, however many bytes it takes.
-        size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text.erase(end);
+        EraseLastCharacter(text);
         DrawEntry(kBlue);
         return;
     }

@@ -1,0 +1,435 @@
+// The e-mail set-up screen: numbers of players, the addresses, and the
+// creation of a new game up to its first "your move" mail.
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/ScreenState.h"
+#include "email/EmailPlay.h"
+#include "email/GameFile.h"
+#include "email/GameRecord.h"
+#include "email/Mail.h"
+#include "presentation/Colours.h"
+#include "presentation/Layout.h"
+#include "presentation/MenuPainting.h"
+#include "presentation/Sprites.h"
+#include "screens/ScreenText.h"
+#include "screens/TopScores.h"
+#include "versus/PlayerSetup.h"
+#include "versus/Strategy.h"
+
+using namespace screens;
+
+namespace {
+
+constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
+constexpr unsigned kBackspace = 8;
+// An address never exceeds 51 bytes, a name 16.
+constexpr std::size_t kMaxAddressBytes = 51;
+constexpr std::size_t kMaxNameBytes = 16;
+
+constexpr plat::Rect kTitleRect{30, 1, 565, 75};
+constexpr plat::Rect kHumanLabelRect{5, 75, 305, 110};
+constexpr plat::Rect kCpuLabelRect{5, 115, 305, 150};
+// Digit d of a row (0..2) at its column; the human row shows 2..4, the
+// computer row 0..2.
+constexpr plat::Rect kHumanDigitRects[3] = {
+    {340, 75, 380, 110}, {420, 75, 460, 110}, {500, 75, 540, 110}};
+constexpr plat::Rect kCpuDigitRects[3] = {
+    {340, 115, 380, 150}, {420, 115, 460, 150}, {500, 115, 540, 150}};
+constexpr plat::Rect kLabelRects[5] = {
+    {}, {5, 155, 200, 185}, {5, 190, 200, 220}, {5, 225, 200, 255}, {5, 260, 200, 290}};
+constexpr plat::Rect kAddressRects[5] = {
+    {}, {220, 155, 565, 185}, {220, 190, 565, 220}, {220, 225, 565, 255}, {220, 260, 565, 290}};
+constexpr plat::Rect kStartRect{15, 300, 230, 335};
+constexpr plat::Rect kExitRect{250, 300, 555, 335};
+constexpr plat::Rect kNameEntryRect{250, 285, 550, 330};
+
+const char* const kTypePrompt[] = {"T",
+                                   "Ty",
+                                   "Typ",
+                                   "Type ",
+                                   "Type t",
+                                   "Type th",
+                                   "Type the ",
+                                   "Type the e",
+                                   "Type the em",
+                                   "Type the ema",
+                                   "Type the emai",
+                                   "Type the email ",
+                                   "Type the email a",
+                                   "Type the email ad",
+                                   "Type the email add",
+                                   "Type the email addre",
+                                   "Type the email addres",
+                                   "Type the email address",
+                                   "Type the email address n",
+                                   "Type the email address no",
+                                   "Type the email address now",
+                                   "Type the email address now!           "};
+constexpr int kTypeStepMs = 50;
+constexpr int kBlinkMs = 150;
+
+const char kMailCaption[] = "QIRO Vortle Email";
+
+void Wait(int ms) {
+    plat::ThePlatform().Sleep(ms);
+}
+
+// The computer count a human count allows, applied before the digits are drawn.
+void ApplyCountRules() {
+    auto& s = gameState;
+    if (s.humanCount == 4) {
+        s.cpuCount = 0;
+        s.playerCount = 4;
+        for (int seat = 1; seat <= 4; ++seat) {
+            s.playerType[seat] = 0;
+        }
+    } else if (s.humanCount == 3 && s.cpuCount > 0) {
+        s.cpuCount = 1;
+    }
+}
+
+plat::Colour CpuDigitColour(int digit) {
+    const auto& s = gameState;
+    if (s.cpuCount == digit) {
+        return kWhite;
+    }
+    switch (digit) {
+        case 0:
+            return kGreen;
+        case 1:
+            return s.humanCount == 4 ? kDarkGrey : kGreen;
+        default:
+            return s.humanCount == 2 ? kGreen : kDarkGrey;
+    }
+}
+
+plat::Colour LabelColour(int field) {
+    const auto& s = gameState;
+    switch (field) {
+        case 1:
+            return s.setupHot == 3 ? kWhite : kMagenta;
+        case 2:
+            return s.setupHot == 4 ? kWhite : kMagenta;
+        case 3:
+            return s.humanCount >= 3 ? kMagenta : kDarkGrey;
+        default:
+            return s.humanCount == 4 ? kMagenta : kDarkGrey;
+    }
+}
+
+// Whether address field 1..4 counts with the chosen number of humans.
+bool FieldApplies(int field) {
+    return field <= gameState.humanCount;
+}
+
+// Text on the cleared screen, or, for a redraw in place, on black so that
+// the old colour leaves nothing behind.
+using DrawTextFn = void (*)(std::string_view, plat::Rect, unsigned, plat::FontHandle, plat::Colour);
+
+void DrawHumanDigits(DrawTextFn draw) {
+    for (int d = 0; d < 3; ++d) {
+        draw(std::to_string(d + 2), kHumanDigitRects[d], plat::kTextCenter, mediumFont,
+             gameState.humanCount == d + 2 ? kWhite : kRed);
+    }
+}
+
+void DrawCpuDigits(DrawTextFn draw) {
+    ApplyCountRules();
+    for (int d = 0; d < 3; ++d) {
+        draw(std::to_string(d), kCpuDigitRects[d], plat::kTextCenter, mediumFont,
+             CpuDigitColour(d));
+    }
+}
+
+void DrawLabelsAndAddresses(DrawTextFn draw, int firstLabel) {
+    for (int field = firstLabel; field <= 4; ++field) {
+        draw(std::string("Email Address ") + static_cast<char>('0' + field) + ":",
+             kLabelRects[field], plat::kTextRight, smallFont, LabelColour(field));
+    }
+    for (int field = 1; field <= 4; ++field) {
+        draw(gameState.emailAddress[field], kAddressRects[field], plat::kTextLeft, smallFont,
+             FieldApplies(field) ? kWhite : kDarkGrey);
+    }
+}
+
+// After a count changed: the digits, the labels 3 and 4 and the addresses.
+void RedrawCounts() {
+    DrawHumanDigits(TextOnBlack);
+    DrawCpuDigits(TextOnBlack);
+    DrawLabelsAndAddresses(TextOnBlack, 3);
+}
+
+void AnimateTypePrompt(int field) {
+    const plat::Rect rect = kAddressRects[field];
+    for (const char* step : kTypePrompt) {
+        TextOnBlack(step, rect, plat::kTextLeft, smallFont, kWhite);
+        Wait(kTypeStepMs);
+    }
+    const char* last = kTypePrompt[std::size(kTypePrompt) - 1];
+    for (int blink = 0; blink < 3; ++blink) {
+        TextOnBlack(last, rect, plat::kTextLeft, smallFont, plat::kBlack);
+        Wait(kBlinkMs);
+        TextOnBlack(last, rect, plat::kTextLeft, smallFont, kWhite);
+        if (blink < 2) {
+            Wait(kBlinkMs);
+        }
+    }
+    gameState.typePromptShown = 1;
+}
+
+// A digit click: the new counts, or nothing for a digit already chosen or not
+// allowed. Returns whether anything changed.
+bool DigitClick(plat::Point p) {
+    auto& s = gameState;
+    if (kHumanDigitRects[2].Contains(p) && s.humanCount != 4) {
+        s.humanCount = 4;
+        s.cpuCount = 0;
+    } else if (kHumanDigitRects[1].Contains(p) && s.humanCount != 3) {
+        s.humanCount = 3;
+        s.cpuCount = s.cpuCount >= 1 ? 1 : 0;
+    } else if (kHumanDigitRects[0].Contains(p) && s.humanCount != 2) {
+        s.humanCount = 2;
+    } else if (kCpuDigitRects[0].Contains(p) && s.cpuCount != 0) {
+        s.cpuCount = 0;
+    } else if (kCpuDigitRects[1].Contains(p) && s.humanCount < 4 && s.cpuCount != 1) {
+        s.cpuCount = 1;
+    } else if (kCpuDigitRects[2].Contains(p) && s.humanCount == 2 && s.cpuCount != 2) {
+        s.cpuCount = 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Seat k is played by participant seatColour[k]: the humans in the order of
+// the address fields, then the computers.
+void SeatEmailPlayers() {
+    auto& s = gameState;
+    std::string typed[5];
+    int participantType[5];
+    for (int i = 1; i <= 4; ++i) {
+        typed[i] = s.emailAddress[i];
+        participantType[i] = s.playerType[i];
+    }
+    std::string name[5];
+    int type[5];
+    for (int seat = 1; seat <= 4; ++seat) {
+        const int p = s.seatColour[seat];
+        name[seat] = "NONE";
+        type[seat] = -1;
+        if (p == 1 || p == 2) {
+            name[seat] = typed[p];
+            type[seat] = 0;
+        } else if (p == 3 && s.playerCount > 2) {
+            if (participantType[3] != 0) {
+                name[seat] = "Computer 1";
+                type[seat] = 1 + std::rand() % 4;
+            } else {
+                name[seat] = typed[3];
+                type[seat] = 0;
+            }
+        } else if (p == 4 && s.playerCount == 4) {
+            if (participantType[4] != 0) {
+                name[seat] = s.cpuCount == 1 ? "Computer 1" : "Computer 2";
+                type[seat] = 1 + std::rand() % 4;
+            } else {
+                name[seat] = typed[4];
+                type[seat] = 0;
+            }
+        }
+    }
+    for (int seat = 1; seat <= 4; ++seat) {
+        s.seatName[seat] = name[seat];
+        s.emailAddress[seat] = name[seat];
+    }
+    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
+        s.playerType[seat] = type[seat];
+        s.seatColour[seat] = seat;
+    }
+}
+
+bool IsComputer(int seat) {
+    return gameState.playerType[seat] >= 1 && gameState.playerType[seat] <= 4;
+}
+
+void EndSetupAtMenu() {
+    auto& s = gameState;
+    s.screenState = MainMenu;
+    s.textEntryActive = 0;
+    s.textEntryPurpose = 0;
+    s.addressField = 0;
+}
+
+// A character of the address or name being typed, drawn in its field.
+void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t maxBytes) {
+    std::string& text = gameState.entryText;
+    if (ch == kBackspace) {
+        TextOnBlack(text, rect, plat::kTextLeft, font, plat::kBlack);
+        EraseLastCharacter(text);
+        TextOnBlack(text, rect, plat::kTextLeft, font, kWhite);
+        return;
+    }
+    // Control characters have no place in an address or a name.
+    if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || ch > 0x10FFFF) {
+        return;
+    }
+    const std::string typed = Utf8(ch);
+    if (text.size() + typed.size() > maxBytes) {
+        return;
+    }
+    text += typed;
+    TextOnBlack(text, rect, plat::kTextLeft, font, kWhite);
+}
+
+}  // namespace
+
+void OpenEmailSetup() {
+    auto& s = gameState;
+    s.screenState = EmailSetup;
+    s.hotItem = 0;
+    s.setupHot = 0;
+    ResetEmailGame();
+    ClearScreen();
+    DrawEmailSetup();
+}
+
+void DrawEmailSetup() {
+    const auto& s = gameState;
+    Text("Play Vortle Over Email", kTitleRect, plat::kTextCenter, hugeFont, kOrange);
+    Text("Number of Human Players:", kHumanLabelRect, plat::kTextRight, smallFont, kRed);
+    DrawHumanDigits(Text);
+    Text("Number of CPU Opponents:", kCpuLabelRect, plat::kTextRight, smallFont, kGreen);
+    DrawCpuDigits(Text);
+    DrawLabelsAndAddresses(Text, 1);
+    Text("Start Game", kStartRect, plat::kTextCenter, mediumFont,
+         s.setupHot == 2 ? kWhite : kOrange);
+    Text("Exit to Main Menu", kExitRect, plat::kTextCenter, mediumFont,
+         s.setupHot == 1 ? kWhite : kOrange);
+}
+
+void CommitEmailAddressEntry() {
+    auto& s = gameState;
+    if (s.textEntryActive != 1 || s.textEntryPurpose != 6) {
+        return;
+    }
+    if (s.addressField >= 1 && s.addressField <= 4) {
+        s.emailAddress[s.addressField] = s.entryText;
+        s.entryText.clear();
+        s.textEntryActive = 0;
+        s.addressField = 0;
+        s.textEntryPurpose = 0;
+    }
+}
+
+void EmailSetupClick(plat::Point p) {
+    auto& s = gameState;
+    if (kExitRect.Contains(p)) {
+        CommitEmailAddressEntry();
+        EndSetupAtMenu();
+        DrawMainMenu();
+        return;
+    }
+    for (int field = 1; field <= 4; ++field) {
+        if (kLabelRects[field].Contains(p) && FieldApplies(field)) {
+            CommitEmailAddressEntry();
+            s.entryText.clear();
+            AnimateTypePrompt(field);
+            s.textEntryActive = 1;
+            s.textEntryPurpose = 6;
+            s.addressField = field;
+            return;
+        }
+    }
+    if (kStartRect.Contains(p)) {
+        CommitEmailAddressEntry();
+        CreateEmailGame();
+        return;
+    }
+    if (DigitClick(p)) {
+        RedrawCounts();
+    }
+}
+
+void EmailTextEntryChar(unsigned ch) {
+    auto& s = gameState;
+    if (s.textEntryActive != 1) {
+        return;
+    }
+    switch (s.textEntryPurpose) {
+        case 6:
+            if (s.addressField < 1 || s.addressField > 4) {
+                return;
+            }
+            if (s.typePromptShown) {
+                TextOnBlack("Type the email address now!        ", kAddressRects[s.addressField],
+                            plat::kTextLeft, smallFont, plat::kBlack);
+                s.typePromptShown = 0;
+            }
+            EntryChar(ch, kAddressRects[s.addressField], smallFont, kMaxAddressBytes);
+            break;
+        case 17:
+            EntryChar(ch, kNameEntryRect, mediumFont, kMaxNameBytes);
+            break;
+        default:  // the top-scores name entry has a record of its own
+            break;
+    }
+}
+
+void CreateEmailGame() {
+    auto& s = gameState;
+    for (int field = 1; field <= s.humanCount && field <= 4; ++field) {
+        if (!EmailAddressAccepted(s.emailAddress[field])) {
+            plat::ThePlatform().MessageBox(
+                "At least one email address was invalid - please fix and try again", kMailCaption);
+            return;
+        }
+    }
+    for (int seat = 1; seat <= 4; ++seat) {
+        s.playerScore[seat] = 0;
+        s.lastMoveIndex[seat] = -1;
+    }
+    s.lastHumanNoticeShown = 0;
+    s.emailSeatToMove = 1;
+    s.emailMovesMade = 0;
+    for (int i = 0; i < 4; ++i) {
+        s.moveColumn[i] = s.moveRow[i] = s.moveSeat[i] = 0;
+    }
+    AssignEmailSeats();
+    SeatEmailPlayers();
+    s.savedSeatToMove = s.emailSeatToMove;
+    s.savedMovesMade = s.emailMovesMade;
+    if (SendNewGameMail() == 0) {
+        return;
+    }
+    DealRandomBoard();
+    ResetMoveCounters();
+    SaveEmailStartBoard();
+    if (IsComputer(1)) {
+        PlayComputerMoveSilently(1, s.playerType[1]);
+        s.emailSeatToMove = 2;
+        if (IsComputer(2) && s.playerCount == 4 && s.cpuCount == 2) {
+            PlayComputerMoveSilently(2, s.playerType[2]);
+            s.emailSeatToMove = 3;
+        }
+    }
+    s.savedSeatToMove = s.emailSeatToMove;
+    s.savedMovesMade = s.emailMovesMade;
+    WriteEmailGameFile();
+    // A failed mail has moved the turn file to the unsent folder.
+    const int sent = SendYourMoveMail(s.emailSeatToMove);
+    if (sent == 1) {
+        DeleteEmailGameFile();
+        plat::ThePlatform().MessageBox(
+            "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "
+            "your next move.",
+            kMailCaption);
+        EndSetupAtMenu();
+        s.hotItem = 0;
+        DrawMainMenu();
+    }
+}

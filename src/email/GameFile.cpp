@@ -1,0 +1,155 @@
+#include "email/GameFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/GameState.h"
+#include "email/GameRecord.h"
+#include "presentation/platform/Paths.h"
+#include "presentation/platform/Platform.h"
+#include "storage/FileStore.h"
+
+namespace {
+
+// A game file is under 2 kB; anything much larger is not one.
+constexpr off_t kMaxGameFileBytes = 1024 * 1024;
+// The attachment path buffer holds this many characters and its NUL.
+constexpr std::size_t kMaxAttachmentPath = 119;
+
+void Refuse(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "vortle: %s: not opened as an e-mail game: %s\n", path.c_str(),
+                 reason.c_str());
+}
+
+// The whole file, read without blocking on a pipe or a device, or nothing
+// with the reason.
+std::optional<std::string> ReadGameFile(const std::string& path, std::string* reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *reason = "not a regular file";
+    } else if (info.st_size > kMaxGameFileBytes) {
+        *reason = "larger than 1 MB";
+    } else {
+        std::string data;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                *reason = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                bytes = std::move(data);
+                break;
+            }
+            data.append(chunk, static_cast<std::size_t>(n));
+            if (data.size() > static_cast<std::size_t>(kMaxGameFileBytes)) {
+                *reason = "larger than 1 MB";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+void WriteEmailGameFile() {
+    const std::filesystem::path path = plat::Paths::EmailGameFile();
+    if (!SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()), 0600)) {
+        std::fprintf(stderr, "vortle: %s: the e-mail game file could not be written\n",
+                     path.c_str());
+    }
+}
+
+std::string ExtractAttachmentPath(std::string_view line) {
+    std::string path;
+    if (line.empty()) {
+        return path;
+    }
+    int quotes = line.front() == '"' ? 3 : 2;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            if (--quotes == 0) {
+                break;
+            }
+        } else if (quotes == 1) {
+            path += line[i];
+        }
+    }
+    // Too long for the path buffer: refused rather than cut to another path.
+    return path.size() > kMaxAttachmentPath ? std::string() : path;
+}
+
+std::string ExtractAttachmentPath() {
+    return ExtractAttachmentPath(plat::ProcessCommandLine());
+}
+
+int ReadEmailGameAtStartup() {
+    const std::string path = ExtractAttachmentPath();
+    if (path.empty()) {
+        return 0;
+    }
+    std::string reason;
+    const auto text = ReadGameFile(path, &reason);
+    if (!text) {
+        Refuse(path, reason);
+        return 0;
+    }
+    const auto record = ReadEmailGameText(*text, &reason);
+    if (!record) {
+        Refuse(path, "damaged file: " + reason);
+        return 0;
+    }
+    EnterEmailGame(*record);
+    return 1;
+}
+
+void ShowCommandLine() {
+    plat::Platform& platform = plat::ThePlatform();
+    platform.MessageBox(plat::ProcessCommandLine(), "Vortle Command Line");
+    const std::string path = ExtractAttachmentPath();
+    platform.MessageBox(path.empty() ? "No Attachment!" : path, "Attachment");
+}
+
+void ResetEmailGame() {
+    auto& s = gameState;
+    for (int i = 0; i < 100; ++i) {
+        s.moveColumn[i] = 0;
+        s.moveRow[i] = 0;
+        s.moveSeat[i] = 0;
+    }
+    s.playerCount = s.cpuCount + s.humanCount;
+    s.emailSeatToMove = 0;
+    s.emailMovesMade = 0;
+    for (int seat = 1; seat <= 4; ++seat) {
+        s.seatName[seat] = "NONE";
+        s.emailAddress[seat].clear();
+        s.chatText[seat] = "NONE";
+    }
+}
+
+void DeleteEmailGameFile() {
+    std::error_code ec;
+    std::filesystem::remove(plat::Paths::EmailGameFile(), ec);
+}
+

@@ -1,0 +1,275 @@
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "EmailFixture.h"
+#include "board/Board.h"
+#include "board/GameState.h"
+#include "board/Scoring.h"
+#include "board/ScreenState.h"
+#include "email/EmailPlay.h"
+#include "email/GameFile.h"
+#include "presentation/Cursor.h"
+#include "presentation/GameButtons.h"
+#include "presentation/Layout.h"
+#include "presentation/platform/Paths.h"
+
+namespace {
+
+constexpr plat::Rect kNameRect{250, 285, 550, 330};
+
+// Records what the replay had reached whenever a message box came up.
+class WatchingPlatform : public plat::HeadlessPlatform {
+  public:
+    using HeadlessPlatform::HeadlessPlatform;
+    void MessageBox(std::string_view text, std::string_view caption) override {
+        replayAt.push_back(gameState.replayPosition);
+        HeadlessPlatform::MessageBox(text, caption);
+        if (onMessage) {
+            onMessage();
+        }
+    }
+    std::vector<int> replayAt;
+    std::function<void()> onMessage;
+};
+
+class TurnTest : public EmailTest {
+  protected:
+    void SetUp() override {
+        EmailTest::SetUp();
+        auto watching = std::make_unique<WatchingPlatform>(plat::Paths::ResourceDir());
+        watcher = watching.get();
+        plat::SetPlatform(watching.get());
+        platform = std::move(watching);
+    }
+    // Opens the game as the player to move and goes through the name entry
+    // with Escape when it comes.
+    void Open(const EmailGameRecord& game) {
+        StartWith(SaveGame(game));
+        Paint();
+        if (gameState.screenState == EmailNameEntry) {
+            Key(plat::kCmdEscape);
+            Paint();
+        }
+        ASSERT_EQ(gameState.screenState, EmailTurn);
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& m : platform->messages) {
+            out.push_back(m.text);
+        }
+        return out;
+    }
+    // Selects the group at a cell and confirms it with the Send picture.
+    void Move(int column, int row) {
+        ClickCell(column, row);
+        ClickSend();
+    }
+
+    WatchingPlatform* watcher = nullptr;
+};
+
+TEST_F(TurnTest, ANewPlayerTypesHisName) {
+    const EmailGameRecord game = Game({0, 0}, 1);
+    StartWith(SaveGame(game));
+    Paint();
+    ASSERT_EQ(gameState.screenState, EmailNameEntry);
+    EXPECT_EQ(gameState.textEntryPurpose, 17);
+    EXPECT_TRUE(
+        ShowsText("Enter your name: ", {20, 285, 250, 330}, mediumFont, plat::Rgb(255, 255, 255)));
+    Type("Bea the Brave of Vortle");  // longer than a name may be
+    EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
+    // A repaint shows the name typed so far.
+    Window().OnEraseBkgnd();
+    EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
+    Key(plat::kCmdEnter);
+    EXPECT_EQ(gameState.seatName[2], "Bea the Brave of");
+    EXPECT_EQ(gameState.screenState, EmailTurn);
+    EXPECT_EQ(gameState.textEntryActive, 0);
+}
+
+TEST_F(TurnTest, EscapeAtTheNameEntryKeepsTheAddress) {
+    Open(Game({0, 0}, 1));
+    EXPECT_EQ(gameState.seatName[2], Address(2));
+    EXPECT_EQ(CurrentCursor(), 144);
+}
+
+TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
+    const EmailGameRecord game = Game({0, 0, 0}, 2, {"from one", "from two", "from three"});
+    Open(game);
+    // Seat 3's own message is not shown to himself.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"from one", "from two"}));
+    EXPECT_EQ(watcher->replayAt, (std::vector<int>{0, 1}));
+    EXPECT_EQ(platform->messages[0].caption, "Message from " + Address(1));
+    EXPECT_EQ(gameState.replayPosition, 2);
+    // Each took a group of ten of its own colour.
+    int ownComboSounds = 0;
+    for (const auto& sound : platform->sounds) {
+        ownComboSounds += sound.name == "combo5a.wav";
+    }
+    EXPECT_EQ(ownComboSounds, 2);
+    // The pointer glided onto each replayed piece.
+    const plat::Point target{platform->clientOrigin.x - 1 + 34 - 16,
+                             platform->clientOrigin.y - 1 + 340 - 16};
+    ASSERT_FALSE(platform->cursorMoves.empty());
+    EXPECT_EQ(platform->cursorMoves.back().x, target.x);
+    EXPECT_EQ(platform->cursorMoves.back().y, target.y);
+    EXPECT_EQ(gameState.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.board[9][10], 0);
+    EXPECT_EQ(gameState.board[8][10], 2);
+    EXPECT_EQ(CurrentCursor(), 146);
+}
+
+TEST_F(TurnTest, KnockedOutPlayersChatIsNotShown) {
+    // Colour 1 is only in the third column: seat 3's move knocks seat 1 out.
+    const EmailGameRecord game = Game({0, 0, 0}, 3, {"gone", "mine", "third"}, "2413243243");
+    ASSERT_EQ(game.seatToMove, 2);
+    Open(game);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"third"});
+    EXPECT_EQ(gameState.colourCount[1], 0);
+}
+
+TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
+    Open(Game({0, 0}, 2));
+    platform->chatAnswers.push_back({true, "Your move!"});
+    platform->ClearRecords();
+
+    ClickCell(1, 10);
+    EXPECT_EQ(gameState.selectionSize, 10);
+    EXPECT_EQ(gameState.sendButtonHot, 1);
+    ClickCell(1, 10);  // the group again
+    EXPECT_EQ(gameState.board[1][10], 3 + 4);
+    EXPECT_TRUE(mails->sent.empty());
+
+    ClickSend();
+    EXPECT_EQ(gameState.board[1][10], 4);
+    EXPECT_EQ(gameState.sendButtonHot, 0);
+    EXPECT_EQ(platform->chatPrompts,
+              std::vector<std::string>{"Enter the message you would like to send:"});
+    ASSERT_EQ(mails->sent.size(), 1u);
+    EXPECT_EQ(Recipients(0), std::vector<std::string>{Address(2)});
+    const auto sent = Attached(mails->sent[0]);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->movesMade, 3);
+    EXPECT_EQ(sent->moveColumn[2], 1);
+    EXPECT_EQ(sent->moveRow[2], 10);
+    EXPECT_EQ(sent->moveSeat[2], 1);
+    EXPECT_EQ(sent->lastMoveIndex[1], 2);
+    EXPECT_EQ(sent->seatToMove, 2);
+    EXPECT_EQ(sent->chatText[1], "Your move!");
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "You have successfully completed your move.  Press Escape to go to "
+                              "the Main Menu"});
+    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    // Without computers the panel shows the mover again.
+    EXPECT_EQ(gameState.emailSeatToMove, 1);
+    EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
+    EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
+}
+
+TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {
+    // Colours 1 to 3 in three columns each: nobody is knocked out on the way.
+    Open(Game({0, 3, 0}, 3, {}, "1231231234"));
+    ASSERT_EQ(gameState.emailSeatToMove, 1);
+    platform->chatAnswers.push_back({false, ""});
+    Move(1, 10);
+    ASSERT_EQ(mails->sent.size(), 1u);
+    EXPECT_EQ(Recipients(0), std::vector<std::string>{Address(3)});
+    const auto sent = Attached(mails->sent[0]);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->movesMade, 5);
+    EXPECT_EQ(sent->moveSeat[3], 1);
+    EXPECT_EQ(sent->moveSeat[4], 2);
+    EXPECT_EQ(sent->lastMoveIndex[2], 4);
+    EXPECT_EQ(sent->seatToMove, 3);
+    EXPECT_EQ(sent->chatText[1], "NONE");
+    EXPECT_EQ(gameState.lastMoverSeat, 2);
+}
+
+TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
+    Open(Game({0, 0}, 2));
+    platform->chatAnswers.push_back({false, ""});
+    platform->ClearRecords();
+    mails->result = 23;
+    ::testing::internal::CaptureStderr();
+    Move(1, 10);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(mails->sent.size(), 1u);
+    const auto kept = UnsentFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, mails->sent[0].attachmentBytes);
+    EXPECT_NE(err.find(kept[0].string()), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
+    ASSERT_EQ(platform->messages.size(), 2u);  // the mail's own, then the turn's
+    EXPECT_EQ(platform->messages[1].text,
+              "Your Vortle Email move could not be sent.  Please make sure your default email "
+              "program has been configured properly and try again.");
+    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+}
+
+TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
+    // Colour 2 is only in the first column: seat 1's first move knocks seat 2 out.
+    Open(Game({0, 0, 2}, 0, {}, "2131341341"));
+    platform->chatAnswers.push_back({true, "bye"});
+    platform->ClearRecords();
+    int turns = 0;
+    while (gameState.screenState == EmailTurn && turns < 60) {
+        int column = 1;
+        while (column < 10 && gameState.board[column][10] == 0) {
+            ++column;
+        }
+        Move(column, 10);
+        ++turns;
+    }
+    const std::string notice =
+        "Since you are the last human player remaining, please complete each of your turns "
+        "until the game is finished.";
+    const std::string completed =
+        "This email game has been completed.  The final game summary and Vortle Awards will come "
+        "via email";
+    const auto shown = Messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), notice), 1) << turns;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), completed);
+    // The chat was offered for the first move only, while two humans were in.
+    EXPECT_EQ(platform->chatPrompts.size(), 1u);
+    ASSERT_EQ(mails->sent.size(), 1u);
+    EXPECT_EQ(mails->sent[0].message.subject, "QIRO Vortle Game Summary");
+    EXPECT_EQ(Recipients(0), (std::vector<std::string>{Address(1), Address(2)}));
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
+    // The chat message boxes have no owner: a click on a piece while one shows
+    // reaches the window at once.
+    watcher->onMessage = [this] { Window().OnLButtonUp(CellCentre(1, 10)); };
+    Open(Game({0, 0, 0}, 2, {"a", "b"}));
+    watcher->onMessage = nullptr;
+    EXPECT_EQ(platform->messages.size(), 2u);
+    EXPECT_EQ(SelectedValue(), 0);
+    EXPECT_EQ(gameState.sendButtonHot, 0);
+    EXPECT_EQ(gameState.board[1][10], 3);
+}
+
+TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {
+    Open(Game({0, 0}, 2));
+    ClickCell(1, 10);
+    Window().OnEraseBkgnd();
+    EXPECT_TRUE(Shows({410, 51, 532, 160}, [] { DrawSendButton(1); }));
+    platform->chatAnswers.push_back({false, ""});
+    ClickSend();
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_TRUE(IsBlack({410, 62, 532, 160}));
+    ClickCell(1, 10);  // clicks do nothing once the move is sent
+    EXPECT_EQ(mails->sent.size(), 1u);
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(gameState.screenState, MainMenu);
+}
+
+}  // namespace

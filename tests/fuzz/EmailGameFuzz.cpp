@@ -1,0 +1,94 @@
+// libFuzzer target for the e-mail game reader: the armour, the checks of the
+// record and the replay. Any input must be read without a crash, an overrun
+// or a change to the live game; a game it accepts must write and read back
+// the same and enter the game state with every count in range. Inputs of
+// 1268 bytes or more are also taken as a bare record, armoured here, so that
+// the checks behind the armour's checksum are reached.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/GameState.h"
+#include "email/Armour.h"
+#include "email/GameRecord.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+bool SameRecord(const EmailGameRecord& a, const EmailGameRecord& b) {
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (a.emailAddress[seat] != b.emailAddress[seat] || a.seatName[seat] != b.seatName[seat] ||
+            a.chatText[seat] != b.chatText[seat] || a.playerType[seat] != b.playerType[seat] ||
+            a.lastMoveIndex[seat] != b.lastMoveIndex[seat])
+            return false;
+    }
+    return a.movesMade == b.movesMade && a.seatToMove == b.seatToMove &&
+           std::memcmp(a.moveColumn, b.moveColumn, sizeof a.moveColumn) == 0 &&
+           std::memcmp(a.moveRow, b.moveRow, sizeof a.moveRow) == 0 &&
+           std::memcmp(a.moveSeat, b.moveSeat, sizeof a.moveSeat) == 0 &&
+           std::memcmp(a.startBoard, b.startBoard, sizeof a.startBoard) == 0;
+}
+
+// A live game the reader must leave alone: a marked board and counters.
+void MarkLiveGame() {
+    ResetGameState();
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 12; ++r)
+            gameState.board[c][r] = (c * 7 + r) % 9;
+    gameState.emailMovesMade = 42;
+    gameState.playerScore[2] = 1234;
+}
+
+bool LiveGameUntouched() {
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 12; ++r)
+            if (gameState.board[c][r] != (c * 7 + r) % 9)
+                return false;
+    return gameState.emailMovesMade == 42 && gameState.playerScore[2] == 1234;
+}
+
+void Accepted(const EmailGameRecord& record) {
+    const std::string text = EmailGameFileText(record);
+    std::string reason;
+    const auto again = ReadEmailGameText(text, &reason);
+    Check(again && SameRecord(*again, record));
+
+    EnterEmailGame(record);
+    const auto& s = gameState;
+    Check(s.playerCount >= 2 && s.playerCount <= 4);
+    Check(s.replayPosition >= 0 && s.replayPosition <= record.movesMade);
+    Check(s.replaySeat >= -1 && s.replaySeat <= 4);
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 12; ++r) {
+            const bool border = c == 0 || c == 11 || r == 0 || r == 11;
+            Check(border ? s.board[c][r] == 0 : s.board[c][r] >= 0 && s.board[c][r] <= 4);
+        }
+}
+
+void Try(std::string_view text) {
+    MarkLiveGame();
+    std::string reason;
+    const auto record = ReadEmailGameText(text, &reason);
+    Check(LiveGameUntouched());
+    Check(record.has_value() == reason.empty());
+    if (record)
+        Accepted(*record);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Try(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (size >= kEmailRecordSize) {
+        const std::string text = EncodeArmour(data, kEmailRecordSize);
+        Try(text);
+    }
+    return 0;
+}
