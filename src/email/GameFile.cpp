@@ -152,4 +152,3 @@ void DeleteEmailGameFile() {
     std::error_code ec;
     std::filesystem::remove(plat::Paths::EmailGameFile(), ec);
 }
-
