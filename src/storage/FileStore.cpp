@@ -6,19 +6,62 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
+SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    SmallFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        if (error == ENOENT || error == ENOTDIR) {
+            file.status = FileStatus::Missing;
+        } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            file.status = FileStatus::Damaged;  // a socket, or a device without a driver
+        } else {
+            file.status = FileStatus::Unreadable;
+            file.error = error;
+        }
+        return file;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        file.status = FileStatus::Damaged;
+        return file;
+    }
     char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            file.status = FileStatus::Unreadable;
+            file.error = errno;
+            break;
+        }
+        if (got == 0) {
+            file.status = FileStatus::Read;
+            break;
+        }
+        if (file.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            file.status = FileStatus::Damaged;
+            break;
+        }
+        file.bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (file.status != FileStatus::Read)
+        file.bytes.clear();
+    return file;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    SmallFile file = ReadSmallFile(path);
+    if (file.status != FileStatus::Read)
+        return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::string WithCrLf(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +10,30 @@
 
 // Reading and writing the game's small files in its data folder.
 
-// The whole file, or nothing when it cannot be opened for reading.
+// What reading one of the game's small files found.
+enum class FileStatus {
+    Read,        // a regular file, read whole
+    Missing,     // nothing there
+    Unreadable,  // there, but it may not be opened (permissions, a loop of links)
+    Damaged,     // not a regular file (a pipe, a device, a folder), or over the size cap
+};
+
+struct SmallFile {
+    FileStatus status = FileStatus::Missing;
+    std::string bytes;  // the contents, when status is Read
+    int error = 0;      // errno of the failed open, when status is Unreadable
+};
+
+// Far above the largest file the game writes (a few kilobytes).
+inline constexpr std::size_t kSmallFileCap = 1 << 20;
+
+// Reads a file that anyone could have put in our place: it is opened without
+// blocking (a named pipe cannot stall us), must be a regular file (a link to
+// a device or a pipe is Damaged), and is read up to maxBytes (a larger file
+// is Damaged). Every file the game reads goes through here.
+SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileCap);
+
+// The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Text as a text-mode write stores it: every line feed becomes CR LF.

@@ -149,12 +149,10 @@ void ReadTopScoresFile() {
 void LoadTopScores(int kind) {
     if (kind != kLevelScores && kind != kPracticeScores)
         return;
-    std::FILE* file = std::fopen(TopScoresPath().c_str(), "rb");
-    if (!file) {
+    if (ReadSmallFile(TopScoresPath()).status == FileStatus::Missing) {
         ClearTopScores();
         return;
     }
-    std::fclose(file);
     ReadTopScoresFile();
 }
 

@@ -1,0 +1,138 @@
+// Files that someone else put where the game keeps its own: pipes, links to
+// devices, folders, files far too large. Reading them must neither hang nor
+// swell; they count as damaged.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "StorageFixture.h"
+#include "board/GameState.h"
+#include "email/Armour.h"
+#include "presentation/platform/Paths.h"
+#include "storage/FileStore.h"
+#include "storage/Integration.h"
+#include "storage/Scores.h"
+#include "storage/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using HostileFilesTest = StorageTest;
+
+// Runs body in a child process that is stopped after a few seconds: a
+// reader that blocks in open() or reads for ever fails here instead of
+// stalling the test.
+bool FinishesInTime(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(5);
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Intruder {
+    const char* name;
+    void (*make)(const fs::path& path);
+    bool replaceable;  // a save can rename a new file over it
+};
+
+const Intruder kIntruders[] = {
+    {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+    {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+    {"link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); },
+     true},
+    {"two megabytes", [](const fs::path& p) { std::ofstream(p) << std::string(2 << 20, '1'); },
+     true},
+    {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, false},
+};
+
+struct GameFile {
+    const char* name;
+    fs::path (*path)();
+    std::function<void()> load;
+    // What the file holds after the game replaced the intruder.
+    std::function<void(const std::string&)> check;
+};
+
+const GameFile kGameFiles[] = {
+    {"top scores", TopScoresPath, [] { LoadTopScores(1); },
+     [](const std::string& bytes) {
+         const auto payload = DecodeArmour(bytes);
+         ASSERT_TRUE(payload);
+         EXPECT_EQ(payload->size(), 1024u);
+     }},
+    {"settings", SettingsPath, [] { LoadSettings(); },
+     [](const std::string& bytes) {
+         EXPECT_EQ(bytes, "1\r\n2\r\n1\r\n0\r\n4\r\n0\r\n1\r\n2\r\n3\r\n");
+     }},
+    {"version marker", [] { return plat::Paths::DataDir() / "vt_ver.dat"; },
+     [] { CheckIntegrationVersion(); }, [](const std::string& bytes) { EXPECT_EQ(bytes, "103"); }},
+};
+
+TEST_F(HostileFilesTest, IntrudersAreDamagedFilesAndGetReplaced) {
+    for (const GameFile& file : kGameFiles) {
+        for (const Intruder& intruder : kIntruders) {
+            SCOPED_TRACE(std::string(file.name) + ", " + intruder.name);
+            const fs::path path = file.path();
+            fs::remove_all(path);
+            intruder.make(path);
+            EXPECT_TRUE(FinishesInTime(file.load)) << "the reader hung or died";
+            if (intruder.replaceable) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+                file.check(ReadFile(path));
+            } else {
+                EXPECT_TRUE(fs::is_directory(path / "inside"));
+            }
+        }
+    }
+}
+
+TEST_F(HostileFilesTest, SmallFileReaderSaysWhatItFound) {
+    const fs::path dir = DataDir();
+    fs::create_directories(dir);
+    WriteFile(dir / "plain", "12345");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink("loop", dir / "loop");
+    fs::create_symlink("nowhere", dir / "dangling");
+    const struct {
+        const char* name;
+        std::size_t cap;
+        FileStatus status;
+        const char* bytes;
+    } cases[] = {
+        {"plain", kSmallFileCap, FileStatus::Read, "12345"},
+        {"plain", 5, FileStatus::Read, "12345"},
+        {"plain", 4, FileStatus::Damaged, ""},
+        {"pipe", kSmallFileCap, FileStatus::Damaged, ""},
+        {"zero", kSmallFileCap, FileStatus::Damaged, ""},
+        {"loop", kSmallFileCap, FileStatus::Unreadable, ""},
+        {"dangling", kSmallFileCap, FileStatus::Missing, ""},
+        {"absent", kSmallFileCap, FileStatus::Missing, ""},
+        {"plain/below", kSmallFileCap, FileStatus::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
+        const SmallFile read = ReadSmallFile(dir / c.name, c.cap);
+        EXPECT_EQ(static_cast<int>(read.status), static_cast<int>(c.status));
+        EXPECT_EQ(read.bytes, c.bytes);
+    }
+    EXPECT_EQ(ReadSmallFile(dir / "loop").error, ELOOP);
+}
+
+}  // namespace
