@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,12 @@ SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes)
     if (file.status != FileStatus::Read)
         file.bytes.clear();
     return file;
+}
+
+void ReportKeptFile(const std::filesystem::path& path, int error) {
+    std::fprintf(stderr,
+                 "vortle: cannot read %s (%s): it is left as it is and not saved this time\n",
+                 path.c_str(), std::strerror(error));
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

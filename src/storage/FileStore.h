@@ -33,6 +33,10 @@ inline constexpr std::size_t kSmallFileCap = 1 << 20;
 // is Damaged). Every file the game reads goes through here.
 SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileCap);
 
+// Says once on standard error that a file which is there could not be read
+// and is left as it is: the game runs on without writing over it.
+void ReportKeptFile(const std::filesystem::path& path, int error);
+
 // The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

@@ -2,11 +2,13 @@
 // devices, folders, files far too large. Reading them must neither hang nor
 // swell; they count as damaged.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,105 @@ TEST_F(HostileFilesTest, SmallFileReaderSaysWhatItFound) {
         EXPECT_EQ(read.bytes, c.bytes);
     }
     EXPECT_EQ(ReadSmallFile(dir / "loop").error, ELOOP);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs body in a child process with its standard error going to errFile;
+// when uid is not -1 and we are the superuser, the child drops to that user
+// first (with the test's folder handed over to it), so that permissions bind.
+// Returns whether body returned true.
+bool RunInChild(const fs::path& tree, uid_t uid, const fs::path& errFile,
+                const std::function<bool()>& body) {
+    const bool drop = uid != static_cast<uid_t>(-1) && ::geteuid() == 0;
+    if (drop) {
+        for (const auto& entry : fs::recursive_directory_iterator(tree))
+            EXPECT_EQ(::lchown(entry.path().c_str(), uid, uid), 0) << entry.path();
+        EXPECT_EQ(::lchown(tree.c_str(), uid, uid), 0);
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(err, 2) < 0 || (drop && (::setgid(uid) != 0 || ::setuid(uid) != 0)))
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A scores or settings file that is there but cannot be read is never
+// written over: the game runs on the defaults in memory, every later save
+// skips it, and standard error says why, once per file.
+TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
+    const fs::path errFile = root / "stderr.txt";
+    for (const char* how : {"mode 000", "loop of links"}) {
+        SCOPED_TRACE(how);
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        for (int r = 1; r <= kTopScoreRanks; ++r)
+            practiceList[r] = {"Old", 0, 100 - r};
+        SaveTopScores();
+        WriteFile(SettingsPath(), "0\r\n1\r\n0\r\n1\r\n3\r\n-1\r\n0\r\n4\r\n2\r\n");
+        const std::string scoresBefore = ReadFile(TopScoresPath());
+        const std::string settingsBefore = ReadFile(SettingsPath());
+        const bool loop = std::string(how) == "loop of links";
+        for (const fs::path& path : {TopScoresPath(), SettingsPath()}) {
+            if (loop) {
+                fs::remove(path);
+                fs::create_symlink(path.filename(), path);
+            } else {
+                fs::permissions(path, fs::perms::none);
+            }
+        }
+        const bool ok = RunInChild(root, loop ? static_cast<uid_t>(-1) : 65534, errFile, [] {
+            ResetGameState();
+            LoadSettings();
+            LoadTopScores(1);
+            const bool defaults = gameState.soundOn == 1 && gameState.playerCount == 4 &&
+                                  practiceList[1].name == "NONE";
+            gameState.lastName = "New";
+            gameState.displayScore = 500;
+            AddTopScore(4);
+            ClearTopScores();
+            gameState.soundOn = 0;
+            SaveSettings();
+            LoadTopScores(1);
+            LoadSettings();
+            return defaults && practiceList[1].name == "NONE";
+        });
+        EXPECT_TRUE(ok);
+        for (const fs::path& path : {TopScoresPath(), SettingsPath()}) {
+            if (loop) {
+                EXPECT_TRUE(fs::is_symlink(path)) << path;
+                EXPECT_EQ(fs::read_symlink(path), path.filename());
+            } else {
+                EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::none);
+            }
+        }
+        if (!loop) {
+            fs::permissions(TopScoresPath(), fs::perms::owner_read);
+            fs::permissions(SettingsPath(), fs::perms::owner_read);
+            EXPECT_EQ(ReadFile(TopScoresPath()), scoresBefore);
+            EXPECT_EQ(ReadFile(SettingsPath()), settingsBefore);
+        }
+        // Said once for each file, at each start (the test starts twice).
+        const std::string err = ReadFile(errFile);
+        EXPECT_EQ(CountLines(err), 4) << err;
+        EXPECT_NE(err.find(TopScoresPath().string()), std::string::npos) << err;
+        EXPECT_NE(err.find(SettingsPath().string()), std::string::npos) << err;
+        EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+    }
 }
 
 }  // namespace
