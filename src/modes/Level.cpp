@@ -94,7 +94,7 @@ void DrawSummaryMessage(int code) {
         Text(LevelSummaryMessage(0, gameState.levelNumber, 0), kMessageRect, plat::kTextCenter,
              mediumFont, gameState.returnHot == 1 ? kWhite : kOrange);
     } else if (code == 1) {
-        if (gameState.soundOn == 1) {
+        if (SoundIsOn()) {
             plat::ThePlatform().PlaySound("cheers.wav", false);
         }
         const int level = gameState.levelNumber;

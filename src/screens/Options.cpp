@@ -75,7 +75,7 @@ constexpr int kOffPieceX = 435;
 bool OnChosen(int row) {
     switch (row) {
         case kSoundRow:
-            return gameState.soundOn == 1;
+            return SoundIsOn();
         case kCreditsRow:
             return gameState.creditsAnimated != 1;
         default:
@@ -206,12 +206,12 @@ void OptionsClick(plat::Point p) {
         s.shortcutsHot = 0;
         ShowShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
-        if (s.soundOn == 0) {
+        if (!SoundIsOn()) {
             s.soundOn = 1;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kSoundRow].offClick.Contains(p)) {
-        if (s.soundOn == 1) {
+        if (SoundIsOn()) {
             s.soundOn = 0;
             ShowRowSwitched(kSoundRow);
         }
@@ -249,7 +249,7 @@ void OptionsClick(plat::Point p) {
 }
 
 void ToggleSound() {
-    gameState.soundOn = (gameState.soundOn + 1) % 2;
+    gameState.soundOn = SoundIsOn() ? 0 : 1;
     if (gameState.screenState == Options) {
         ShowRowSwitched(kSoundRow);
     }
