@@ -75,6 +75,11 @@ std::filesystem::path Paths::EmailGameFile() {
 std::string BuildCommandLine(const std::vector<std::string>& args) {
     std::string line;
     for (const std::string& arg : args) {
+        // A double quote cannot be written inside the quotes: the reader of
+        // the line would end the argument there and take the rest for another.
+        // Such an argument is refused, and so is everything after it.
+        if (arg.find('"') != std::string::npos)
+            break;
         if (!line.empty()) line += ' ';
         line += '"';
         line += arg;

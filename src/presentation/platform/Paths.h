@@ -24,7 +24,8 @@ struct Paths {
 };
 
 // The command line as one string, each argument in double quotes, the program
-// path first, separated by single blanks.
+// path first, separated by single blanks. An argument holding a double quote
+// cannot be quoted so: it and the arguments after it are left out.
 std::string BuildCommandLine(const std::vector<std::string>& args);
 
 }  // namespace plat
