@@ -100,6 +100,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    // The game's files always have a folder of their own: a path without one
+    // (no data folder) is not written to whatever the current folder is.
+    if (!path.is_absolute())
+        return false;
     const std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());

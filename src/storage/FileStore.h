@@ -47,6 +47,6 @@ std::string WithCrLf(std::string_view text);
 // temporary file in the same folder, flushed to the disk and renamed over
 // the old file, so that a crash or a full disk mid-way leaves the old file
 // whole. The new file gets the permission bits of mode. Returns false (and
-// leaves the old file) when any step fails.
+// leaves the old file) when any step fails, or when the path is not absolute.
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                         mode_t mode = 0600);

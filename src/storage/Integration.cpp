@@ -64,7 +64,7 @@ bool Exists(const fs::path& path) {
 }
 
 fs::path MarkerPath() {
-    return plat::Paths::DataDir() / "vt_ver.dat";
+    return plat::Paths::DataFile("vt_ver.dat");
 }
 
 // Only the game itself, with its resources, registers: not a test program
@@ -274,6 +274,9 @@ void SetUpSystemIntegration() {
 }
 
 void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
+    // Without a home folder there is nowhere to register.
+    if (!places.dataHome.is_absolute())
+        return;
     const int update = CheckIntegrationVersion();
     const RegisteredFiles files = FilesUnder(places.dataHome);
     const bool registered = Exists(files.desktopEntry) && Exists(files.mimePackage);

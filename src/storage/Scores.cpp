@@ -75,7 +75,7 @@ void PlaceEntry(TopScoreEntry (&list)[kTopScoreRanks + 1], TopScoreEntry entry) 
 }  // namespace
 
 std::filesystem::path TopScoresPath() {
-    return plat::Paths::DataDir() / "qv_ts.vsc";
+    return plat::Paths::DataFile("qv_ts.vsc");
 }
 
 std::string TopScoresPayload() {

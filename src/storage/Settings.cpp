@@ -74,7 +74,7 @@ class NumberReader {
 }  // namespace
 
 std::filesystem::path SettingsPath() {
-    return plat::Paths::DataDir() / "vortle.vsc";
+    return plat::Paths::DataFile("vortle.vsc");
 }
 
 void SaveSettings() {
