@@ -237,3 +237,37 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// An existing data folder of the user's own is made private at start-up; a
+// folder that belongs to someone else is left alone.
+TEST_F(HostileFilesTest, OwnDataFolderBecomesPrivate) {
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool foreign;
+        fs::perms expected;
+    } cases[] = {
+        {"own, 0755", fs::perms(0755), false, fs::perms(0700)},
+        {"own, 0777", fs::perms(0777), false, fs::perms(0700)},
+        {"own, 0711", fs::perms(0711), false, fs::perms(0700)},
+        {"own, 0700", fs::perms(0700), false, fs::perms(0700)},
+        {"someone else's, 0755", fs::perms(0755), true, fs::perms(0755)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.foreign && ::geteuid() != 0)
+            continue;  // only the superuser can give a folder away
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        fs::permissions(DataDir(), c.mode);
+        if (c.foreign) {
+            ASSERT_EQ(::chown(DataDir().c_str(), 65534, 65534), 0);
+        }
+        LoadSettings();
+        EXPECT_EQ(fs::status(DataDir()).permissions() & fs::perms::all, c.expected);
+    }
+}
+
+}  // namespace

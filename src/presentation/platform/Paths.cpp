@@ -22,15 +22,19 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
     return home.empty() ? home : home / fallback;
 }
 
-// Creates a folder (and its parents) private to the user; returns whether it
-// exists afterwards.
+// Creates a folder (and its parents) private to the user, or makes an
+// existing one of the user's own private; returns whether it exists
+// afterwards. A folder that belongs to someone else is left as it is.
 bool MakePrivateDir(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {
         std::filesystem::create_directories(dir, ec);
         ::chmod(dir.c_str(), 0700);
     }
-    return std::filesystem::is_directory(dir, ec);
+    struct stat info;
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700) ::chmod(dir.c_str(), 0700);
+    return true;
 }
 
 }  // namespace
