@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +100,29 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    if (!path.is_absolute())
+        return;
+    const std::string prefix = "." + path.filename().string() + ".";
+    constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kRandomPart ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool random =
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        std::error_code typeError;
+        if (random && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+            stale.push_back(entry.path());
+    }
+    for (const std::filesystem::path& file : stale)
+        std::filesystem::remove(file, ec);
+}
 
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
     // The game's files always have a folder of their own: a path without one

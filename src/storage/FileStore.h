@@ -43,6 +43,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // Text as a text-mode write stores it: every line feed becomes CR LF.
 std::string WithCrLf(std::string_view text);
 
+// Removes what a save of this file that was cut short (the game killed in
+// mid-write) left behind: the temporary files SaveFileAtomically names
+// ".<file name>.XXXXXX" in the same folder. Called when the file is loaded
+// at start-up.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // Replaces the file with the bytes in one step: they are written to a
 // temporary file in the same folder, flushed to the disk and renamed over
 // the old file, so that a crash or a full disk mid-way leaves the old file

@@ -199,6 +199,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
 
 int CheckIntegrationVersion() {
     const fs::path marker = MarkerPath();
+    RemoveStaleTemporaries(marker);
     if (const std::optional<std::string> text = ReadWholeFile(marker)) {
         std::size_t i = 0;
         while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))

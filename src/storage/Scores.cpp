@@ -164,6 +164,7 @@ void LoadTopScores(int kind) {
     if (kind != kLevelScores && kind != kPracticeScores)
         return;
     keepScoresFile = false;
+    RemoveStaleTemporaries(TopScoresPath());
     if (ReadSmallFile(TopScoresPath()).status == FileStatus::Missing) {
         ClearTopScores();
         return;

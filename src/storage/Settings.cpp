@@ -88,6 +88,7 @@ void SaveSettings() {
 
 void LoadSettings() {
     keepSettingsFile = false;
+    RemoveStaleTemporaries(SettingsPath());
     const SmallFile file = ReadSmallFile(SettingsPath());
     if (file.status == FileStatus::Read) {
         NumberReader reader(file.bytes);
