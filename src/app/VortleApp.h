@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,3 +20,8 @@ class CVortleApp {
 // The process command line, each argument in double quotes, program first.
 const std::string& ProcessCommandLine();
 void SetProcessCommandLine(std::string line);
+
+// Whether the resources folder holds every file its list (resources.list,
+// written by the build) names: empty when it does, else one line saying
+// which folder was searched and what is missing.
+std::string CheckResources(const std::filesystem::path& dir);

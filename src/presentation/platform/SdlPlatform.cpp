@@ -157,6 +157,18 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
         std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
         return;
     }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // game would run unseen for ever. Only a user who asked for such a
+    // driver by name gets it.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr,
+                     "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+        SDL_Quit();
+        return;
+    }
     videoReady_ = true;
     scale_ = ChooseScale(scale);
 }

@@ -32,7 +32,8 @@ class SdlPlatform : public Platform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Whether SDL's video came up (a display was found).
+    // Whether SDL's video came up on a real display. When it did not, one
+    // line on standard error has said why.
     bool VideoReady() const { return videoReady_; }
     // The whole factor every framebuffer pixel is magnified by.
     int Scale() const { return scale_; }
