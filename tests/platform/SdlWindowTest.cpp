@@ -602,6 +602,46 @@ TEST_F(SdlDialogTest, MainWindowClicksDuringAMessageBoxAreDropped) {
     EXPECT_EQ(recorder_.log, std::vector<std::string>{});
 }
 
+// A message quoting a path thousands of characters long: the box comes at
+// once, stays within the screen, and its OK button (centred, 12 pixels above
+// the bottom edge) closes it.
+TEST_F(SdlDialogTest, AMessageWithAVeryLongPathStaysOnTheScreen) {
+    std::string path;
+    while (path.size() < 3863)
+        path += "/home/player/Documents/vortle-games";
+    path.resize(3863);
+    std::atomic<bool> clickedAway{false};
+    helper_ = std::thread([this, &clickedAway] {
+        const unsigned long id = WaitForWindow("Long Caption");
+        if (id == 0) {
+            std::fprintf(stderr, "the message box never appeared\n");
+            std::_Exit(1);  // the test thread is stuck wrapping or in the modal loop
+        }
+        dialog_ = WindowGeometry(id);
+        const std::string ok = std::to_string(dialog_.x + dialog_.width / 2) + " " +
+                               std::to_string(dialog_.y + dialog_.height - 12 - 11);
+        // Click OK until the box goes (the first click can come before the
+        // box takes input); press Enter when clicks do not close it.
+        for (int i = 0; i < 20 && !clickedAway; ++i) {
+            Xdotool("mousemove " + ok + " click 1");
+            for (int check = 0; check < 20 && !clickedAway; ++check)
+                clickedAway = FindWindow("Long Caption") == 0;
+        }
+        if (FindWindow("Long Caption") != 0)
+            Xdotool("windowfocus --sync " + std::to_string(id) + " key Return");
+        done_ = true;
+    });
+    platform_->MessageBox("The game file " + path + " cannot be read.", "Long Caption");
+    helper_.join();
+    EXPECT_TRUE(done_);
+    EXPECT_GE(dialog_.x, 0);
+    EXPECT_GE(dialog_.y, 0);
+    EXPECT_LE(dialog_.x + dialog_.width, 1280);
+    EXPECT_LE(dialog_.y + dialog_.height, 1024);
+    EXPECT_GT(dialog_.height, 500) << "the text should use the room there is";
+    EXPECT_TRUE(clickedAway) << "the OK button could not be clicked";
+}
+
 TEST_F(SdlDialogTest, AMessageBoxBeforeTheWindowExistsIsCentredOnTheScreen) {
     // As for a warning at start-up, before the main window is made.
     platform_->DestroyWindow();
