@@ -2,7 +2,26 @@
 
 #include <toml++/toml.h>
 
+#include <cstring>
+
+#include "storage/FileStore.h"
+
 namespace {
+
+// Adds one line to the report of a bad file: the file, the line where the
+// parser knows it, and what is wrong.
+void Complain(std::string* error, const std::filesystem::path& file,
+              const toml::source_region& where, std::string_view what) {
+    if (!error)
+        return;
+    if (!error->empty())
+        *error += '\n';
+    *error += file.string();
+    if (where.begin.line > 0)
+        *error += ":" + std::to_string(where.begin.line);
+    *error += ": ";
+    *error += what;
+}
 
 // The text keys of the file and the setting each one fills.
 struct TextKey {
@@ -34,34 +53,63 @@ const TextKey kTextKeys[] = {
      [](Config& c) -> std::string& { return c.publisher.topScoresPageUrl; }},
 };
 
-// Keeps the first problem found; one report is enough.
-void Report(std::string* error, const std::filesystem::path& file, const std::string& text) {
-    if (error && error->empty())
-        *error = file.string() + ": " + text;
+// The table of that name, or null (reported) when the key holds something else.
+const toml::table* Section(const toml::table& table, const char* name,
+                           const std::filesystem::path& file, std::string* error) {
+    const toml::node* node = table.get(name);
+    if (!node)
+        return nullptr;
+    if (!node->is_table()) {
+        Complain(error, file, node->source(), std::string("[") + name + "] must be a table");
+        return nullptr;
+    }
+    return node->as_table();
 }
 
 void ReadTextKeys(const toml::table& table, const std::filesystem::path& file, Config* config,
                   std::string* error) {
+    const toml::table* mailSection = Section(table, "mail", file, error);
+    const toml::table* publisherSection = Section(table, "publisher", file, error);
     for (const TextKey& key : kTextKeys) {
-        auto node = table[key.table][key.key];
+        const toml::table* section =
+            std::strcmp(key.table, "mail") == 0 ? mailSection : publisherSection;
+        const toml::node* node = section ? section->get(key.key) : nullptr;
         if (!node)
             continue;
-        if (auto text = node.value<std::string>()) {
+        if (auto text = node->value_exact<std::string>()) {
             key.field(*config) = *text;
         } else {
-            Report(error, file,
-                   std::string("[") + key.table + "] " + key.key + " must be a text in quotes");
+            Complain(error, file, node->source(),
+                     std::string("[") + key.table + "] " + key.key + " must be a text in quotes");
         }
     }
     if (!config->mail.transport.empty() && !mail::IsTransportName(config->mail.transport)) {
-        Report(error, file, "[mail] transport must be \"smtp\", \"sendmail\" or \"compose\"");
+        Complain(error, file, mailSection->get("transport")->source(),
+                 "[mail] transport must be \"smtp\", \"sendmail\" or \"compose\"");
         config->mail.transport.clear();
     }
     // A password never belongs in a file: only a command that prints it.
-    if (table["mail"]["smtp_password"])
-        Report(error, file,
-               "[mail] smtp_password is not read; name a program that prints the password in "
-               "smtp_password_command");
+    if (const toml::node* password = mailSection ? mailSection->get("smtp_password") : nullptr)
+        Complain(error, file, password->source(),
+                 "[mail] smtp_password is not read; name a program that prints the password in "
+                 "smtp_password_command");
+}
+
+// A key of the wrong type is reported like a value out of range; the default
+// stays.
+void ReadDisplayKeys(const toml::table& table, const std::filesystem::path& file, Config* config,
+                     std::string* error) {
+    const toml::table* display = Section(table, "display", file, error);
+    const toml::node* scale = display ? display->get("scale") : nullptr;
+    if (!scale)
+        return;
+    const auto text = scale->value_exact<std::string>();
+    const auto number = scale->value_exact<int64_t>();
+    if (number && *number >= 1 && *number <= 4) {
+        config->displayScale = static_cast<int>(*number);
+    } else if (!text || *text != "auto") {
+        Complain(error, file, scale->source(), "[display] scale must be \"auto\" or 1 to 4");
+    }
 }
 
 }  // namespace
@@ -73,38 +121,32 @@ void ApplyConfig(const Config& config) {
 
 Config LoadConfig(const std::filesystem::path& file, std::string* error) {
     Config config;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    const SmallFile read = ReadSmallFile(file);
+    if (read.status == FileStatus::Missing)
         return config;
+    if (read.status != FileStatus::Read) {
+        Complain(error, file, toml::source_region{},
+                 read.status == FileStatus::Unreadable ? std::strerror(read.error)
+                                                       : "not a regular file of at most 1 MB");
+        return config;
+    }
     toml::table table;
 #if TOML_EXCEPTIONS
     try {
-        table = toml::parse_file(file.string());
+        table = toml::parse(read.bytes, file.string());
     } catch (const toml::parse_error& e) {
-        if (error)
-            *error = file.string() + ": " + std::string(e.description());
+        Complain(error, file, e.source(), e.description());
         return Config{};
     }
 #else
-    toml::parse_result parsed = toml::parse_file(file.string());
+    toml::parse_result parsed = toml::parse(read.bytes, file.string());
     if (!parsed) {
-        if (error)
-            *error = file.string() + ": " + std::string(parsed.error().description());
+        Complain(error, file, parsed.error().source(), parsed.error().description());
         return Config{};
     }
     table = std::move(parsed).table();
 #endif
     ReadTextKeys(table, file, &config, error);
-    auto scale = table["display"]["scale"];
-    if (auto text = scale.value<std::string>()) {
-        if (*text != "auto")
-            Report(error, file, "[display] scale must be \"auto\" or 1 to 4");
-    } else if (auto number = scale.value<int64_t>()) {
-        if (*number >= 1 && *number <= 4) {
-            config.displayScale = static_cast<int>(*number);
-        } else {
-            Report(error, file, "[display] scale must be \"auto\" or 1 to 4");
-        }
-    }
+    ReadDisplayKeys(table, file, &config, error);
     return config;
 }

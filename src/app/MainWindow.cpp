@@ -118,7 +118,7 @@ void CMainWindow::ShowTitle() {
                              plat::kClientRect);
     }
     gameState.titlePending = 0;
-    if (gameState.soundOn)
+    if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
     for (int i = 0; i < kTitleHoldSteps; ++i)
         Platform().Sleep(kTitleHoldStepMs);
@@ -352,7 +352,7 @@ void CMainWindow::OnEnter() {
 }
 
 void CMainWindow::Quit() {
-    if (gameState.soundOn)
+    if (SoundIsOn())
         Platform().PlaySound("exit.wav", true);
     Platform().SetCursor(arrowCursor);
     Platform().DestroyWindow();

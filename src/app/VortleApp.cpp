@@ -6,11 +6,15 @@
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/platform/Platform.h"
+#include "storage/FileStore.h"
 #include "storage/Integration.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
 namespace {
+
+// The build's list of every file in the resources folder.
+constexpr char kResourceList[] = "resources.list";
 
 const char kDepthCaption[] = "QIRO Vortle Color Depth Verification";
 const char kDepthMessage16[] =
@@ -36,6 +40,33 @@ void CheckColourDepth() {
 }
 
 }  // namespace
+
+std::string CheckResources(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return "no resources folder at " + dir.string();
+    const SmallFile list = ReadSmallFile(dir / kResourceList);
+    if (list.status != FileStatus::Read)
+        return "incomplete resources folder " + dir.string() + ": " + kResourceList + " is missing";
+    std::size_t start = 0;
+    int listed = 0;
+    while (start < list.bytes.size()) {
+        std::size_t end = list.bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = list.bytes.size();
+        const std::string name = list.bytes.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+            continue;
+        ++listed;
+        if (!std::filesystem::is_regular_file(dir / name, ec))
+            return "incomplete resources folder " + dir.string() + ": " + name + " is missing";
+    }
+    if (listed == 0)
+        return "incomplete resources folder " + dir.string() + ": " + kResourceList +
+               " lists nothing";
+    return {};
+}
 
 bool CVortleApp::InitInstance() {
     gameState.creditsAnimated = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,3 +16,8 @@ class CVortleApp {
   private:
     std::unique_ptr<CMainWindow> mainWindow_;
 };
+
+// Whether the resources folder holds every file its list (resources.list,
+// written by the build) names: empty when it does, else one line saying
+// which folder was searched and what is missing.
+std::string CheckResources(const std::filesystem::path& dir);

@@ -51,7 +51,14 @@ int main(int argc, char** argv) {
     const Config config = LoadConfig(plat::Paths::ConfigFile(), &configError);
     ApplyConfig(config);
 
+    // Without its pictures, sounds and font the game cannot show itself.
+    if (const std::string problem = CheckResources(plat::Paths::ResourceDir()); !problem.empty()) {
+        std::fprintf(stderr, "vortle: %s\n", problem.c_str());
+        return 1;
+    }
     plat::SdlPlatform platform(config.displayScale, plat::Paths::ResourceDir());
+    if (!platform.VideoReady())
+        return 1;  // no display: nothing is written
     plat::SetPlatform(&platform);
     if (!configError.empty()) {
         std::fprintf(stderr, "vortle: %s\n", configError.c_str());

@@ -140,5 +140,11 @@ struct GameState {
 
 extern GameState gameState;
 
+// Sound is on only while soundOn holds 1; any other value counts as off,
+// for the sounds, the options screen and the keys alike.
+inline bool SoundIsOn() {
+    return gameState.soundOn == 1;
+}
+
 // Restores every field to its start value (used by tests between cases).
 void ResetGameState();

@@ -120,7 +120,7 @@ void AnimateRemoval(int selectedValue, int frames) {
 }
 
 void PlayComboSound(ScoreMode mode, int mover) {
-    if (gameState.soundOn != 1) {
+    if (!SoundIsOn()) {
         return;
     }
     const bool own = SeatsMode(mode) && SelectedValue() == mover + 4;

@@ -93,7 +93,7 @@ void DrawSummaryMessage(int code) {
     if (code == SummaryGoalsView) {
         DrawTextButton(kReturn, gameState.returnHot == kReturn.number ? kWhite : kReturn.normal);
     } else if (code == SummaryPassed) {
-        if (gameState.soundOn == 1) {
+        if (SoundIsOn()) {
             plat::ThePlatform().PlaySound("cheers.wav", false);
         }
         const int level = gameState.levelNumber;

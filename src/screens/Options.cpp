@@ -93,7 +93,7 @@ constexpr int kOffPieceX = 435;
 bool OnChosen(int row) {
     switch (row) {
         case kSoundRow:
-            return gameState.soundOn == 1;
+            return SoundIsOn();
         case kCreditsRow:
             return gameState.creditsAnimated != 1;
         default:
@@ -226,12 +226,12 @@ void OptionsClick(plat::Point p) {
         s.shortcutsHot = 0;
         ShowShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
-        if (s.soundOn == 0) {
+        if (!SoundIsOn()) {
             s.soundOn = 1;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kSoundRow].offClick.Contains(p)) {
-        if (s.soundOn == 1) {
+        if (SoundIsOn()) {
             s.soundOn = 0;
             ShowRowSwitched(kSoundRow);
         }
@@ -291,7 +291,7 @@ int OptionsButtonAt(plat::Point p) {
 }
 
 void ToggleSound() {
-    gameState.soundOn = (gameState.soundOn + 1) % 2;
+    gameState.soundOn = SoundIsOn() ? 0 : 1;
     if (gameState.screenState == Options) {
         ShowRowSwitched(kSoundRow);
     }

@@ -80,7 +80,7 @@ void ShowScoreEntry(int list) {
     Text((level ? "Overall Rating:  " : "Practice Mode Rating:  ") +
              RatingTitle(level ? kLevelScores : kPracticeScores, s.displayScore),
          {60, 225, 560, 275}, plat::kTextCenter, mediumFont, kOrange);
-    if (s.soundOn) {
+    if (SoundIsOn()) {
         plat::ThePlatform().PlaySound(level ? "cheers2.wav" : "cheers.wav", false);
     }
     Text("Enter your name: ", {20, 280, 250, 325}, plat::kTextLeft, mediumFont, kWhite);

@@ -172,7 +172,7 @@ void ShowTopScores() {
     if (s.screenState == TopScores) {
         DrawScoreButtons();
     }
-    if (s.soundOn && s.screenState != Demo) {
+    if (SoundIsOn() && s.screenState != Demo) {
         const bool any = levelList[1].score != 0 || practiceList[1].score != 0;
         platform.PlaySound(any ? "cheers.wav" : "boos.wav", false);
     }

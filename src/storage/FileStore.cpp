@@ -4,21 +4,73 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
+SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    SmallFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        if (error == ENOENT || error == ENOTDIR) {
+            file.status = FileStatus::Missing;
+        } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            file.status = FileStatus::Damaged;  // a socket, or a device without a driver
+        } else {
+            file.status = FileStatus::Unreadable;
+            file.error = error;
+        }
+        return file;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        file.status = FileStatus::Damaged;
+        return file;
+    }
     char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            file.status = FileStatus::Unreadable;
+            file.error = errno;
+            break;
+        }
+        if (got == 0) {
+            file.status = FileStatus::Read;
+            break;
+        }
+        if (file.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            file.status = FileStatus::Damaged;
+            break;
+        }
+        file.bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (file.status != FileStatus::Read)
+        file.bytes.clear();
+    return file;
+}
+
+void ReportKeptFile(const std::filesystem::path& path, int error) {
+    std::fprintf(stderr,
+                 "vortle: cannot read %s (%s): it is left as it is and not saved this time\n",
+                 path.c_str(), std::strerror(error));
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    SmallFile file = ReadSmallFile(path);
+    if (file.status != FileStatus::Read)
+        return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::string WithCrLf(std::string_view text) {
@@ -49,7 +101,34 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    if (!path.is_absolute())
+        return;
+    const std::string prefix = "." + path.filename().string() + ".";
+    constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kRandomPart ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool random =
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        std::error_code typeError;
+        if (random && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+            stale.push_back(entry.path());
+    }
+    for (const std::filesystem::path& file : stale)
+        std::filesystem::remove(file, ec);
+}
+
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    // The game's files always have a folder of their own: a path without one
+    // (no data folder) is not written to whatever the current folder is.
+    if (!path.is_absolute())
+        return false;
     const std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,16 +10,49 @@
 
 // Reading and writing the game's small files in its data folder.
 
-// The whole file, or nothing when it cannot be opened for reading.
+// What reading one of the game's small files found.
+enum class FileStatus {
+    Read,        // a regular file, read whole
+    Missing,     // nothing there
+    Unreadable,  // there, but it may not be opened (permissions, a loop of links)
+    Damaged,     // not a regular file (a pipe, a device, a folder), or over the size cap
+};
+
+struct SmallFile {
+    FileStatus status = FileStatus::Missing;
+    std::string bytes;  // the contents, when status is Read
+    int error = 0;      // errno of the failed open, when status is Unreadable
+};
+
+// Far above the largest file the game writes (a few kilobytes).
+inline constexpr std::size_t kSmallFileCap = 1 << 20;
+
+// Reads a file that anyone could have put in our place: it is opened without
+// blocking (a named pipe cannot stall us), must be a regular file (a link to
+// a device or a pipe is Damaged), and is read up to maxBytes (a larger file
+// is Damaged). Every file the game reads goes through here.
+SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileCap);
+
+// Says once on standard error that a file which is there could not be read
+// and is left as it is: the game runs on without writing over it.
+void ReportKeptFile(const std::filesystem::path& path, int error);
+
+// The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Text as a text-mode write stores it: every line feed becomes CR LF.
 std::string WithCrLf(std::string_view text);
 
+// Removes what a save of this file that was cut short (the game killed in
+// mid-write) left behind: the temporary files SaveFileAtomically names
+// ".<file name>.XXXXXX" in the same folder. Called when the file is loaded
+// at start-up.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // Replaces the file with the bytes in one step: they are written to a
 // temporary file in the same folder, flushed to the disk and renamed over
 // the old file, so that a crash or a full disk mid-way leaves the old file
 // whole. The new file gets the permission bits of mode. Returns false (and
-// leaves the old file) when any step fails.
+// leaves the old file) when any step fails, or when the path is not absolute.
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                         mode_t mode = 0600);

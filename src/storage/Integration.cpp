@@ -64,7 +64,7 @@ bool Exists(const fs::path& path) {
 }
 
 fs::path MarkerPath() {
-    return plat::Paths::DataDir() / "vt_ver.dat";
+    return plat::Paths::DataFile("vt_ver.dat");
 }
 
 // Only the game itself, with its resources, registers: not a test program
@@ -237,6 +237,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output,
 
 int CheckIntegrationVersion() {
     const fs::path marker = MarkerPath();
+    RemoveStaleTemporaries(marker);
     if (const std::optional<std::string> text = ReadWholeFile(marker)) {
         std::size_t i = 0;
         while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
@@ -346,6 +347,9 @@ void SetUpSystemIntegration() {
 }
 
 void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
+    // Without a home folder there is nowhere to register.
+    if (!places.dataHome.is_absolute())
+        return;
     const int update = CheckIntegrationVersion();
     const RegisteredFiles files = FilesUnder(places.dataHome);
     const bool systemWide = InstalledSystemWide(places);

@@ -24,6 +24,10 @@ constexpr std::size_t kNameLength = 10;
 constexpr int kItemsRead = 94;
 constexpr int kPracticeFirstItem = 64;
 
+// Set while the file is there but could not be read (permissions, for one):
+// it is never written over, so that a passing glitch loses no scores.
+bool keepScoresFile = false;
+
 // A number read the way atol reads it: leading blanks, a sign, digits;
 // anything else ends it, and a line without digits gives 0.
 int ParseNumber(const std::string& line) {
@@ -70,7 +74,7 @@ void PlaceEntry(TopScoreEntry (&list)[kTopScoreRanks + 1], TopScoreEntry entry) 
 }  // namespace
 
 std::filesystem::path TopScoresPath() {
-    return plat::Paths::DataDir() / "qv_ts.vsc";
+    return plat::Paths::DataFile("qv_ts.vsc");
 }
 
 std::string TopScoresPayload() {
@@ -121,6 +125,8 @@ void ParseTopScoresPayload(const std::string& payload) {
 }
 
 void SaveTopScores() {
+    if (keepScoresFile)
+        return;
     const std::string payload = TopScoresPayload();
     std::string file = WithCrLf(EncodeArmour(payload.data(), payload.size()));
     file += '\0';
@@ -136,8 +142,16 @@ void ClearTopScores() {
 }
 
 void ReadTopScoresFile() {
-    const std::optional<std::string> file = ReadWholeFile(TopScoresPath());
-    const auto payload = file ? DecodeArmour(*file) : std::nullopt;
+    const SmallFile file = ReadSmallFile(TopScoresPath());
+    if (file.status == FileStatus::Unreadable) {
+        for (int r = 1; r <= kTopScoreRanks; ++r)
+            levelList[r] = practiceList[r] = TopScoreEntry{};
+        if (!keepScoresFile)
+            ReportKeptFile(TopScoresPath(), file.error);
+        keepScoresFile = true;
+        return;
+    }
+    const auto payload = file.status == FileStatus::Read ? DecodeArmour(file.bytes) : std::nullopt;
     if (!payload) {
         ClearTopScores();
         return;
@@ -148,12 +162,12 @@ void ReadTopScoresFile() {
 void LoadTopScores(int kind) {
     if (kind != kLevelScores && kind != kPracticeScores)
         return;
-    std::FILE* file = std::fopen(TopScoresPath().c_str(), "rb");
-    if (!file) {
+    keepScoresFile = false;
+    RemoveStaleTemporaries(TopScoresPath());
+    if (ReadSmallFile(TopScoresPath()).status == FileStatus::Missing) {
         ClearTopScores();
         return;
     }
-    std::fclose(file);
     ReadTopScoresFile();
 }
 

@@ -16,6 +16,10 @@ namespace {
 constexpr int kValueCount = 9;
 constexpr int kDefaults[kValueCount] = {1, 2, 1, 0, 4, 0, 1, 2, 3};
 
+// Set while the file is there but could not be read: it is never written
+// over, so that a passing permission glitch loses no settings.
+bool keepSettingsFile = false;
+
 // The nine values in the order of the file.
 int* Value(int index) {
     switch (index) {
@@ -69,10 +73,12 @@ class NumberReader {
 }  // namespace
 
 std::filesystem::path SettingsPath() {
-    return plat::Paths::DataDir() / "vortle.vsc";
+    return plat::Paths::DataFile("vortle.vsc");
 }
 
 void SaveSettings() {
+    if (keepSettingsFile)
+        return;
     std::string text;
     for (int i = 0; i < kValueCount; ++i)
         text += std::to_string(*Value(i)) + "\r\n";
@@ -80,9 +86,11 @@ void SaveSettings() {
 }
 
 bool LoadSettings() {
-    const std::optional<std::string> file = ReadWholeFile(SettingsPath());
-    if (file) {
-        NumberReader reader(*file);
+    keepSettingsFile = false;
+    RemoveStaleTemporaries(SettingsPath());
+    const SmallFile file = ReadSmallFile(SettingsPath());
+    if (file.status == FileStatus::Read) {
+        NumberReader reader(file.bytes);
         for (int i = 0; i < kValueCount; ++i) {
             const std::optional<int> value = reader.Next();
             if (!value)
@@ -97,6 +105,10 @@ bool LoadSettings() {
     }
     for (int i = 0; i < kValueCount; ++i)
         *Value(i) = kDefaults[i];
+    if (file.status == FileStatus::Unreadable) {
+        ReportKeptFile(SettingsPath(), file.error);
+        keepSettingsFile = true;
+    }
     SaveSettings();
     return false;
 }

@@ -205,7 +205,7 @@ void ShowVersusResult() {
     Colour colour = kWhite;
     if (winner != 0) {
         colour = kWinnerColours[winner];
-        if (s.soundOn) {
+        if (SoundIsOn()) {
             plat::ThePlatform().PlaySound(s.playerType[winner] == 0 ? "cheers.wav" : "boos.wav",
                                           false);
         }

@@ -196,6 +196,48 @@ TEST(SdlScale, AutoPicksTheLargestWholeFactorThatFits) {
     }
 }
 
+TEST(SdlScale, AnExplicitScaleFallsBackToTheLargestThatFits) {
+    struct Case {
+        int w, h, k;
+    };
+    for (Case c : {Case{1280, 800, 2}, Case{1280, 770, 2}, Case{1199, 1024, 1}, Case{1800, 1050, 3},
+                   Case{2400, 1400, 4}, Case{640, 480, 1}, Case{300, 200, 1}}) {
+        EXPECT_EQ(SdlPlatform::FittingScale(c.w, c.h), c.k) << c.w << "x" << c.h;
+    }
+}
+
+// On the 1280 x 1024 test screen scale 4 (2400 x 1400) cannot fit: the
+// window comes at scale 2, within the screen, and standard error says so.
+TEST_F(SdlWindowTest, ScaleFourOnASmallScreenFallsBackWithAMessage) {
+    platform_.reset();
+    testing::internal::CaptureStderr();
+    platform_ = std::make_unique<SdlPlatform>(4, resources_);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(platform_->VideoReady());
+    EXPECT_EQ(platform_->Scale(), 2);
+    EXPECT_EQ(said,
+              "vortle: scale 4 does not fit the screen area of 1280 x 1024: scale 2 is used\n");
+    ASSERT_TRUE(platform_->CreateMainWindow(kTitle, &recorder_));
+    platform_->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.erases > 0; }));
+    const unsigned long id = WaitForWindow(kTitle);
+    ASSERT_NE(id, 0u);
+    const Geometry g = WindowGeometry(id);
+    EXPECT_EQ(g.width, 1200);
+    EXPECT_EQ(g.height, 700);
+    EXPECT_GE(g.x, 0);
+    EXPECT_GE(g.y, 0);
+    EXPECT_LE(g.x + g.width, 1280);
+    EXPECT_LE(g.y + g.height, 1024);
+
+    // Scale 2 fits and is kept, silently.
+    platform_.reset();
+    testing::internal::CaptureStderr();
+    platform_ = std::make_unique<SdlPlatform>(2, resources_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(platform_->Scale(), 2);
+}
+
 TEST_F(SdlWindowTest, WindowIsCentredAt600x350AndShowsTheFramebufferInsideItsBorder) {
     const Geometry g = WindowGeometry(windowId_);
     EXPECT_EQ(g.width, 600);
@@ -600,6 +642,46 @@ TEST_F(SdlDialogTest, MainWindowClicksDuringAMessageBoxAreDropped) {
     helper_.join();
     Settle();
     EXPECT_EQ(recorder_.log, std::vector<std::string>{});
+}
+
+// A message quoting a path thousands of characters long: the box comes at
+// once, stays within the screen, and its OK button (centred, 12 pixels above
+// the bottom edge) closes it.
+TEST_F(SdlDialogTest, AMessageWithAVeryLongPathStaysOnTheScreen) {
+    std::string path;
+    while (path.size() < 3863)
+        path += "/home/player/Documents/vortle-games";
+    path.resize(3863);
+    std::atomic<bool> clickedAway{false};
+    helper_ = std::thread([this, &clickedAway] {
+        const unsigned long id = WaitForWindow("Long Caption");
+        if (id == 0) {
+            std::fprintf(stderr, "the message box never appeared\n");
+            std::_Exit(1);  // the test thread is stuck wrapping or in the modal loop
+        }
+        dialog_ = WindowGeometry(id);
+        const std::string ok = std::to_string(dialog_.x + dialog_.width / 2) + " " +
+                               std::to_string(dialog_.y + dialog_.height - 12 - 11);
+        // Click OK until the box goes (the first click can come before the
+        // box takes input); press Enter when clicks do not close it.
+        for (int i = 0; i < 20 && !clickedAway; ++i) {
+            Xdotool("mousemove " + ok + " click 1");
+            for (int check = 0; check < 20 && !clickedAway; ++check)
+                clickedAway = FindWindow("Long Caption") == 0;
+        }
+        if (FindWindow("Long Caption") != 0)
+            Xdotool("windowfocus --sync " + std::to_string(id) + " key Return");
+        done_ = true;
+    });
+    platform_->MessageBox("The game file " + path + " cannot be read.", "Long Caption");
+    helper_.join();
+    EXPECT_TRUE(done_);
+    EXPECT_GE(dialog_.x, 0);
+    EXPECT_GE(dialog_.y, 0);
+    EXPECT_LE(dialog_.x + dialog_.width, 1280);
+    EXPECT_LE(dialog_.y + dialog_.height, 1024);
+    EXPECT_GT(dialog_.height, 500) << "the text should use the room there is";
+    EXPECT_TRUE(clickedAway) << "the OK button could not be clicked";
 }
 
 TEST_F(SdlDialogTest, AMessageBoxBeforeTheWindowExistsIsCentredOnTheScreen) {

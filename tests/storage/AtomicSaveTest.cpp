@@ -2,8 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "StorageFixture.h"
 #include "board/GameState.h"
@@ -72,6 +75,28 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
             EXPECT_EQ(practiceList[r].score, save);
         }
     }
+
+    // A kill in mid-save can leave the save's temporary file behind (one
+    // is planted here as well, so the check does not rest on chance); the
+    // next start removes the game's own and nothing else.
+    WriteFile(DataDir() / ".qv_ts.vsc.Ab12Cd", "half a save");
+    WriteFile(DataDir() / ".vortle.vsc.x9Y8z7", "1\r\n");
+    WriteFile(DataDir() / ".vt_ver.dat.QWERTY", "10");
+    const char* kept[] = {".qv_ts.vsc.keep", ".qv_ts.vsc.Ab12Cd.old", "qv_ts.vsc.Ab12Cd",
+                          ".other.vsc.Ab12Cd", "notes.txt"};
+    for (const char* name : kept)
+        WriteFile(DataDir() / name, "not ours");
+    LoadSettings();
+    LoadTopScores(1);
+    CheckIntegrationVersion();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(expected.end(), {"qv_ts.vsc", "vortle.vsc", "vt_ver.dat"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(AtomicSaveTest, FailedSaveLeavesTheOldFileAndNoLitter) {

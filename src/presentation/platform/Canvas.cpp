@@ -283,9 +283,58 @@ Point Canvas::MeasureText(std::string_view text, FontHandle handle) {
 
 namespace {
 
+// The length of the UTF-8 character that starts at text[i].
+size_t CharLength(std::string_view text, size_t i) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+// Breaks a word wider than the line between letters. SDL_ttf says how many
+// letters fit from a given point, measuring no further than that, so the
+// whole word costs about one pass. Whole pieces go to lines; the last one is
+// returned to go on with.
+std::string BreakWord(std::string_view word, int width, const Font& font,
+                      std::vector<std::string>& lines) {
+    if (!font.Get())
+        return std::string(word);
+    const int rawWidth = std::max(0, static_cast<int>(width / font.XScale()));
+    // Enough bytes for a line of the narrowest letters; more when needed.
+    size_t window = static_cast<size_t>(rawWidth) * 4 + 64;
+    size_t pos = 0;
+    for (;;) {
+        const std::string part(word.substr(pos, window));
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font.Get(), part.c_str(), rawWidth, &extent, &count) != 0)
+            count = 1;
+        size_t bytes = 0;
+        for (int k = 0; k < count && bytes < part.size(); ++k)
+            bytes += CharLength(part, bytes);
+        if (bytes == part.size() && pos + bytes < word.size()) {
+            window *= 2;  // all of it fits: the line may take more
+            continue;
+        }
+        // At least one letter a line; rounding to the output width can cost
+        // the last letter.
+        if (bytes == 0)
+            bytes = CharLength(part, 0);
+        while (bytes > CharLength(part, 0) && font.Width(part.substr(0, bytes)) > width) {
+            do
+                --bytes;
+            while (bytes > 0 && (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80);
+        }
+        if (pos + bytes >= word.size())
+            return part.substr(0, bytes);
+        lines.push_back(part.substr(0, bytes));
+        pos += bytes;
+    }
+}
+
 // Breaks text into the lines DrawText shows: a line feed always breaks, and
 // with word wrap a line breaks before the word that would overflow the
 // width. A single word wider than the rectangle is broken between letters.
+// The work grows with the length of the text, never faster.
 std::vector<std::string> LayoutLines(std::string_view text, int width, bool wordBreak,
                                      const Font& font) {
     std::vector<std::string> lines;
@@ -305,21 +354,20 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
                 size_t wordEnd = para.find(' ', i);
                 if (wordEnd == std::string_view::npos)
                     wordEnd = para.size();
-                std::string word(para.substr(i, wordEnd - i));
-                std::string candidate = line.empty() ? word : line + " " + word;
-                if (line.empty() || font.Width(candidate) <= width) {
-                    line = candidate;
-                } else {
-                    lines.push_back(line);
-                    line = word;
+                const std::string_view word = para.substr(i, wordEnd - i);
+                if (!line.empty()) {
+                    std::string candidate = line + " ";
+                    candidate += word;
+                    if (font.Width(candidate) <= width) {
+                        line = std::move(candidate);
+                    } else {
+                        lines.push_back(std::move(line));
+                        line.clear();
+                    }
                 }
-                // A word alone wider than the rectangle is cut between letters.
-                while (font.Width(line) > width && line.size() > 1) {
-                    size_t cut = line.size() - 1;
-                    while (cut > 1 && font.Width(line.substr(0, cut)) > width)
-                        --cut;
-                    lines.push_back(line.substr(0, cut));
-                    line = line.substr(cut);
+                if (line.empty()) {
+                    line = font.Width(word) <= width ? std::string(word)
+                                                     : BreakWord(word, width, font, lines);
                 }
                 i = wordEnd;
                 while (i < para.size() && para[i] == ' ')
@@ -335,6 +383,13 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
 }
 
 }  // namespace
+
+std::vector<std::string> Canvas::LayOutText(std::string_view text, int width, bool wordBreak,
+                                            FontHandle font) {
+    if (font < 0 || font >= static_cast<int>(fonts_.size()))
+        return {};
+    return LayoutLines(text, width, wordBreak, *fonts_[font]);
+}
 
 int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const TextStyle& style) {
     if (style.font < 0 || style.font >= static_cast<int>(fonts_.size()))

@@ -104,6 +104,9 @@ class Canvas {
     int DrawText(std::string_view text, Rect rect, unsigned format, const TextStyle& style);
     // Width and height of one line of text in the font.
     Point MeasureText(std::string_view text, FontHandle font);
+    // The lines DrawText shows for the text in a rectangle of this width.
+    std::vector<std::string> LayOutText(std::string_view text, int width, bool wordBreak,
+                                        FontHandle font);
 
     bool SavePng(const std::filesystem::path& file) const;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -14,18 +15,27 @@ struct Paths {
     static std::filesystem::path ResourceDir();
     // The folder of the running executable.
     static std::filesystem::path ExecutableDir();
+    // The user's home folder: $HOME when it holds an absolute path, else the
+    // one the user database gives when that folder exists; empty otherwise.
+    static std::filesystem::path HomeDir();
     // $XDG_DATA_HOME/vortle (default ~/.local/share/vortle), created with mode
-    // 0700 when missing. Top scores and settings live here.
+    // 0700 when missing. Top scores and settings live here. Empty when there
+    // is no home folder: the game then saves nothing (said once on stderr).
     static std::filesystem::path DataDir();
-    // $XDG_CONFIG_HOME/vortle/vortle.toml (default ~/.config/vortle/vortle.toml).
+    // A file in the data folder; empty when there is no data folder.
+    static std::filesystem::path DataFile(std::string_view name);
+    // $XDG_CONFIG_HOME/vortle/vortle.toml (default ~/.config/vortle/vortle.toml);
+    // empty without a home folder.
     static std::filesystem::path ConfigFile();
     // The private file an e-mail game is written to before it is mailed:
-    // $XDG_RUNTIME_DIR/vortle/email.vtl, else inside the data folder.
+    // $XDG_RUNTIME_DIR/vortle/email.vtl, else inside the data folder (empty
+    // when there is neither).
     static std::filesystem::path EmailGameFile();
 };
 
 // The command line as one string, each argument in double quotes, the program
-// path first, separated by single blanks.
+// path first, separated by single blanks. An argument holding a double quote
+// cannot be quoted so: it and the arguments after it are left out.
 std::string BuildCommandLine(const std::vector<std::string>& args);
 
 // The process command line in that form, kept once at start-up.

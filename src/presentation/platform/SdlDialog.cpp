@@ -28,6 +28,8 @@ constexpr int kMaxTextWidth = 460;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinDialogWidth = 200;
+// Room kept free above a dialog for the title bar a window manager adds.
+constexpr int kTitleBarAllowance = 40;
 
 // The chat message dialog, in pixels.
 constexpr int kChatWidth = 522;
@@ -47,6 +49,16 @@ void Frame(Canvas& c, Rect r, Colour topLeft, Colour bottomRight) {
     c.FillRect(Rect{r.left, r.top, r.left + 1, r.bottom}, topLeft);
     c.FillRect(Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
     c.FillRect(Rect{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+// The part of the screen windows may use: the display of the owner window,
+// or the first display.
+SDL_Rect UsableArea(SDL_Window* owner) {
+    const int display = owner ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
+    SDL_Rect area{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0)
+        SDL_GetDisplayBounds(display, &area);
+    return area;
 }
 
 // Drops the last UTF-8 character of the text.
@@ -93,8 +105,11 @@ class SdlPlatform::Dialog {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
             SDL_GetWindowSize(owner, &ow, &oh);
-            x = ox + (ow - w) / 2;
-            y = oy + (oh - h) / 2;
+            // Over the owner, but never past the edges of the screen.
+            const SDL_Rect area = UsableArea(owner);
+            x = std::max(area.x, std::min(ox + (ow - w) / 2, area.x + area.w - w));
+            y = std::max(area.y + std::min(kTitleBarAllowance, std::max(0, area.h - h)),
+                         std::min(oy + (oh - h) / 2, area.y + area.h - h));
         }
         const std::string title(caption);
         window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN);
@@ -369,13 +384,24 @@ void SdlPlatform::MessageBox(std::string_view text, std::string_view caption) {
         widest = std::max(widest, measure.MeasureText(text.substr(start, end - start), font).x);
         start = end + 1;
     }
-    const int textWidth = std::min(widest + 1, kMaxTextWidth);
-    const TextStyle style{font, kText, BkMode::Transparent, kGround};
+    // The box never grows past the screen: the text wraps within the width
+    // the screen leaves, and lines beyond its height are left out, so that
+    // the OK button is always there to be clicked.
+    const SDL_Rect area = UsableArea(window_);
+    const int maxWidth = std::max(kMinDialogWidth, area.w / scale_);
+    const int maxHeight = area.h / scale_ - kTitleBarAllowance;
+    const int textWidth =
+        std::max(1, std::min({widest + 1, kMaxTextWidth, maxWidth - 2 * kMargin}));
+    const int lineHeight = measure.MeasureText("X", font).y;
+    const int chrome = kMargin + kMargin + 4 + kButtonHeight + kMargin;
+    const int fullHeight =
+        lineHeight * static_cast<int>(measure.LayOutText(text, textWidth, true, font).size());
     const int textHeight =
-        measure.DrawText(text, Rect{0, 0, textWidth, 1 << 20}, kTextLeft | kTextWordBreak, style);
+        std::min(fullHeight, std::max(1, (maxHeight - chrome) / std::max(1, lineHeight)) *
+                                 std::max(1, lineHeight));
 
-    const int width =
-        std::max({textWidth + 2 * kMargin, kButtonWidth + 2 * kMargin, kMinDialogWidth});
+    const int width = std::min(
+        maxWidth, std::max({textWidth + 2 * kMargin, kButtonWidth + 2 * kMargin, kMinDialogWidth}));
     const int buttonTop = kMargin + textHeight + kMargin + 4;
     const int height = buttonTop + kButtonHeight + kMargin;
     Dialog dialog(width, height, scale_, resourceDir_);

@@ -157,6 +157,18 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
         std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
         return;
     }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // game would run unseen for ever. Only a user who asked for such a
+    // driver by name gets it.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr,
+                     "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+        SDL_Quit();
+        return;
+    }
     videoReady_ = true;
     scale_ = ChooseScale(scale);
 }
@@ -194,9 +206,27 @@ int SdlPlatform::AutoScale(int displayWidth, int displayHeight) {
     return k;
 }
 
+int SdlPlatform::FittingScale(int areaWidth, int areaHeight) {
+    int k = 1;
+    while (kWindowWidth * (k + 1) <= areaWidth && kWindowHeight * (k + 1) <= areaHeight)
+        ++k;
+    return k;
+}
+
 int SdlPlatform::ChooseScale(int requested) {
-    if (requested >= 1 && requested <= 4)
-        return requested;
+    if (requested >= 1 && requested <= 4) {
+        // A scale asked for by name still has to fit where windows may go.
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+            return requested;
+        const int fits = FittingScale(area.w, area.h);
+        if (requested <= fits)
+            return requested;
+        std::fprintf(stderr,
+                     "vortle: scale %d does not fit the screen area of %d x %d: scale %d is used\n",
+                     requested, area.w, area.h, fits);
+        return fits;
+    }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
         return 1;

@@ -27,18 +27,24 @@ namespace plat {
 class SdlPlatform : public Platform {
   public:
     // scale: 0 picks the largest whole factor that keeps the window within
-    // half the display's width and 60 % of its height; 1 to 4 fix it.
+    // half the display's width and 60 % of its height; 1 to 4 fix it, as far
+    // as the window still fits the usable screen area (else the largest that
+    // does, said on standard error).
     SdlPlatform(int scale, std::filesystem::path resourceDir);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Whether SDL's video came up (a display was found).
+    // Whether SDL's video came up on a real display. When it did not, one
+    // line on standard error has said why.
     bool VideoReady() const { return videoReady_; }
     // The whole factor every framebuffer pixel is magnified by.
     int Scale() const { return scale_; }
     // The largest whole factor for a display of this size (at least 1).
     static int AutoScale(int displayWidth, int displayHeight);
+    // The largest whole factor (at least 1) at which the window fits in a
+    // screen area of this size: what an explicit scale falls back to.
+    static int FittingScale(int areaWidth, int areaHeight);
 
     // Copies the framebuffer to the window at once.
     void Present();
