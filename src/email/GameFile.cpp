@@ -20,8 +20,6 @@
 
 namespace {
 
-// A game file is under 2 kB; anything much larger is not one.
-constexpr off_t kMaxGameFileBytes = 1024 * 1024;
 // The attachment path buffer holds this many characters and its NUL.
 constexpr std::size_t kMaxAttachmentPath = 119;
 
@@ -33,42 +31,21 @@ void Refuse(const std::string& path, const std::string& reason) {
 // The whole file, read without blocking on a pipe or a device, or nothing
 // with the reason.
 std::optional<std::string> ReadGameFile(const std::string& path, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = std::strerror(errno);
-        return std::nullopt;
+    SmallFile file = ReadSmallFile(path);
+    switch (file.status) {
+        case FileStatus::Read:
+            return std::move(file.bytes);
+        case FileStatus::Missing:
+            *reason = "no such file";
+            break;
+        case FileStatus::Unreadable:
+            *reason = std::strerror(file.error);
+            break;
+        case FileStatus::Damaged:
+            *reason = "not a regular file of at most 1 MB";
+            break;
     }
-    struct stat info {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *reason = "not a regular file";
-    } else if (info.st_size > kMaxGameFileBytes) {
-        *reason = "larger than 1 MB";
-    } else {
-        std::string data;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                *reason = std::strerror(errno);
-                break;
-            }
-            if (n == 0) {
-                bytes = std::move(data);
-                break;
-            }
-            data.append(chunk, static_cast<std::size_t>(n));
-            if (data.size() > static_cast<std::size_t>(kMaxGameFileBytes)) {
-                *reason = "larger than 1 MB";
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace
