@@ -72,11 +72,11 @@ const SeatColour kWhite{Hex(0xf4f6ff), Hex(0xffffff), Hex(0x30344a)};
 // told apart without their colour.
 const PieceStyle kPieceStyles[6] = {
     {},
-    {Hex(0x6e2400), Hex(0xffa23a), Hex(0xfff2c8), 1, 1.25f},  // orange: one arm
-    {Hex(0x0a1766), Hex(0x5a98ff), Hex(0xdcefff), 2, 1.0f},   // blue: two
-    {Hex(0x3a0754), Hex(0xd86cff), Hex(0xffe0ff), 3, 0.85f},  // purple: three
-    {Hex(0x073f10), Hex(0x5ce86a), Hex(0xeaffd8), 4, 0.7f},   // green: four
-    {Hex(0x8a90aa), Hex(0xffffff), Hex(0xffffff), 6, 0.6f},   // white: six, fine
+    {Hex(0x6c1e00), Hex(0xff9a2c), Hex(0xfff0c0), 1, 1.0f},                    // orange: one arm
+    {Hex(0x060f54), Hex(0x4a8af8), Hex(0xd0e8ff), 2, 0.6f},                    // blue: two
+    {Hex(0x7632a6), Hex(0xf8c2ff), Hex(0xfff0ff), 3, 0.5f},                    // purple: three
+    {Hex(0x248a3c), Hex(0xb8ffb4), Hex(0xf0fff0), 4, 0.45f},                   // green: four
+    {Hex(0x8c94b0), Rgbf{1.6f, 1.6f, 1.6f}, Rgbf{1.6f, 1.6f, 1.6f}, 6, 0.6f},  // white: six, fine
 };
 
 constexpr float kPieceRadius = 14.2f;
