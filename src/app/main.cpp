@@ -5,9 +5,13 @@
 #include "app/Config.h"
 #include "app/VortleApp.h"
 #include "presentation/platform/Paths.h"
+#include "presentation/platform/QuitSignals.h"
 #include "presentation/platform/SdlPlatform.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts (sound, display): they inherit the blocked
+    // quit signals.
+    plat::StartQuitOnSignals();
     std::vector<std::string> args(argv, argv + argc);
     if (!args.empty())
         args[0] = (plat::Paths::ExecutableDir() / "vortle").string();

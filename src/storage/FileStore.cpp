@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "presentation/platform/QuitSignals.h"
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -50,6 +52,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    // A quit signal meanwhile waits until the file is in place.
+    const plat::FileWriteGuard guard;
     const std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
