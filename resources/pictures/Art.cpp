@@ -131,10 +131,11 @@ Letters::Letters(const std::filesystem::path& fontFile) : scratch_(1400, 500) {
 }
 
 Mask Letters::Text(const std::string& text, int cellHeight, int width, int height, unsigned format,
-                   int lineHeight, int weight) {
+                   int lineHeight, int weight, int charWidth) {
     scratch_.FillRect({0, 0, width, height}, plat::kBlack);
     plat::TextStyle style;
-    style.font = scratch_.CreateFont(plat::FontSpec{cellHeight, 0, weight, plat::FontFace::Vortle});
+    style.font =
+        scratch_.CreateFont(plat::FontSpec{cellHeight, charWidth, weight, plat::FontFace::Vortle});
     style.colour = plat::Rgb(255, 255, 255);
     if (lineHeight <= 0) {
         scratch_.DrawText(text, {0, 0, width, height}, format, style);

@@ -221,18 +221,32 @@ void Pieces() {
     Save(249, white);
 }
 
-void SmallIcons() {
+void SmallIcons(Letters& letters) {
     // Application icon: a large blue spiral.
     Picture app(32, 32);
     PaintPiece(app, kPieceStyles[2], 16, 16, 15.5f, 0.6f);
     Save(215, app);
 
-    // Goal marker: a short blue dash just left of the goal text.
+    // Goal marker: a short blue dash under the ">" or "<" that begins each
+    // goal of the level summary, so that the two read "at least" and "at
+    // most". The goal text is drawn from (200, top) in the face at 24 by 8,
+    // weight 550, and the marker at (192, top - 2): the sign's ink, found by
+    // rendering it, gives the dash its place.
+    Box sign{32, 32, 0, 0};
+    for (const char* s : {">", "<"}) {
+        const Box ink = InkBox(letters.Text(s, 24, 64, 32, plat::kTextLeft, 0, 550, 8), 0.3f);
+        sign = {std::min(sign.left, ink.left), std::min(sign.top, ink.top),
+                std::max(sign.right, ink.right), std::max(sign.bottom, ink.bottom)};
+    }
+    const float dashLeft = float(sign.left + 8) + 0.5f, dashRight = float(sign.right + 8) - 0.5f;
+    const float dashY = float(sign.bottom + 2) + 2.0f;
     Picture dash(32, 32);
     PaintShape(
         dash,
-        [](float x, float y) { return CapsuleDistance(x, y, 2.0f, 15.0f, 6.5f, 15.0f, 1.6f); },
-        [](float, float y) { return Mix(Hex(0x9ab0ff), Hex(0x3232ff), Clamp01((y - 13) / 4)); });
+        [&](float x, float y) {
+            return CapsuleDistance(x, y, dashLeft + 0.8f, dashY, dashRight - 0.8f, dashY, 1.0f);
+        },
+        [](float, float) { return Hex(0x3232ff); });
     Save(31632, dash);
 }
 
@@ -646,7 +660,7 @@ int main(int argc, char** argv) {
     Letters letters(argv[2]);
 
     Pieces();
-    SmallIcons();
+    SmallIcons(letters);
     LetteringTiles(letters);
     Cursors();
     MenuBackground(letters);
