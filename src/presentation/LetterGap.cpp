@@ -91,10 +91,16 @@ GapPiece PieceInGap(std::string_view text, plat::Rect rect, unsigned format, pla
         }
         return false;
     };
+    // Towards a letter the gap reaches its ink; towards a word space, the
+    // line's start or its end it stops where the blanks do.
+    const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
+    const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
+    const int leftLimit = letterBefore ? std::max(rect.left, lineLeft) : blanksLeft;
+    const int rightLimit = letterAfter ? rect.right : std::min(rect.right, blanksRight);
     int gapLeft = middle, gapRight = middle;
-    while (gapLeft > std::max(rect.left, lineLeft) && !columnInked(ink, gapLeft - 1))
+    while (gapLeft > leftLimit && !columnInked(ink, gapLeft - 1))
         --gapLeft;
-    while (gapRight < rect.right && !columnInked(ink, gapRight))
+    while (gapRight < rightLimit && !columnInked(ink, gapRight))
         ++gapRight;
     int letterTop = rect.bottom, letterBottom = rect.top;
     for (int y = 0; y < rect.Height(); ++y) {

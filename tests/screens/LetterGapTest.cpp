@@ -1,10 +1,14 @@
 // The spinning pieces that stand for a left-out letter O ("T  p  Sc  res",
-// "  ptions", "  N", "  FF") sit in the gap the two blanks leave in the text
-// as the shipped font renders it: no piece pixel lies on a lettering pixel,
-// and each piece is centred in its gap within 2 pixels, across between the
-// neighbouring letters and up and down where the letter O would stand.
+// "  ptions", "  N", "  FF", the animated credits) sit in the gap the two
+// blanks leave in the text as the shipped font renders it: no piece pixel
+// lies on a lettering pixel, and each piece is centred in its gap within 2
+// pixels, across between the neighbouring letters (or the blanks' own edge
+// where a word space or the line's end meets them) and up and down where the
+// letter O would stand.
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
+#include "screens/Credits.h"
 
 namespace {
 
@@ -68,7 +73,8 @@ void PrintTo(const GapCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LetterGapTest : public ScreensTest, public ::testing::WithParamInterface<GapCase> {
+// Checks the piece of one pair of blanks on a screen as shown.
+class GapChecker : public ScreensTest {
   protected:
     // The lettering pixels of a text drawn alone on a black screen.
     std::vector<bool> Ink(const std::string& text, plat::Rect rect, unsigned format,
@@ -82,85 +88,142 @@ class LetterGapTest : public ScreensTest, public ::testing::WithParamInterface<G
         return ink;
     }
     int W() { return Screen().Width(); }
+
+    ::testing::AssertionResult PieceInGap(const std::vector<uint32_t>& shown,
+                                          const std::string& text, plat::Rect rect, unsigned format,
+                                          plat::FontHandle font, size_t blanks,
+                                          const char* letter) {
+        rect.bottom = std::min(rect.bottom, Screen().Height());
+        // Where the line starts and where the blanks lie, as the text is laid out.
+        const int lineWidth = Screen().MeasureText(text, font).x;
+        int lineLeft = rect.left;
+        if (format & plat::kTextCenter)
+            lineLeft = rect.left + (rect.Width() - lineWidth) / 2;
+        else if (format & plat::kTextRight)
+            lineLeft = rect.right - lineWidth;
+        const int blanksLeft = lineLeft + Screen().MeasureText(text.substr(0, blanks), font).x;
+        const int blanksRight = lineLeft + Screen().MeasureText(text.substr(0, blanks + 2), font).x;
+        const int blanksMiddle = (blanksLeft + blanksRight) / 2;
+
+        // The gap: the columns free of lettering around the blanks, up to
+        // the blanks' own edge where a word space or the line's end meets them.
+        const std::vector<bool> ink = Ink(text, rect, format, font);
+        auto columnInked = [&](int x) {
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                if (ink[size_t(y) * W() + x])
+                    return true;
+            }
+            return false;
+        };
+        if (columnInked(blanksMiddle))
+            return ::testing::AssertionFailure() << "the blanks are not blank";
+        const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
+        const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
+        int gapLeft = blanksMiddle, gapRight = blanksMiddle;
+        while (gapLeft > (letterBefore ? lineLeft : blanksLeft) && !columnInked(gapLeft - 1))
+            --gapLeft;
+        while (gapRight < (letterAfter ? rect.right : blanksRight) && !columnInked(gapRight))
+            ++gapRight;
+
+        // Where the letter O would stand, up and down: its ink drawn alone at
+        // the line's top.
+        const std::vector<bool> oInk =
+            Ink(letter, {0, rect.top, W(), rect.bottom}, plat::kTextLeft, font);
+        int oTop = rect.bottom, oBottom = rect.top;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = 0; x < W(); ++x) {
+                if (oInk[size_t(y) * W() + x]) {
+                    oTop = std::min(oTop, y);
+                    oBottom = std::max(oBottom, y + 1);
+                }
+            }
+        }
+        if (oTop >= oBottom)
+            return ::testing::AssertionFailure() << "no letter " << letter;
+
+        // The piece: the largest frame of any colour shown near the gap and
+        // the letter's rows.
+        const FoundPiece piece =
+            FindPiece(shown, {gapLeft - 48, oTop - 32, gapRight + 16, oBottom});
+        if (piece.image == nullptr)
+            return ::testing::AssertionFailure() << "no piece near the gap";
+        int left = W(), right = -1, top = Screen().Height(), bottom = -1, onLetters = 0;
+        for (int j = 0; j < piece.image->height; ++j) {
+            for (int i = 0; i < piece.image->width; ++i) {
+                if ((piece.image->pixels[size_t(j) * piece.image->width + i] >> 24) == 0)
+                    continue;
+                const int x = piece.at.x + i, y = piece.at.y + j;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+                if (x >= 0 && y >= 0 && x < W() && y < Screen().Height())
+                    onLetters += ink[size_t(y) * W() + x] ? 1 : 0;
+            }
+        }
+        const double pieceX = (left + right) / 2.0, pieceY = (top + bottom) / 2.0;
+        const double gapX = (gapLeft + gapRight) / 2.0, gapY = (oTop + oBottom) / 2.0;
+        if (onLetters > 0 || std::abs(pieceX - gapX) > 2.0 || std::abs(pieceY - gapY) > 2.0) {
+            return ::testing::AssertionFailure()
+                   << onLetters << " piece pixels on lettering; piece columns " << left << ".."
+                   << right << " in the gap " << gapLeft << ".." << gapRight << ", rows " << top
+                   << ".." << bottom << " for the letter's " << oTop << ".." << oBottom;
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
+
+class LetterGapTest : public GapChecker, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(LetterGapTest, PieceSitsInTheGapOfTheBlanks) {
     const GapCase& c = GetParam();
     OpenFromMenu(c.menuItem);
     const std::vector<uint32_t> shown = Pixels();
-    const plat::FontHandle font = Screen().CreateFont(c.font);
-
-    // Where the line starts and where the blanks lie, as the text is laid out.
-    const int lineWidth = Screen().MeasureText(c.text, font).x;
-    int lineLeft = c.rect.left;
-    if (c.format & plat::kTextCenter)
-        lineLeft = c.rect.left + (c.rect.Width() - lineWidth) / 2;
-    else if (c.format & plat::kTextRight)
-        lineLeft = c.rect.right - lineWidth;
-    const int blanksLeft = lineLeft + Screen().MeasureText(c.text.substr(0, c.blanks), font).x;
-    const int blanksRight = lineLeft + Screen().MeasureText(c.text.substr(0, c.blanks + 2), font).x;
-    const int blanksMiddle = (blanksLeft + blanksRight) / 2;
-
-    // The gap: the columns free of lettering around the blanks (a line that
-    // starts with the blanks begins its gap where the line begins).
-    const std::vector<bool> ink = Ink(c.text, c.rect, c.format, font);
-    auto columnInked = [&](int x) {
-        for (int y = c.rect.top; y < c.rect.bottom; ++y) {
-            if (ink[size_t(y) * W() + x])
-                return true;
-        }
-        return false;
-    };
-    ASSERT_FALSE(columnInked(blanksMiddle)) << "the blanks are not blank";
-    int gapLeft = blanksMiddle, gapRight = blanksMiddle;
-    while (gapLeft > lineLeft && !columnInked(gapLeft - 1))
-        --gapLeft;
-    while (gapRight < c.rect.right && !columnInked(gapRight))
-        ++gapRight;
-    ASSERT_LT(gapRight, c.rect.right) << "no letter after the blanks";
-
-    // Where the letter O would stand, up and down: its ink drawn alone at
-    // the line's top.
-    const std::vector<bool> oInk =
-        Ink(c.letter, {0, c.rect.top, W(), c.rect.bottom}, plat::kTextLeft, font);
-    int oTop = c.rect.bottom, oBottom = c.rect.top;
-    for (int y = c.rect.top; y < c.rect.bottom; ++y) {
-        for (int x = 0; x < W(); ++x) {
-            if (oInk[size_t(y) * W() + x]) {
-                oTop = std::min(oTop, y);
-                oBottom = std::max(oBottom, y + 1);
-            }
-        }
-    }
-    ASSERT_LT(oTop, oBottom);
-
-    // The piece: the largest frame of any colour shown near the gap and the
-    // letter's rows.
-    const FoundPiece piece = FindPiece(shown, {gapLeft - 48, oTop - 32, gapRight + 16, oBottom});
-    ASSERT_NE(piece.image, nullptr) << "no piece near the gap";
-    int left = W(), right = -1, top = Screen().Height(), bottom = -1, onLetters = 0;
-    for (int j = 0; j < piece.image->height; ++j) {
-        for (int i = 0; i < piece.image->width; ++i) {
-            if ((piece.image->pixels[size_t(j) * piece.image->width + i] >> 24) == 0)
-                continue;
-            const int x = piece.at.x + i, y = piece.at.y + j;
-            left = std::min(left, x);
-            right = std::max(right, x + 1);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y + 1);
-            onLetters += ink[size_t(y) * W() + x] ? 1 : 0;
-        }
-    }
-    const double pieceX = (left + right) / 2.0, pieceY = (top + bottom) / 2.0;
-    const double gapX = (gapLeft + gapRight) / 2.0, gapY = (oTop + oBottom) / 2.0;
-    EXPECT_EQ(onLetters, 0) << "piece pixels on lettering";
-    EXPECT_NEAR(pieceX, gapX, 2.0)
-        << "piece columns " << left << ".." << right << ", gap " << gapLeft << ".." << gapRight;
-    EXPECT_NEAR(pieceY, gapY, 2.0) << "piece rows " << top << ".." << bottom << ", the letter "
-                                   << c.letter << " " << oTop << ".." << oBottom;
+    EXPECT_TRUE(PieceInGap(shown, c.text, c.rect, c.format, Screen().CreateFont(c.font), c.blanks,
+                           c.letter));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LetterGapTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
+
+// Every piece of every animated credit page, as the page shows it once its
+// pieces have spun into place.
+TEST_F(GapChecker, CreditPiecesSitInTheGapsOfTheirBlanks) {
+    gameState.creditsAnimated = 2;
+    constexpr plat::Rect kRoleRect{20, 135, 575, 180};
+    constexpr plat::Rect kNamesRect{20, 190, 575, 375};
+    std::vector<std::vector<uint32_t>> pages;
+    platform->onSleep = [&](int ms) {
+        if (ms >= 1500)  // a page's own wait, after its pieces
+            pages.push_back(Pixels());
+    };
+    OpenFromMenu(kMenuCredits);
+    platform->onSleep = nullptr;
+    ASSERT_EQ(pages.size(), size_t(kCreditPages));
+    const int lineHeight = Screen().MeasureText("Ag", largeFont).y;
+    int checked = 0;
+    for (int page = 0; page < kCreditPages; ++page) {
+        const CreditPage text = CreditPageText(page, true);
+        std::vector<std::pair<std::string, plat::Rect>> lines = {{text.roleLine, kRoleRect}};
+        std::istringstream names(text.names);
+        std::string line;
+        for (int k = 0; std::getline(names, line); ++k)
+            lines.push_back({line,
+                             {kNamesRect.left, kNamesRect.top + k * lineHeight, kNamesRect.right,
+                              kNamesRect.top + (k + 1) * lineHeight}});
+        for (const auto& [drawn, rect] : lines) {
+            for (size_t at = drawn.find("  "); at != std::string::npos;
+                 at = drawn.find("  ", at + 2)) {
+                // A capital O begins a word.
+                const char* letter = at == 0 || drawn[at - 1] == ' ' ? "O" : "o";
+                EXPECT_TRUE(
+                    PieceInGap(pages[page], drawn, rect, plat::kTextCenter, largeFont, at, letter))
+                    << "page " << page << ", \"" << drawn << "\" at " << at;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
 
 }  // namespace
