@@ -36,23 +36,16 @@ constexpr plat::FontSpec kLarge{48, 16, 550, plat::FontFace::Vortle};
 constexpr plat::FontSpec kMedium{36, 12, 550, plat::FontFace::Vortle};
 constexpr plat::FontSpec kOptionsTitle{60, 20, 550, plat::FontFace::Vortle};
 
+// The two O of the top-scores title.
+GapCase TopScoresO(const char* name, size_t blanks) {
+    return {
+        name, kMenuTopScores, "T  p  Sc  res", {60, 0, 535, 45}, plat::kTextCenter, kLarge, blanks,
+        "o"};
+}
+
 const GapCase kCases[] = {
-    {"TopScoresFirstO",
-     kMenuTopScores,
-     "T  p  Sc  res",
-     {60, 0, 535, 45},
-     plat::kTextCenter,
-     kLarge,
-     1,
-     "o"},
-    {"TopScoresSecondO",
-     kMenuTopScores,
-     "T  p  Sc  res",
-     {60, 0, 535, 45},
-     plat::kTextCenter,
-     kLarge,
-     8,
-     "o"},
+    TopScoresO("TopScoresFirstO", 1),
+    TopScoresO("TopScoresSecondO", 8),
     {"OptionsTitle",
      kMenuOptions,
      "  ptions",
