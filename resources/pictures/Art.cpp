@@ -131,10 +131,11 @@ Letters::Letters(const std::filesystem::path& fontFile) : scratch_(1400, 500) {
 }
 
 Mask Letters::Text(const std::string& text, int cellHeight, int width, int height, unsigned format,
-                   int lineHeight, int weight) {
+                   int lineHeight, int weight, int charWidth) {
     scratch_.FillRect({0, 0, width, height}, plat::kBlack);
     plat::TextStyle style;
-    style.font = scratch_.CreateFont(plat::FontSpec{cellHeight, 0, weight, plat::FontFace::Vortle});
+    style.font =
+        scratch_.CreateFont(plat::FontSpec{cellHeight, charWidth, weight, plat::FontFace::Vortle});
     style.colour = plat::Rgb(255, 255, 255);
     if (lineHeight <= 0) {
         scratch_.DrawText(text, {0, 0, width, height}, format, style);
@@ -232,16 +233,16 @@ void PaintPiece(Picture& pic, const PieceStyle& st, float cx, float cy, float ra
                     const float phase = st.arms * (theta + turn) + 2 * kPi * st.twist * r;
                     const float wave = 0.5f + 0.5f * std::cos(phase);
                     // Arms fade into the core so the centre never flickers.
-                    const float arm = SmoothStep(0.42f, 0.78f, wave) * SmoothStep(0.0f, 0.35f, r);
+                    const float arm = SmoothStep(0.48f, 0.64f, wave) * SmoothStep(0.0f, 0.35f, r);
                     Rgbf c = Mix(st.deep, st.bright, arm);
                     c = Mix(c, st.core, std::exp(-r2 / 0.035f) * 0.9f);
                     // A ball lit from the upper left, with a darker rim.
                     const float diffuse = std::max(0.0f, dx * lx + dy * ly + z * lz);
-                    float shade = 0.38f + 0.78f * diffuse;
-                    shade *= 0.62f + 0.38f * SmoothStep(1.0f, 0.78f, r);
+                    float shade = 0.8f + 0.4f * diffuse;
+                    shade *= 0.8f + 0.2f * SmoothStep(1.0f, 0.78f, r);
                     c = Scale(c, shade);
                     const float spec =
-                        std::pow(std::max(0.0f, (dx * hx + dy * hy + z * hz) / hn), 28.0f) * 0.75f;
+                        std::pow(std::max(0.0f, (dx * hx + dy * hy + z * hz) / hn), 60.0f) * 0.3f;
                     c = Rgbf{c.r + spec, c.g + spec, c.b + spec};
                     sum.r += Clamp01(c.r);
                     sum.g += Clamp01(c.g);

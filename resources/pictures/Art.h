@@ -98,8 +98,11 @@ class Letters {
     // The coverage of a text in a box of the given size, laid out as the
     // game's DrawText does (kTextLeft/kTextCenter/kTextRight, lines split at
     // '\n'). Cell height is the font height in pixels.
+    // A character width other than 0 narrows or widens the face as the
+    // game's fonts do (average character width in pixels).
     Mask Text(const std::string& text, int cellHeight, int width, int height,
-              unsigned format = plat::kTextCenter, int lineHeight = 0, int weight = 700);
+              unsigned format = plat::kTextCenter, int lineHeight = 0, int weight = 700,
+              int charWidth = 0);
 
   private:
     plat::Canvas scratch_;

@@ -3,12 +3,14 @@
 // frames in a row. Not part of the build's output.
 //
 // Usage: vortle_contact_sheet <resources folder> <all.png> <frames.png> [screens.png]
+//        vortle_contact_sheet --pieces <resources folder> <colour.png> <grey.png>
 //
 // The optional third sheet lays the pictures out where the screens put them:
 // the main menu with the outlines of its click regions, the play-again prompt
 // with its two click rectangles, and the player-type pictures.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -148,9 +150,57 @@ void DrawScreens(const std::filesystem::path& dir, const char* out) {
     c.SavePng(out);
 }
 
+// The five resting pieces (orange, blue, purple, green, selected) as the
+// board shows them, then three times as large; the grey sheet keeps each
+// pixel's luminance and drops its colour.
+int DrawPieces(const std::filesystem::path& dir, const char* colourOut, const char* greyOut) {
+    const int ids[5] = {PieceIconId(1), PieceIconId(2), PieceIconId(3), PieceIconId(4),
+                        PieceIconId(5)};
+    const int big = 3, pitch = 34, bigPitch = 32 * big + 8;
+    plat::Canvas c(8 + 5 * bigPitch, 8 + 34 + 8 + 32 * big + 8);
+    c.SetResourceDir(dir);
+    c.FillRect({0, 0, c.Width(), c.Height()}, plat::kBlack);
+    for (int i = 0; i < 5; ++i) {
+        const plat::Image* img = c.LoadImage(ids[i]);
+        if (!img) {
+            std::fprintf(stderr, "no picture %d in %s\n", ids[i], dir.c_str());
+            return 1;
+        }
+        const int sx = 8 + i * bigPitch + (bigPitch - 8 - pitch) / 2;
+        Blit(c, *img, sx, 8);
+        const int bx = 8 + i * bigPitch, by = 8 + 34 + 8;
+        c.StretchBitmap(ids[i], {0, 0, 32, 32}, {bx, by, bx + 32 * big, by + 32 * big});
+    }
+    if (!c.SavePng(colourOut)) {
+        std::fprintf(stderr, "cannot write %s\n", colourOut);
+        return 1;
+    }
+    auto linear = [](uint32_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    uint32_t* px = c.MutablePixels();
+    for (int i = 0; i < c.Width() * c.Height(); ++i) {
+        const uint32_t p = px[i];
+        const double y = 0.2126 * linear(p >> 16 & 0xff) + 0.7152 * linear(p >> 8 & 0xff) +
+                         0.0722 * linear(p & 0xff);
+        const double g = y <= 0.0031308 ? 12.92 * y : 1.055 * std::pow(y, 1 / 2.4) - 0.055;
+        const uint32_t v = uint32_t(std::lround(std::clamp(g, 0.0, 1.0) * 255));
+        px[i] = (p & 0xff000000u) | v << 16 | v << 8 | v;
+    }
+    if (!c.SavePng(greyOut)) {
+        std::fprintf(stderr, "cannot write %s\n", greyOut);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--pieces") {
+        return DrawPieces(argv[2], argv[3], argv[4]);
+    }
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s <resources folder> <all.png> <frames.png>\n", argv[0]);
         return 2;

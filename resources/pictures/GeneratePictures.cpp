@@ -74,11 +74,11 @@ const SeatColour kWhite{Hex(0xf4f6ff), Hex(0xffffff), Hex(0x30344a)};
 // told apart without their colour.
 const PieceStyle kPieceStyles[6] = {
     {},
-    {Hex(0x6e2400), Hex(0xffa23a), Hex(0xfff2c8), 1, 1.25f},  // orange: one arm
-    {Hex(0x0a1766), Hex(0x5a98ff), Hex(0xdcefff), 2, 1.0f},   // blue: two
-    {Hex(0x3a0754), Hex(0xd86cff), Hex(0xffe0ff), 3, 0.85f},  // purple: three
-    {Hex(0x073f10), Hex(0x5ce86a), Hex(0xeaffd8), 4, 0.7f},   // green: four
-    {Hex(0x8a90aa), Hex(0xffffff), Hex(0xffffff), 6, 0.6f},   // white: six, fine
+    {Hex(0x6c1e00), Hex(0xff9a2c), Hex(0xfff0c0), 1, 1.0f},                    // orange: one arm
+    {Hex(0x060f54), Hex(0x4a8af8), Hex(0xd0e8ff), 2, 0.6f},                    // blue: two
+    {Hex(0x7632a6), Hex(0xf8c2ff), Hex(0xfff0ff), 3, 0.5f},                    // purple: three
+    {Hex(0x248a3c), Hex(0xb8ffb4), Hex(0xf0fff0), 4, 0.45f},                   // green: four
+    {Hex(0x8c94b0), Rgbf{1.6f, 1.6f, 1.6f}, Rgbf{1.6f, 1.6f, 1.6f}, 6, 0.6f},  // white: six, fine
 };
 
 constexpr float kPieceRadius = 14.2f;
@@ -232,15 +232,29 @@ Picture AppIcon(int size) {
     return app;
 }
 
-void SmallIcons() {
+void SmallIcons(Letters& letters) {
     Save(215, AppIcon(32));
 
-    // Goal marker: a short blue dash just left of the goal text.
+    // Goal marker: a short blue dash under the ">" or "<" that begins each
+    // goal of the level summary, so that the two read "at least" and "at
+    // most". The goal text is drawn from (200, top) in the face at 24 by 8,
+    // weight 550, and the marker at (192, top - 2): the sign's ink, found by
+    // rendering it, gives the dash its place.
+    Box sign{32, 32, 0, 0};
+    for (const char* s : {">", "<"}) {
+        const Box ink = InkBox(letters.Text(s, 24, 64, 32, plat::kTextLeft, 0, 550, 8), 0.3f);
+        sign = {std::min(sign.left, ink.left), std::min(sign.top, ink.top),
+                std::max(sign.right, ink.right), std::max(sign.bottom, ink.bottom)};
+    }
+    const float dashLeft = float(sign.left + 8) + 0.5f, dashRight = float(sign.right + 8) - 0.5f;
+    const float dashY = float(sign.bottom + 2) + 2.0f;
     Picture dash(32, 32);
     PaintShape(
         dash,
-        [](float x, float y) { return CapsuleDistance(x, y, 2.0f, 15.0f, 6.5f, 15.0f, 1.6f); },
-        [](float, float y) { return Mix(Hex(0x9ab0ff), Hex(0x3232ff), Clamp01((y - 13) / 4)); });
+        [&](float x, float y) {
+            return CapsuleDistance(x, y, dashLeft + 0.8f, dashY, dashRight - 0.8f, dashY, 1.0f);
+        },
+        [](float, float) { return Hex(0x3232ff); });
     Save(31632, dash);
 }
 
@@ -563,26 +577,26 @@ Picture Monitor(const SeatColour& c) {
     auto fill = [&](float, float y) { return Mix(c.light, c.text, Clamp01((y - 8) / 60)); };
     // Stand and base.
     PaintShape(
-        pic, [](float x, float y) { return RoundRectDistance(x, y, 42, 62, 54, 76, 1); },
+        pic, [](float x, float y) { return RoundRectDistance(x, y, 42, 60, 54, 71, 1); },
         [&](float x, float y) { return Scale(fill(x, y), 0.75f); });
     PaintShape(
-        pic, [](float x, float y) { return RoundRectDistance(x, y, 26, 74, 70, 81, 3.5f); }, fill);
+        pic, [](float x, float y) { return RoundRectDistance(x, y, 26, 69, 70, 75, 3); }, fill);
     // Keyboard.
     PaintShape(
-        pic, [](float x, float y) { return RoundRectDistance(x, y, 16, 85, 80, 92, 2.5f); },
+        pic, [](float x, float y) { return RoundRectDistance(x, y, 16, 78, 80, 85, 2.5f); },
         [&](float x, float y) { return Scale(fill(x, y), 0.6f); });
     for (int k = 0; k < 7; ++k) {
         const float kx = 20.5f + 8.5f * k;
         PaintShape(
             pic,
-            [kx](float x, float y) { return RoundRectDistance(x, y, kx, 87, kx + 5.5f, 90, 0.8f); },
+            [kx](float x, float y) { return RoundRectDistance(x, y, kx, 80, kx + 5.5f, 83, 0.8f); },
             [&](float, float) { return c.dark; });
     }
     // Bezel with a black screen where the piece sits (32,22)-(64,54).
     PaintShape(
-        pic, [](float x, float y) { return RoundRectDistance(x, y, 14, 8, 82, 66, 7); }, fill);
+        pic, [](float x, float y) { return RoundRectDistance(x, y, 14, 8, 82, 63, 7); }, fill);
     PaintShape(
-        pic, [](float x, float y) { return RoundRectDistance(x, y, 21, 14, 75, 60, 4); },
+        pic, [](float x, float y) { return RoundRectDistance(x, y, 21, 14, 75, 58, 4); },
         [](float, float) { return Hex(0x000000); });
     // A thin reflection along the screen's top edge.
     PaintShape(
@@ -594,12 +608,12 @@ Picture Monitor(const SeatColour& c) {
 Picture CrossedOut(Letters& letters, const std::string& text, const SeatColour& c) {
     Picture pic(96, 96);
     pic.Fill(Hex(0x000000));
-    Mask m = PlacedText(letters, text, 96, 96, 48, 49, 60, 44, 52);
+    Mask m = PlacedText(letters, text, 96, 96, 48, 45, 56, 40, 48);
     PaintLetters(pic, m, 0, 0, StyleOf(c));
     // A ring with a bar across, in the same colour, over a dark edge.
     auto sign = [](float x, float y) {
-        const float ring = std::abs(CircleDistance(x, y, 48, 48, 40)) - 4;
-        const float bar = CapsuleDistance(x, y, 20, 76, 76, 20, 4);
+        const float ring = std::abs(CircleDistance(x, y, 48, 45, 37)) - 4;
+        const float bar = CapsuleDistance(x, y, 22, 71, 74, 19, 4);
         return std::min(ring, bar);
     };
     PaintShape(
@@ -609,36 +623,50 @@ Picture CrossedOut(Letters& letters, const std::string& text, const SeatColour& 
     return pic;
 }
 
+// The pictures of the lower seats stand just above the "Start Game" and
+// "Main Menu" buttons, whose rectangles begin at the pictures' row 90: the
+// bottom rows stay black, glow included, so the words stand alone.
+constexpr int kClearBelowRow = 89;
+
+Picture KeepButtonsClear(Picture pic) {
+    for (int y = kClearBelowRow; y < pic.Height(); ++y) {
+        for (int x = 0; x < pic.Width(); ++x) {
+            pic.At(x, y) = Solid(Hex(0x000000));
+        }
+    }
+    return pic;
+}
+
 void PlayerTypes(Letters& letters) {
     // Standing, arms a little out.
     const std::vector<Limb> standing = {
-        {48, 31, 48, 58}, {48, 38, 31, 52}, {48, 38, 65, 52}, {48, 58, 37, 84}, {48, 58, 59, 84}};
-    Save(178, Figure(kOrange, standing, 48, 19));
-    Save(181, Figure(kBlue, standing, 48, 19));
-    Save(182, Figure(kPurple, standing, 48, 19));
-    Save(183, Figure(kGreen, standing, 48, 19));
+        {48, 31, 48, 57}, {48, 38, 31, 52}, {48, 38, 65, 52}, {48, 57, 38, 80}, {48, 57, 58, 80}};
+    Save(178, KeepButtonsClear(Figure(kOrange, standing, 48, 19)));
+    Save(181, KeepButtonsClear(Figure(kBlue, standing, 48, 19)));
+    Save(182, KeepButtonsClear(Figure(kPurple, standing, 48, 19)));
+    Save(183, KeepButtonsClear(Figure(kGreen, standing, 48, 19)));
     // The chosen seat's figure in white, a different pose for each seat.
     const std::vector<Limb> cheering = {
-        {48, 33, 48, 60}, {48, 39, 30, 20}, {48, 39, 66, 20}, {48, 60, 37, 86}, {48, 60, 59, 86}};
-    const std::vector<Limb> waving = {{48, 31, 48, 58}, {48, 38, 31, 52}, {48, 38, 62, 30},
-                                      {62, 30, 68, 14}, {48, 58, 37, 84}, {48, 58, 59, 84}};
-    const std::vector<Limb> hips = {{48, 31, 48, 58}, {48, 38, 34, 46}, {34, 46, 43, 56},
-                                    {48, 38, 62, 46}, {62, 46, 53, 56}, {48, 58, 36, 84},
-                                    {48, 58, 60, 84}};
+        {48, 33, 48, 58}, {48, 39, 30, 20}, {48, 39, 66, 20}, {48, 58, 38, 80}, {48, 58, 58, 80}};
+    const std::vector<Limb> waving = {{48, 31, 48, 57}, {48, 38, 31, 52}, {48, 38, 62, 30},
+                                      {62, 30, 68, 14}, {48, 57, 38, 80}, {48, 57, 58, 80}};
+    const std::vector<Limb> hips = {{48, 31, 48, 57}, {48, 38, 34, 46}, {34, 46, 43, 56},
+                                    {48, 38, 62, 46}, {62, 46, 53, 56}, {48, 57, 37, 80},
+                                    {48, 57, 59, 80}};
     const std::vector<Limb> jumping = {
         {48, 29, 48, 54}, {48, 36, 24, 24}, {48, 36, 72, 24}, {48, 54, 26, 76}, {48, 54, 70, 76}};
-    Save(199, Figure(kWhite, cheering, 48, 21));
-    Save(196, Figure(kWhite, waving, 48, 19));
-    Save(197, Figure(kWhite, hips, 48, 19));
-    Save(198, Figure(kWhite, jumping, 48, 17));
-    Save(192, Monitor(kOrange));
-    Save(188, Monitor(kBlue));
-    Save(189, Monitor(kPurple));
-    Save(190, Monitor(kGreen));
-    Save(185, CrossedOut(letters, "3P", kPurple));
-    Save(193, CrossedOut(letters, "3P", kWhite));
-    Save(186, CrossedOut(letters, "4P", kGreen));
-    Save(194, CrossedOut(letters, "4P", kWhite));
+    Save(199, KeepButtonsClear(Figure(kWhite, cheering, 48, 21)));
+    Save(196, KeepButtonsClear(Figure(kWhite, waving, 48, 19)));
+    Save(197, KeepButtonsClear(Figure(kWhite, hips, 48, 19)));
+    Save(198, KeepButtonsClear(Figure(kWhite, jumping, 48, 17)));
+    Save(192, KeepButtonsClear(Monitor(kOrange)));
+    Save(188, KeepButtonsClear(Monitor(kBlue)));
+    Save(189, KeepButtonsClear(Monitor(kPurple)));
+    Save(190, KeepButtonsClear(Monitor(kGreen)));
+    Save(185, KeepButtonsClear(CrossedOut(letters, "3P", kPurple)));
+    Save(193, KeepButtonsClear(CrossedOut(letters, "3P", kWhite)));
+    Save(186, KeepButtonsClear(CrossedOut(letters, "4P", kGreen)));
+    Save(194, KeepButtonsClear(CrossedOut(letters, "4P", kWhite)));
 }
 
 }  // namespace
@@ -676,7 +704,7 @@ int main(int argc, char** argv) {
     Letters letters(argv[2]);
 
     Pieces();
-    SmallIcons();
+    SmallIcons(letters);
     LetteringTiles(letters);
     Cursors();
     MenuBackground(letters);

@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/VortleApp.h"
 #include "presentation/platform/Paths.h"
+#include "presentation/platform/QuitSignals.h"
 #include "presentation/platform/SdlPlatform.h"
 
 #ifndef VORTLE_VERSION
@@ -42,6 +43,9 @@ int HandleInfoOption(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int status = HandleInfoOption(argc, argv); status >= 0)
         return status;
+    // Before any thread starts (sound, display): they inherit the blocked
+    // quit signals.
+    plat::StartQuitOnSignals();
     std::vector<std::string> args(argv, argv + argc);
     if (!args.empty())
         args[0] = (plat::Paths::ExecutableDir() / "vortle").string();

@@ -10,6 +10,7 @@
 #include "board/ScreenState.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
+#include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
@@ -73,11 +74,13 @@ constexpr int kSmallPieceFrames = 20;  // a small o: it stops at a smaller size
 
 bool creditsStopped = false;
 
-// A piece standing for a letter o, and how many frames it spins.
+// A piece standing for a letter o, how many steps it spins and the frame it
+// rests at.
 struct Piece {
     int x;
     int y;
     int frames;
+    int restFrame;
 };
 
 // What one page drew, so that the next page can take it away again.
@@ -104,13 +107,12 @@ std::string WithoutOs(const std::string& text) {
     return out;
 }
 
-// The pieces of the blanks that stand for the o's in centred text: each is
-// centred on its two blanks, a small o lower, on the small letters' middle.
+// The pieces of the blanks that stand for the o's in centred text, each in
+// the gap its blanks leave in the rendered line; a capital O grows to full
+// size at most, a small o to the size its 20 steps reach.
 void PlacePieces(const std::string& original, plat::Rect rect, plat::FontHandle font,
                  std::vector<Piece>& pieces) {
-    plat::Canvas& canvas = Screen();
-    const int lineHeight = canvas.MeasureText("Ag", font).y;
-    const int gap = canvas.MeasureText("  ", font).x;
+    const int lineHeight = Screen().MeasureText("Ag", font).y;
     int top = rect.top;
     size_t start = 0;
     while (start <= original.size()) {
@@ -120,17 +122,18 @@ void PlacePieces(const std::string& original, plat::Rect rect, plat::FontHandle 
         }
         const std::string line = original.substr(start, end - start);
         const std::string drawn = WithoutOs(line);
-        const int left = rect.left + (rect.Width() - canvas.MeasureText(drawn, font).x) / 2;
-        std::string before;
+        const plat::Rect lineRect{rect.left, top, rect.right, top + lineHeight};
+        size_t at = 0;
         for (char c : line) {
             if (c == 'o' || c == 'O') {
-                const int x = left + canvas.MeasureText(before, font).x + (gap - 32) / 2;
                 const bool capital = c == 'O';
-                const int y = top + (lineHeight - 32) / 2 + (capital ? 0 : lineHeight / 10);
-                pieces.push_back({x, y, capital ? kFullPieceFrames : kSmallPieceFrames});
-                before += "  ";
+                const int frames = capital ? kFullPieceFrames : kSmallPieceFrames;
+                const GapPiece piece = PieceInGap(drawn, lineRect, plat::kTextCenter, font, at,
+                                                  capital ? "O" : "o", 44 - frames);
+                pieces.push_back({piece.at.x, piece.at.y, frames, piece.restFrame});
+                at += 2;
             } else {
-                before += c;
+                at += 1;
             }
         }
         top += lineHeight;
@@ -191,7 +194,8 @@ void SpinPieces(const DrawnPage& page, int number) {
     for (int frame = 1; frame <= steps; ++frame) {
         for (const Piece& piece : page.pieces) {
             if (frame <= piece.frames) {
-                DrawFrameAt(piece.x, piece.y, page.pieceColour, frame, 1);
+                DrawFrameAt(piece.x, piece.y, page.pieceColour,
+                            GrowStepFrame(frame, piece.restFrame), 1);
             }
         }
         plat::ThePlatform().Sleep(stepMs);

@@ -9,6 +9,7 @@
 #include "board/ScreenState.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
+#include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
@@ -46,7 +47,6 @@ struct OnOffRow {
     plat::Rect labelRect;
     plat::Colour colour;
     int pieceColour;
-    int pieceY;
     plat::Rect onText;
     plat::Rect offText;
     plat::Rect onClick;
@@ -60,7 +60,6 @@ constexpr OnOffRow kRows[3] = {
      {10, 72, 275, 115},
      kOrange,
      kOrangePieces,
-     71,
      {335, 73, 380, 110},
      {449, 72, 500, 109},
      {320, 66, 380, 103},
@@ -69,7 +68,6 @@ constexpr OnOffRow kRows[3] = {
      {10, 117, 275, 160},
      kGreen,
      kGreenPieces,
-     116,
      {335, 118, 380, 165},
      {449, 117, 500, 164},
      {320, 112, 380, 149},
@@ -78,15 +76,29 @@ constexpr OnOffRow kRows[3] = {
      {10, 162, 275, 205},
      kPurple,
      kPurplePieces,
-     161,
      {335, 163, 380, 210},
      {449, 162, 500, 209},
      {320, 158, 380, 195},
      {435, 158, 500, 195}},
 };
 
-constexpr int kOnPieceX = 320;
-constexpr int kOffPieceX = 435;
+constexpr plat::Rect kTitleRect{60, 2, 535, 75};
+constexpr const char* kTitle = "  ptions";
+constexpr const char* kOnWord = "  N";
+constexpr const char* kOffWord = "  FF";
+
+plat::FontHandle TitleFont() {
+    return Screen().CreateFont({60, 20, 550, plat::FontFace::Vortle});
+}
+
+// The pieces standing for the O of ON and OFF, in the gap of their word's
+// blanks.
+GapPiece OnPiece(int row) {
+    return PieceInGap(kOnWord, kRows[row].onText, plat::kTextLeft, mediumFont, 0, "O", 1);
+}
+GapPiece OffPiece(int row) {
+    return PieceInGap(kOffWord, kRows[row].offText, plat::kTextLeft, mediumFont, 0, "O", 1);
+}
 
 // Whether ON is the chosen value of a row. A hand-edited credits value other
 // than 1 counts as ON, as the credits then run animated.
@@ -118,9 +130,9 @@ int OffPieceColour(int row) {
 
 // A value's word, drawn afresh: what the earlier word left right of its piece
 // is blackened first, so that no trace of the old colour stays at the edges.
-void DrawValueWord(const char* text, plat::Rect rect, int pieceX, plat::Colour colour) {
+void DrawValueWord(const char* text, plat::Rect rect, const GapPiece& piece, plat::Colour colour) {
     const plat::Point size = Screen().MeasureText(text, mediumFont);
-    const int from = std::max(rect.left, pieceX + 32);
+    const int from = std::max(rect.left, piece.visible.right);
     Screen().FillRect({from, rect.top, std::min(rect.left + size.x, rect.right),
                        std::min(rect.top + size.y, rect.bottom)},
                       plat::kBlack);
@@ -130,8 +142,8 @@ void DrawValueWord(const char* text, plat::Rect rect, int pieceX, plat::Colour c
 void DrawRowValues(int row) {
     const OnOffRow& r = kRows[row];
     const bool on = OnChosen(row);
-    DrawValueWord("  N", r.onText, kOnPieceX, on ? kWhite : r.colour);
-    DrawValueWord("  FF", r.offText, kOffPieceX, on ? r.colour : kWhite);
+    DrawValueWord(kOnWord, r.onText, OnPiece(row), on ? kWhite : r.colour);
+    DrawValueWord(kOffWord, r.offText, OffPiece(row), on ? r.colour : kWhite);
 }
 
 void DrawSpeedWords(plat::Colour fast, plat::Colour normal) {
@@ -140,10 +152,11 @@ void DrawSpeedWords(plat::Colour fast, plat::Colour normal) {
 }
 
 // The pieces of a row spin into place in their new colours.
-void AnimateOnOff(int y, int onColour, int offColour) {
+void AnimateOnOff(int row, int onColour, int offColour) {
+    const GapPiece on = OnPiece(row), off = OffPiece(row);
     for (int frame = 1; frame <= kFramesPerFamily; ++frame) {
-        DrawFrameAt(kOnPieceX, y, onColour, frame, 1);
-        DrawFrameAt(kOffPieceX, y, offColour, frame, 1);
+        DrawFrameAt(on.at.x, on.at.y, onColour, GrowStepFrame(frame, on.restFrame), 1);
+        DrawFrameAt(off.at.x, off.at.y, offColour, GrowStepFrame(frame, off.restFrame), 1);
         Sleep(StepPauseMs());
     }
 }
@@ -169,7 +182,7 @@ void FadeSpeed(bool toFast) {
 // A row switched by a click or a key: new colours, then the spin.
 void ShowRowSwitched(int row) {
     DrawRowValues(row);
-    AnimateOnOff(kRows[row].pieceY, OnPieceColour(row), OffPieceColour(row));
+    AnimateOnOff(row, OnPieceColour(row), OffPieceColour(row));
 }
 
 void DrawButtons() {
@@ -185,10 +198,12 @@ void ShowOptions() {
     ClearScreen();
     gameState.screenState = Options;
 
-    const plat::FontHandle titleFont = Screen().CreateFont({60, 20, 550, plat::FontFace::Vortle});
-    Text("  ptions", {60, 2, 535, 75}, plat::kTextCenter, titleFont, kDeepOrange);
+    const plat::FontHandle titleFont = TitleFont();
+    Text(kTitle, kTitleRect, plat::kTextCenter, titleFont, kDeepOrange);
+    const GapPiece titleO = PieceInGap(kTitle, kTitleRect, plat::kTextCenter, titleFont, 0, "O", 1);
     for (int frame = 1; frame <= 43; ++frame) {
-        DrawFrameAt(218, 20, kOrangePieces, frame, 1);
+        DrawFrameAt(titleO.at.x, titleO.at.y, kOrangePieces, GrowStepFrame(frame, titleO.restFrame),
+                    1);
         Sleep(8);
     }
 
@@ -203,10 +218,17 @@ void ShowOptions() {
     const bool fast = gameState.fastAnimation == 1;
     DrawSpeedWords(fast ? kWhite : kBlue, fast ? kBlue : kWhite);
 
+    GapPiece on[3], off[3];
+    for (int row = kSoundRow; row <= kDemoRow; ++row) {
+        on[row] = OnPiece(row);
+        off[row] = OffPiece(row);
+    }
     for (int frame = 1; frame <= 43; ++frame) {
         for (int row = kSoundRow; row <= kDemoRow; ++row) {
-            DrawFrameAt(kOnPieceX, kRows[row].pieceY, OnPieceColour(row), frame, 1);
-            DrawFrameAt(kOffPieceX, kRows[row].pieceY, OffPieceColour(row), frame, 1);
+            DrawFrameAt(on[row].at.x, on[row].at.y, OnPieceColour(row),
+                        GrowStepFrame(frame, on[row].restFrame), 1);
+            DrawFrameAt(off[row].at.x, off[row].at.y, OffPieceColour(row),
+                        GrowStepFrame(frame, off[row].restFrame), 1);
         }
         Sleep(StepPauseMs());
     }

@@ -12,6 +12,7 @@
 #include "presentation/BoardPainting.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
+#include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/ScreenRecord.h"
@@ -146,10 +147,19 @@ void ShowTopScores() {
         s.screenState = TopScores;
     }
 
-    Text("T  p  Sc  res", {60, 0, 535, 45}, plat::kTextCenter, largeFont, kOrange);
+    // The two O of the title are spinning pieces in the gaps of its blanks;
+    // they grow for 20 steps, to frame 24 at most.
+    constexpr const char* kTitle = "T  p  Sc  res";
+    constexpr plat::Rect kTitleRect{60, 0, 535, 45};
+    Text(kTitle, kTitleRect, plat::kTextCenter, largeFont, kOrange);
+    const GapPiece first = PieceInGap(kTitle, kTitleRect, plat::kTextCenter, largeFont, 1, "o", 24);
+    const GapPiece second =
+        PieceInGap(kTitle, kTitleRect, plat::kTextCenter, largeFont, 8, "o", 24);
     for (int frame = 1; frame <= 20; ++frame) {
-        DrawFrameAt(214, 14, kOrangePieces, frame, 1);
-        DrawFrameAt(318, 14, kOrangePieces, frame, 1);
+        DrawFrameAt(first.at.x, first.at.y, kOrangePieces, GrowStepFrame(frame, first.restFrame),
+                    1);
+        DrawFrameAt(second.at.x, second.at.y, kOrangePieces, GrowStepFrame(frame, second.restFrame),
+                    1);
         platform.Sleep(10);
     }
 

@@ -1,5 +1,7 @@
 #include "storage/FileStore.h"
 
+#include "presentation/platform/QuitSignals.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,6 +131,8 @@ bool SaveFileAtomically(const std::filesystem::path& path, std::string_view byte
     // (no data folder) is not written to whatever the current folder is.
     if (!path.is_absolute())
         return false;
+    // A quit signal meanwhile waits until the file is in place.
+    const plat::FileWriteGuard guard;
     const std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -167,6 +167,60 @@ TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
     EXPECT_EQ(Area(check), Picture(207, 86, 26));
 }
 
+// Each goal begins with ">" (at least) or "<" (at most) and the marker drawn
+// after it puts a dash just under that sign, so that the two read as the
+// signs for "at least" and "at most".
+TEST_F(LevelPaintingTest, GoalMarkersUnderlineTheSignOfEachGoal) {
+    EnterLevelMode();
+    Click(kOnCheck);
+    ASSERT_EQ(gameState.screenState, LevelSummary);
+    const std::vector<uint32_t> shown = Pixels();
+    plat::Canvas& canvas = platform->GetCanvas();
+    const plat::FontHandle rowFont = canvas.CreateFont({24, 8, 550, plat::FontFace::Vortle});
+    const char* signs[5] = {">", "<", ">", "<", ">"};
+    const auto& g = gameState;
+    const int goals[5] = {g.goalBiggestCombo, g.goalMaxSingles, g.goalColumnBonus, g.goalMaxMoves,
+                          g.goalLevelScore};
+    auto drawnAlone = [&](const std::string& text, int top) {
+        canvas.FillRect({0, 0, canvas.Width(), canvas.Height()}, plat::kBlack);
+        canvas.DrawText(text, {200, top, 300, top + 25}, plat::kTextLeft, {rowFont, kBlue});
+        return Pixels();
+    };
+    for (int i = 0; i < 5; ++i) {
+        const int top = 140 + 32 * i;
+        // The sign's ink, and the whole goal text's, drawn alone.
+        const std::vector<uint32_t> sign = drawnAlone(signs[i], top);
+        const std::vector<uint32_t> text =
+            drawnAlone(std::string(signs[i]) + "  " + std::to_string(goals[i]), top);
+        int left = 1000, right = -1, bottom = -1;
+        // The marker: what the screen shows in the sign's cell beyond the sign.
+        int markLeft = 1000, markRight = -1, markTop = 1000, markBottom = -1;
+        for (int y = top - 2; y < top + 30; ++y) {
+            for (int x = 190; x < 224; ++x) {
+                const size_t at = static_cast<size_t>(y) * canvas.Width() + x;
+                if (sign[at] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                } else if (shown[at] != 0 && text[at] == 0) {
+                    markLeft = std::min(markLeft, x);
+                    markRight = std::max(markRight, x + 1);
+                    markTop = std::min(markTop, y);
+                    markBottom = std::max(markBottom, y + 1);
+                }
+            }
+        }
+        ASSERT_LT(left, right) << "row " << i;
+        ASSERT_LT(markLeft, markRight) << "row " << i << ": no marker";
+        EXPECT_GE(markLeft, left - 1) << "row " << i << ": the dash starts before the sign";
+        EXPECT_LE(markRight, right + 1) << "row " << i << ": the dash ends after the sign";
+        EXPECT_GE(markRight - markLeft, (right - left) / 2) << "row " << i;
+        EXPECT_GE(markTop, bottom) << "row " << i << ": the dash is not under the sign";
+        EXPECT_LE(markTop, bottom + 4) << "row " << i << ": the dash is far below the sign";
+        EXPECT_LE(markBottom - markTop, 4) << "row " << i << ": not a dash";
+    }
+}
+
 TEST_F(LevelPaintingTest, YesAndNoHoverSequence) {
     FailLevelOne();
     const auto red = Pixels();

@@ -61,12 +61,49 @@ void ScreensTest::OpenFromMenu(int item) {
            << " for \"" << text << "\"";
 }
 
+ScreensTest::FoundPiece ScreensTest::FindPiece(const std::vector<uint32_t>& shown,
+                                               plat::Rect corners, int colour) {
+    plat::Canvas& canvas = Screen();
+    const int w = canvas.Width(), h = canvas.Height();
+    auto showsOpaquePart = [&](const plat::Image& img, int x, int y) {
+        int opaque = 0;
+        for (int j = 0; j < img.height; ++j) {
+            for (int i = 0; i < img.width; ++i) {
+                const uint32_t p = img.pixels[size_t(j) * img.width + i];
+                if ((p >> 24) != 0xff)
+                    continue;
+                const int sx = x + i, sy = y + j;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h ||
+                    shown[size_t(sy) * w + sx] != (p & 0xffffff))
+                    return false;
+                ++opaque;
+            }
+        }
+        return opaque > 0;
+    };
+    for (int frame = 1; frame <= 42; ++frame) {
+        for (int c = colour > 0 ? colour : 1; c <= (colour > 0 ? colour : 5); ++c) {
+            const plat::Image* img = canvas.LoadIcon(FrameIconId(c, frame));
+            if (!img)
+                continue;
+            for (int y = corners.top; y < corners.bottom; ++y) {
+                for (int x = corners.left; x < corners.right; ++x) {
+                    if (showsOpaquePart(*img, x, y))
+                        return {img, c, frame, {x, y}};
+                }
+            }
+        }
+    }
+    return {};
+}
+
 ::testing::AssertionResult ScreensTest::ShowsPiece(int x, int y, int colour) {
-    // The middle of the spiral, which every frame covers opaquely and the
-    // word after the piece does not reach.
-    const plat::Rect middle{x + 6, y + 6, x + 20, y + 26};
-    return Shows(middle, [&] { DrawFrameAt(x, y, colour, 1, 0); })
-           << " for the piece at (" << x << "," << y << ") in colour " << colour;
+    const FoundPiece found = FindPiece(Pixels(), {x - 24, y - 24, x + 25, y + 25}, colour);
+    if (found.image == nullptr) {
+        return ::testing::AssertionFailure()
+               << "no piece in colour " << colour << " near (" << x << "," << y << ")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<int> ScreensTest::SavedSettings() {

@@ -22,7 +22,19 @@ class ScreensTest : public ModeTest {
     // format, font and colour on a black ground.
     ::testing::AssertionResult ShowsTextAs(std::string_view text, plat::Rect rect, unsigned format,
                                            plat::FontHandle font, plat::Colour colour);
-    // Whether a piece at (x, y) shows exactly frame 1 of the colour.
+    // A frame picture of a piece that the screen shows: every fully opaque
+    // pixel of it is there unchanged, with its corner in the area.
+    struct FoundPiece {
+        const plat::Image* image = nullptr;
+        int colour = 0;
+        int frame = 0;
+        plat::Point at;
+    };
+    // The largest frame of any colour (or of the one colour asked for).
+    FoundPiece FindPiece(const std::vector<uint32_t>& shown, plat::Rect corners, int colour = 0);
+    // Whether a piece of the colour is shown with its corner near (x, y):
+    // the pieces that stand for a letter sit where the rendered text leaves
+    // room (the letter-gap tests check where exactly).
     ::testing::AssertionResult ShowsPiece(int x, int y, int colour);
 
     // The settings file, one value per line.

@@ -5,6 +5,7 @@
 #include "VersusFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Layout.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 #include "versus/Versus.h"
@@ -128,6 +129,45 @@ TEST_F(PlayerSetupTest, StartGameSavesTheLineUpAndStartsTheGame) {
     EXPECT_EQ(gameState.playerType[2], saved[1]);
     EXPECT_EQ(gameState.playerType[3], saved[2]);
     EXPECT_EQ(gameState.playerCount, saved[3]);
+}
+
+// The 96-pixel squares of the lower seats' pictures reach six rows into the
+// rectangles of the two buttons, and the pictures are drawn after the words.
+// Whatever the choice of pictures, none of their drawing lies in a button's
+// rectangle beyond the word itself, and their drawing ends at least three
+// rows above the word's lettering.
+TEST_F(PlayerSetupTest, ThePicturesKeepClearOfTheButtonWords) {
+    Start();
+    const std::initializer_list<int> lineUps[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {0, 1, -1, -1}};
+    for (const auto& lineUp : lineUps) {
+        Seats(lineUp);
+        Enter();
+        const std::vector<uint32_t> shown = Pixels();
+        for (const auto& [text, rect] : {std::pair{"Start Game", plat::Rect{75, 305, 230, 345}},
+                                         std::pair{"Main Menu", plat::Rect{300, 305, 500, 345}}}) {
+            Screen().FillRect({0, 0, Screen().Width(), Screen().Height()}, plat::kBlack);
+            Screen().DrawText(text, rect, plat::kTextCenter, {mediumFont, plat::Rgb(0, 255, 0)});
+            const std::vector<uint32_t> word = Pixels();
+            int wordTop = rect.bottom, strays = 0, lowestPicture = -1;
+            for (int y = rect.top - 20; y < rect.bottom; ++y) {
+                for (int x = rect.left; x < rect.right; ++x) {
+                    const size_t at = static_cast<size_t>(y) * Screen().Width() + x;
+                    if (word[at] != 0)
+                        wordTop = std::min(wordTop, y);
+                    if (shown[at] != 0 && word[at] == 0) {
+                        if (y >= rect.top)
+                            ++strays;
+                        else
+                            lowestPicture = std::max(lowestPicture, y);
+                    }
+                }
+            }
+            EXPECT_EQ(strays, 0) << text << ": picture pixels in the button";
+            EXPECT_LE(lowestPicture, wordTop - 4) << text << ": a picture touches the word";
+        }
+        std::copy(shown.begin(), shown.end(), Screen().MutablePixels());
+        Click(400, 325);  // back to the menu
+    }
 }
 
 TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {

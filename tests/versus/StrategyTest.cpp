@@ -326,7 +326,7 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
 // ---- Searches leave everything as they found it ----
 
 // Every int field the rules read or write.
-std::vector<int> Snapshot() {
+std::vector<int> Pixels() {
     const auto& s = gameState;
     std::vector<int> v;
     auto add = [&v](const auto& array) {
@@ -365,10 +365,10 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
             Seats(2, {StrategyLookahead, StrategyLookahead});
             SetBoard(board);
             CountColours();
-            const auto before = Snapshot();
+            const auto before = Pixels();
             ChooseComputerMove(1, strategy);
             gameState.bestColumn = gameState.bestRow = 0;
-            EXPECT_EQ(Snapshot(), before) << "strategy " << strategy;
+            EXPECT_EQ(Pixels(), before) << "strategy " << strategy;
         }
     }
 }
@@ -397,16 +397,16 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
             }
             // A stale count, so that a search that recounts and keeps its count shows.
             std::fill(std::begin(gameState.colourCount), std::end(gameState.colourCount), 99);
-            const auto before = Snapshot();
+            const auto before = Pixels();
             for (int seat = 1; seat <= 4; ++seat) {
                 for (int strategy = StrategyGreedy; strategy <= StrategyLookahead; ++strategy) {
                     ChooseComputerMove(seat, strategy);
-                    ASSERT_EQ(Snapshot(), before) << "seat " << seat << " strategy " << strategy;
+                    ASSERT_EQ(Pixels(), before) << "seat " << seat << " strategy " << strategy;
                     const int chosen = gameState.board[gameState.bestColumn][gameState.bestRow];
                     ASSERT_TRUE(chosen >= 1 && chosen <= 8);
                 }
                 StrategyForTurn(seat, StrategyLookahead);
-                ASSERT_EQ(Snapshot(), before);
+                ASSERT_EQ(Pixels(), before);
             }
             // On to the next position.
             if (!selected) {
