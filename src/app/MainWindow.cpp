@@ -5,6 +5,7 @@
 
 #include "app/ScreenOps.h"
 #include "app/ScreenPainting.h"
+#include "app/TestHooks.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -94,7 +95,7 @@ void CMainWindow::ShowTitle() {
     gameState.titlePending = 0;
     if (gameState.soundOn)
         Platform().PlaySound("start.wav", false);
-    for (int i = 0; i < kTitleHoldSteps; ++i)
+    for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)
         Platform().Sleep(kTitleHoldStepMs);
     Platform().RedrawWindow(plat::kRedrawErase);
 }
