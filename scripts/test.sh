@@ -28,16 +28,42 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-run_suite() {
+configure() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DVORTLE_WERROR=ON "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+}
+run_tests() {
   # A test that hangs fails after two minutes unless it sets a longer time of its own.
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 120)
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 120)
 }
 
 echo "== plain build =="
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
+configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-test -j"$jobs"
+
+# The sanitizer build compiles, at a lower priority, while the plain tests run: those spend
+# most of their time waiting for windows and timers.
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
   -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
+setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
+asan_build=$!
+# Its own process group: stopped with everything under it if this script ends early.
+trap 'kill -- -"$asan_build" 2>/dev/null || true' EXIT
+
+echo "== plain tests =="
+plain_rc=0
+run_tests build-test || plain_rc=$?
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+asan_rc=0
+wait "$asan_build" || asan_rc=$?
+if [ "$asan_rc" != 0 ]; then
+  cat build-asan/build.log
+  echo "the sanitizer build failed" >&2
+  exit "$asan_rc"
+fi
+tail -n 1 build-asan/build.log
+[ "$plain_rc" = 0 ] || { echo "the plain tests failed" >&2; exit "$plain_rc"; }
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests =="
+run_tests build-asan
