@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, then builds and runs the whole test suite
 # twice: a plain build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The sanitizer build takes the pictures and sounds the plain build generated, and the fuzz
-# test runs in the plain build only.
+# test runs in the plain build only. The sanitizer build compiles while the plain tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
