@@ -32,4 +32,6 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# unsafe-io: dpkg does not fsync every unpacked file, which makes a first install much quicker.
+$SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+  "${missing[@]}"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
-# a plain build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, then builds and runs the whole test suite
+# twice: a plain build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The sanitizer build takes the pictures and sounds the plain build generated, and the fuzz
+# test runs in the plain build only. The sanitizer build compiles while the plain tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,14 +14,56 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests never need a sound card.
 export SDL_AUDIODRIVER=dummy
 
-run_suite() {
+echo "== formatting =="
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z -- src tests bench resources | grep -zE '\.(cpp|h)$' |
+    xargs -0 clang-format --dry-run -Werror
+else
+  find src tests bench resources \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DVORTLE_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+  cmake -S . -B "$dir" -DVORTLE_WERROR=ON "${launcher[@]}" "$@" >/dev/null
+}
+run_tests() {
+  # A test that hangs fails after two minutes unless it sets a longer time of its own.
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 120)
 }
 
 echo "== plain build =="
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-test -j"$jobs"
+
+# The sanitizer build compiles, at a lower priority, while the plain tests run: those spend
+# most of their time waiting for windows and timers.
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
+  -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
+setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
+asan_build=$!
+# Its own process group: stopped with everything under it if this script ends early.
+trap 'kill -- -"$asan_build" 2>/dev/null || true' EXIT
+
+echo "== plain tests =="
+plain_rc=0
+run_tests build-test || plain_rc=$?
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF
+asan_rc=0
+wait "$asan_build" || asan_rc=$?
+if [ "$asan_rc" != 0 ]; then
+  cat build-asan/build.log
+  echo "the sanitizer build failed" >&2
+  exit "$asan_rc"
+fi
+tail -n 1 build-asan/build.log
+[ "$plain_rc" = 0 ] || { echo "the plain tests failed" >&2; exit "$plain_rc"; }
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests =="
+run_tests build-asan

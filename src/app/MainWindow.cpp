@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/ScreenTable.h"
+#include "app/TestHooks.h"
 #include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -120,7 +121,7 @@ void CMainWindow::ShowTitle() {
     gameState.titlePending = 0;
     if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
-    for (int i = 0; i < kTitleHoldSteps; ++i)
+    for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)
         Platform().Sleep(kTitleHoldStepMs);
     Platform().RedrawWindow(plat::kRedrawErase);
 }

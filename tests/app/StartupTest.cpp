@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "AppFixture.h"
 #include "board/GameState.h"
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{8, "QIRO Vortle runs best when your Display Property settings for Windows",
                   "currently set to 256 colors (8-bit color).\n\nWe strongly"},
         DepthCase{4, "QIRO Vortle runs best", "currently set to 16 colors.\n\nWe strongly"},
-        DepthCase{1, "QIRO Vortle runs best", "currently set to 16 colors.\n"}));
+        DepthCase{1, "QIRO Vortle runs best", "currently set to 16 colors.\n"}),
+    [](const auto& info) { return "Bits" + std::to_string(info.param.bits); });
 
 TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
     Start();

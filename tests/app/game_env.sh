@@ -18,6 +18,44 @@ start_game() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
+# What the window shows now, as "<pixel signature> <brightest value>": the whole window, or the
+# part W H X Y (in window pixels) when given.
+look() {
+    import -window root -crop "${1:-$WIDTH}x${2:-$HEIGHT}+$((X + ${3:-0}))+$((Y + ${4:-0}))" \
+        +repage -format '%# %[fx:maxima]' info:
+}
+
+# Waits until the window (or the part given, as to look) shows something other than black and
+# two looks 0.3 s apart are alike: a paint or an animation has finished. Sets seen to that look.
+wait_still() {
+    seen=
+    tries=0
+    while :; do
+        now=$(look "$@")
+        case $now in
+            *" 0") ;;
+            "$seen") return 0 ;;
+        esac
+        seen=$now
+        tries=$((tries + 1))
+        [ $tries -le 100 ] || fail "the window never came to rest"
+        sleep 0.3
+    done
+}
+
+# Waits until the window (or the part given) no longer looks as $1, then until it is still.
+wait_change() {
+    was=$1
+    shift
+    tries=0
+    while [ "$(look "$@")" = "$was" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 100 ] || fail "the window did not change"
+        sleep 0.1
+    done
+    wait_still "$@"
+}
+
 # Ctrl+X must close the game with exit status 0.
 quit_game() {
     xdotool key --window "$win" ctrl+x

@@ -1,6 +1,6 @@
 #!/bin/sh
-# A Practice move in the real game (run under run_xvfb.sh): let the title
-# pass, click the Practice region, click one piece twice, and check that the
+# A Practice move in the real game (run under run_xvfb.sh): with the title
+# hold skipped, click the Practice region, click one piece twice, and check that the
 # score line changed on screen.
 #   real_practice_test.sh VORTLE OUTPUT_DIR
 set -u
@@ -10,6 +10,7 @@ mkdir -p "$out"
 
 . "$(dirname "$0")/game_env.sh"
 
+export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
 # Client point (x, y) on the screen: inside the one-pixel border.
 cx=$((X + 1)); cy=$((Y + 1))
@@ -22,15 +23,16 @@ panel() {  # the score lines of the panel, as a picture
     import -window root -crop "232x66+$((cx + 378))+$((cy + 272))" +repage "$out/$1"
 }
 
-sleep 7                 # the title hold
+wait_still              # the main menu
 click 370 220           # the Practice region
-sleep 3                 # the deal animation
+wait_change "$seen"     # the board is dealt
 import -window root -crop "600x350+$X+$Y" +repage "$out/practice-before.png"
 panel panel-before.png
 click 18 324            # the bottom-left piece: select its group
-sleep 1
+wait_change "$seen"
+sleep 0.6               # apart from the first click, so that it is no double click
 click 18 324            # and remove it
-sleep 2
+wait_change "$seen"
 import -window root -crop "600x350+$X+$Y" +repage "$out/practice-after.png"
 panel panel-after.png
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the real game in an X window (run under run_xvfb.sh), checks the
-# window's title, size and place, takes a screenshot after the title hold and
+# window's title, size and place, waits for the title picture to give way to the menu and
 # closes the game with Ctrl+X.
 #   real_window_test.sh VORTLE OUTPUT_DIR
 set -u
@@ -22,12 +22,10 @@ dx=$(( X - cx )); dy=$(( Y - cy ))
 [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] || fail "not centred: at $X,$Y, centre would be $cx,$cy"
 
 # The title picture holds for five seconds, then the main menu shows.
-sleep 2
+wait_still
 import -window root "$out/title.png" || fail "screenshot failed"
-sleep 5
+wait_change "$seen"
 import -window root "$out/menu.png" || fail "screenshot failed"
-# The menu differs from the title.
-if cmp -s "$out/title.png" "$out/menu.png"; then fail "the title never gave way to the menu"; fi
 
 quit_game
 echo "PASS"

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "BoardFixture.h"
 #include "ModesFixture.h"
@@ -333,6 +334,11 @@ enum class Phase { Playing, Selected, Over, NameEntry };
 
 class EscapeTest : public PracticeTest, public ::testing::WithParamInterface<Phase> {};
 
+std::string PhaseName(const ::testing::TestParamInfo<Phase>& info) {
+    static const char* const kNames[] = {"Playing", "Selected", "Over", "NameEntry"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 TEST_P(EscapeTest, LeavesForTheMenu) {
     EnterPractice();
     FillPracticeList(GetParam() == Phase::NameEntry ? 0 : 1000000);
@@ -362,7 +368,8 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, EscapeTest,
                          ::testing::Values(Phase::Playing, Phase::Selected, Phase::Over,
-                                           Phase::NameEntry));
+                                           Phase::NameEntry),
+                         PhaseName);
 
 // Waits after each animation step, for a group of each size at both speeds.
 struct PacingCase {

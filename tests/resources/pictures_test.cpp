@@ -269,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
         MenuItem{173, 174, {34, 229, 102, 287}, {{35, 232}, {102, 229}, {102, 285}, {35, 285}}},
         MenuItem{175, 176, {482, 229, 560, 285}, {{484, 232}, {560, 229}, {560, 285}, {484, 285}}},
         MenuItem{164, 165, {328, 22, 350, 45}, {{329, 22}, {350, 22}, {350, 43}, {329, 43}}},
-        MenuItem{162, 163, {530, 91, 586, 120}, {{531, 91}, {587, 91}, {587, 117}, {531, 117}}}));
+        MenuItem{162, 163, {530, 91, 586, 120}, {{531, 91}, {587, 91}, {587, 117}, {531, 117}}}),
+    [](const auto& info) { return "Picture" + std::to_string(info.param.normal); });
 
 // The box of a picture's lit pixels inside an area.
 plat::Rect InkBox(const plat::Image& img, plat::Rect area) {

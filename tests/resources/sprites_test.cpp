@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "board/GameState.h"
@@ -56,6 +57,15 @@ struct FrameCase {
     bool blackFirst;
 };
 
+// "Colour2Frame43Reversed": the case's colour, frame and direction.
+std::string FrameCaseName(const ::testing::TestParamInfo<FrameCase>& info) {
+    const FrameCase& c = info.param;
+    const char* direction = c.direction < 0 ? "Erasing" : c.direction > 0 ? "Reversed" : "Forward";
+    return "Colour" +
+           (c.colour < 0 ? "Minus" + std::to_string(-c.colour) : std::to_string(c.colour)) +
+           "Frame" + std::to_string(c.frame) + direction;
+}
+
 class DrawFrameAtTest : public SpritesTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(DrawFrameAtTest, DrawsTheFrameTheDirectionAsksFor) {
@@ -81,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{7, 10, 0, 5, 10, false},  // colour 7 is the white family
                       FrameCase{6, 1, 1, 5, 43, false},   // white, reversed
                       FrameCase{0, 1, 0, 1, 0, false},    // no colour draws nothing
-                      FrameCase{-2, 1, 0, 1, 0, false}));
+                      FrameCase{-2, 1, 0, 1, 0, false}),
+    FrameCaseName);
 
 TEST_F(SpritesTest, ReversedFrameOneChangesNothing) {
     DrawFrameAt(200, 100, 1, 1, 1);
@@ -110,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{2, 0, -1, 2, 0, true},  // cell erased, frame 0 is none
                       FrameCase{4, 30, -1, 4, 30, true},
                       FrameCase{7, 42, 1, 5, 1, false},  // colour 7: the white family
-                      FrameCase{8, 3, 0, 5, 3, false}));
+                      FrameCase{8, 3, 0, 5, 3, false}),
+    FrameCaseName);
 
 TEST_F(SpritesTest, CellFramesKeepTheTurnCursorOnlyInAVersusGame) {
     SetCurrentCursor(146);
@@ -159,7 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseCase{3, 1, 1, {70, 0, 104, 38}},       // reaches 2 above the cell
                       EraseCase{4, 10, 1, {104, 308, 138, 344}},  // reaches 4 below
                       EraseCase{12, 9, 1, {376, 274, 410, 308}},  // panel columns too
-                      EraseCase{17, 2, 7, {546, 36, 578, 68}}));  // other modes: one tile
+                      EraseCase{17, 2, 7, {546, 36, 578, 68}}),   // other modes: one tile
+    [](const auto& info) {
+        return "Col" + std::to_string(info.param.col) + "Row" + std::to_string(info.param.row) +
+               "Mode" + std::to_string(info.param.mode);
+    });
 
 TEST_F(SpritesTest, ClearScreenBlackensTheClientArea) {
     ClearScreen();

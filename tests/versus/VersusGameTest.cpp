@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -64,7 +65,21 @@ INSTANTIATE_TEST_SUITE_P(Moves, VersusScoringTest,
                                            MoveCase{"the other seat's blue group", 7, 10, 44 + 75,
                                                     0, 1},
                                            MoveCase{"own orange single", 9, 9, -200, 1, 2},
-                                           MoveCase{"neutral purple single", 9, 10, -100, 1, 2}));
+                                           MoveCase{"neutral purple single", 9, 10, -100, 1, 2}),
+                         [](const auto& info) {
+                             // "own orange group" becomes "OwnOrangeGroup".
+                             std::string name;
+                             bool upper = true;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p)) == 0) {
+                                     upper = *p == ' ';
+                                     continue;
+                                 }
+                                 name += upper ? static_cast<char>(std::toupper(*p)) : *p;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST_F(VersusTest, SelectingThenClickingAnEmptyCellScoresNothing) {
     Start();
@@ -221,6 +236,14 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     SaveScreen("versus-four-computers");
 }
 
+// "_300_300_100" for a test name: one number a seat, "None" for an empty seat.
+std::string SeatList(const std::vector<int>& values) {
+    std::string list;
+    for (int v : values)
+        list += "_" + (v < 0 ? std::string("None") : std::to_string(v));
+    return list;
+}
+
 struct ResultCase {
     std::vector<int> types;
     std::vector<int> scores;
@@ -266,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{{0, 1, 0}, {300, 300, 400}, " Player 2 is the winner!!", "cheers.wav", 3},
         ResultCase{{0, 1, 0}, {100, 400, 300}, " Computer 1 is the winner!!", "boos.wav", 2},
         // The odd label row: three humans and a computer in seat 4.
-        ResultCase{{0, 0, 0, 2}, {0, 0, 0, 5}, "Computer 1 is the winner!!", "boos.wav", 4}));
+        ResultCase{{0, 0, 0, 2}, {0, 0, 0, 5}, "Computer 1 is the winner!!", "boos.wav", 4}),
+    [](const auto& info) { return "Scores" + SeatList(info.param.scores); });
 
 struct LabelCase {
     std::vector<int> types;
@@ -295,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{{0, 1, 0, -1}, {" Player 1: ", " Computer 1: ", " Player 2: ", " Computer 2: "}},
         LabelCase{{0, 0, 0, 3}, {" Player 1: ", " Player 2: ", " Player 3: ", "Computer 1: "}},
         LabelCase{{0, 0, 0, -1}, {" Player 1: ", " Player 2: ", " Player 3: ", "Computer 1: "}},
-        LabelCase{{0, 0, 0, 0}, {" Player 1: ", " Player 2: ", " Player 3: ", " Player 4: "}}));
+        LabelCase{{0, 0, 0, 0}, {" Player 1: ", " Player 2: ", " Player 3: ", " Player 4: "}}),
+    [](const auto& info) { return "Types" + SeatList(info.param.types); });
 
 TEST_F(VersusTest, TheGlideFromTwelvePixelsLeftStepsFiveFiveTwoThenRests) {
     Start();

@@ -10,6 +10,7 @@ out=$2
 mkdir -p "$out"
 
 . "$(dirname "$0")/../app/game_env.sh"
+export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
 
 # A click at a point of the client area (inside the one-pixel border).
@@ -19,13 +20,12 @@ click() {
     xdotool click 1
 }
 
-# The title holds for five seconds before the main menu shows.
-sleep 7
+wait_still     # the main menu
 click 145 170  # Versus
-sleep 1
+wait_change "$seen"
 import -window root "$out/player-setup.png" || fail "screenshot failed"
 click 168 137  # seat 1's computer picture
-sleep 1
+wait_change "$seen"
 import -window root "$out/player-setup-four-computers.png" || fail "screenshot failed"
 click 150 325  # Start Game
 
