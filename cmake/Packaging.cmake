@@ -27,18 +27,22 @@ add_custom_command(
   VERBATIM)
 
 # The application icon, painted at every size of the icon theme by the
-# picture generator (the 32 x 32 one is the game's own picture 215).
+# picture generator (the 32 x 32 one is the game's own picture 215). A build
+# that borrows its pictures from another (VORTLE_RESOURCES_FROM) has no
+# generator: it is a build for tests, and it paints no theme icons.
 set(VORTLE_ICONS_DIR ${VORTLE_PACKAGING_DIR}/icons)
 set(VORTLE_ICON_FILES)
-foreach(size ${VORTLE_ICON_SIZES})
-  list(APPEND VORTLE_ICON_FILES ${VORTLE_ICONS_DIR}/${size}x${size}/apps/vortle.png)
-endforeach()
-add_custom_command(
-  OUTPUT ${VORTLE_ICON_FILES}
-  COMMAND vortle_paint_pictures --theme-icons ${VORTLE_ICONS_DIR} ${VORTLE_ICON_SIZES}
-  DEPENDS vortle_paint_pictures
-  COMMENT "Painting the theme icons"
-  VERBATIM)
+if(TARGET vortle_paint_pictures)
+  foreach(size ${VORTLE_ICON_SIZES})
+    list(APPEND VORTLE_ICON_FILES ${VORTLE_ICONS_DIR}/${size}x${size}/apps/vortle.png)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${VORTLE_ICON_FILES}
+    COMMAND vortle_paint_pictures --theme-icons ${VORTLE_ICONS_DIR} ${VORTLE_ICON_SIZES}
+    DEPENDS vortle_paint_pictures
+    COMMENT "Painting the theme icons"
+    VERBATIM)
+endif()
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/vortle.metainfo.xml.in
                ${VORTLE_PACKAGING_DIR}/vortle.metainfo.xml @ONLY)
@@ -79,7 +83,9 @@ endif()
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${VORTLE_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+if(VORTLE_ICON_FILES)
+  install(DIRECTORY ${VORTLE_ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+endif()
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # ---- The Debian package: cpack -G DEB (from the build folder)
