@@ -32,6 +32,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-# unsafe-io: dpkg does not fsync every unpacked file, which makes a first install much quicker.
-$SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
-  "${missing[@]}"
+# On a throw-away CI machine dpkg need not fsync every unpacked file, which makes a first
+# install much quicker; a player's machine keeps dpkg's safe default.
+dpkg_options=()
+if [ "${CI:-}" = true ]; then dpkg_options=(-o Dpkg::Options::=--force-unsafe-io); fi
+$SUDO apt-get install -y -q --no-install-recommends "${dpkg_options[@]}" "${missing[@]}"
