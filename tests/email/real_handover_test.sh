@@ -8,8 +8,10 @@
 #  2. The player to move opens the mailed turn.vtl (its path on the command line): the name
 #     entry shows, he types his name, selects a group, clicks the send picture, answers the chat
 #     question, and is told the move was sent; the "your move" mail reaches the other player
-#     with the game file, now one move longer. When Alice moves first, her turn goes this way
-#     before Bob's, so that Bob's move always ends the test.
+#     with a changed game file.
+#  3. The other player does the same with that file, and sees the first player's chat message
+#     before his move is replayed. With two moves made, his "your move" mail is no longer the
+#     opening one.
 #   real_handover_test.sh VORTLE OUTPUT_DIR
 set -u
 vortle=$1
@@ -45,8 +47,9 @@ home_of() {
 
 mail_count() { find "$mail" -name '*.eml' | wc -l; }
 mails_beyond() { [ "$(mail_count)" -gt "$1" ]; }
-# Mail number N (1, 2, ...) as "<recipients>|<subject>|<turn.vtl attachments>"; the attachment,
-# when there is one, is saved as FILE.
+# Mail number N (1, 2, ...) as "<recipients>|<subject>|<turn.vtl attachments>|<body>", where body
+# is "opening" for the first turns' text and "other" for another; the attachment, when there is
+# one, is saved as FILE.
 #   read_mail N [FILE]
 read_mail() {
     /usr/bin/python3 - "$mail/$(printf %04d "$1")" "${2:-}" <<'EOF'
@@ -60,7 +63,10 @@ games = [p for p in message.walk() if p.get_filename() == "turn.vtl"]
 if games and save:
     with open(save, "wb") as f:
         f.write(games[0].get_payload(decode=True))
-print("%s|%s|%d" % (" ".join(sorted(envelope["rcpt_tos"])), message["Subject"], len(games)))
+text = next(p for p in message.walk() if p.get_content_type() == "text/plain")
+text = text.get_payload(decode=True).decode()
+body = "opening" if text.startswith("An email game of QIRO Vortle has begun") else "other"
+print("%s|%s|%d|%s" % (" ".join(sorted(envelope["rcpt_tos"])), message["Subject"], len(games), body))
 EOF
 }
 
@@ -109,7 +115,7 @@ answer_dialog() {
 # A dialog is drawn in light grey (192, 192, 192).
 dialog_drawn() {
     m=$(import -window root -crop "${DWIDTH}x$DHEIGHT+$DX+$DY" +repage -format '%[fx:mean]' info:)
-    awk "BEGIN { exit !($m > 0.5) }"
+    awk "BEGIN { exit !(${m:-0} > 0.5) }"
 }
 
 # A turn file that went out by mail is deleted, and none was kept as unsent.
@@ -153,27 +159,28 @@ sent_off alice
 invitation=$(read_mail 1)
 echo "mail 1: $invitation"
 case $invitation in
-    "$alice $bob|New QIRO Vortle Email Game|0") ;;
+    "$alice $bob|New QIRO Vortle Email Game|0|other") ;;
     *) fail "the invitation went wrong: $invitation" ;;
 esac
 [ "$(mail_count)" = 2 ] || fail "$(mail_count) mails after the game was created, not 2"
 turn=$(read_mail 2 "$home/turn-2.vtl")
 echo "mail 2: $turn"
 case $turn in
-    "$alice|QIRO Vortle Email - It's your move :)|1") first=alice ;;
-    "$bob|QIRO Vortle Email - It's your move :)|1") first=bob ;;
+    "$alice|QIRO Vortle Email - It's your move :)|1|opening") first=alice second=bob ;;
+    "$bob|QIRO Vortle Email - It's your move :)|1|opening") first=bob second=alice ;;
     *) fail "the first turn went wrong: $turn" ;;
 esac
 
-# ---- 2. A turn: the player opens the game file of mail $2 and moves; the "your move" mail must
-# reach the other player with a changed game file. When the other player has moved before, his
-# chat message shows first.
-#   play_turn PLAYER MAIL OTHER [CHAT-FROM]
+# ---- 2. and 3. A turn: the player opens the game file of mail $2 and moves; the "your move" mail
+# must reach the other player with a changed game file and the body given. When the other player
+# has moved before, his chat message shows first.
+#   play_turn PLAYER MAIL OTHER BODY [CHAT-FROM]
 play_turn() {
     player=$1
     mailed=$2
     other=$3
-    chat_from=${4:-}
+    body=$4
+    chat_from=${5:-}
     game=$home/turn-$mailed.vtl
     home_of "$player"
     start_game "$vortle" "$game"
@@ -214,16 +221,13 @@ play_turn() {
     [ "$(mail_count)" = $((sent + 1)) ] || fail "$player's move sent $(($(mail_count) - sent)) mails"
     moved=$(read_mail $((sent + 1)) "$home/turn-$((sent + 1)).vtl")
     echo "mail $((sent + 1)): $moved"
-    [ "$moved" = "$other|QIRO Vortle Email - It's your move :)|1" ] ||
+    [ "$moved" = "$other|QIRO Vortle Email - It's your move :)|1|$body" ] ||
         fail "$player's move went wrong: $moved"
     cmp -s "$game" "$home/turn-$((sent + 1)).vtl" && fail "$player's move left the game file as it was"
     last=$((sent + 1))
 }
 
-if [ $first = alice ]; then
-    play_turn alice 2 "$bob"
-    play_turn bob "$last" "$alice" alice
-else
-    play_turn bob 2 "$alice"
-fi
+address() { if [ "$1" = alice ]; then echo "$alice"; else echo "$bob"; fi; }
+play_turn $first 2 "$(address $second)" opening
+play_turn $second "$last" "$(address $first)" other $first
 echo "PASS"
