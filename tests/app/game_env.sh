@@ -35,6 +35,20 @@ start_game() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
+# A click at a point of the client area (inside the one-pixel border), the pointer resting there
+# a moment first.
+click() {
+    to_x=$((X + 1 + $1))
+    to_y=$((Y + 1 + $2))
+    # mousemove --sync waits for a motion, and there is none when the pointer is there already.
+    case $(xdotool getmouselocation) in
+        "x:$to_x y:$to_y "*) ;;
+        *) xdotool mousemove --sync "$to_x" "$to_y" ;;
+    esac
+    sleep 0.2
+    xdotool click 1
+}
+
 # What the window shows now, as "<pixel signature> <brightest value>": the whole window, or the
 # part W H X Y (in window pixels) when given.
 look() {

@@ -71,12 +71,6 @@ EOF
 }
 
 # ---- The window and its dialogs.
-# A click at a point of the client area (inside the one-pixel border).
-click() {
-    xdotool mousemove --sync "$((X + 1 + $1))" "$((Y + 1 + $2))"
-    sleep 0.2
-    xdotool click 1
-}
 shot() { import -window root -crop "600x350+$((X + 1))+$((Y + 1))" +repage "$out/$1"; }
 # The part of the client area W H X Y, as look does.
 part() { look "$1" "$2" $(($3 + 1)) $(($4 + 1)); }
