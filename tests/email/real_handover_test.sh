@@ -6,7 +6,7 @@
 #     says it has started; the invitation reaches both players and the "your move" mail the
 #     first to move.
 #  2. The player to move opens the mailed turn.vtl (its path on the command line): the name
-#     entry shows, he types his name, selects a group, clicks the send picture, answers the chat
+#     entry shows, he types his name (with a letter beyond ASCII), selects a group, clicks the send picture, answers the chat
 #     question, and is told the move was sent; the "your move" mail reaches the other player
 #     with a changed game file.
 #  3. The other player does the same with that file, and sees the first player's chat message
@@ -21,6 +21,8 @@ mkdir -p "$out"
 
 . "$here/../app/game_env.sh"
 export VORTLE_SKIP_TITLE=1
+# The names and chat messages hold letters beyond ASCII: xdotool types them as UTF-8.
+export LC_ALL=C.UTF-8
 alice=alice@vortle.example
 bob=bob@vortle.example
 
@@ -183,14 +185,14 @@ play_turn() {
     shot "$player-name-entry.png"
     name=$(part 300 45 250 285)
     xdotool mousemove --sync $((X + 300)) $((Y + 100))
-    xdotool type --delay 40 "$player"
+    xdotool type --delay 40 "${player}é"
     wait_for "$player's name to show" part_differs 300 45 250 285 "$name"
     shot "$player-name-typed.png"
     xdotool key Return
 
     # The other player's chat message comes before his move is replayed.
     if [ -n "$chat_from" ]; then
-        answer_dialog "Message from $chat_from" "$player-chat-shown.png" "key Return"
+        answer_dialog "Message from $chat_from.*" "$player-chat-shown.png" "key Return"
     fi
     # The turn is ready when a click on the bottom-left piece brings up the send picture, a dark
     # green button.
@@ -205,7 +207,7 @@ play_turn() {
     shot "$player-selected.png"
     sent=$(mail_count)
     click 471 139         # the send picture
-    answer_dialog "Chat Message" "$player-chat.png" "type --delay 40 'Hello from $player'" "key Return"
+    answer_dialog "Chat Message" "$player-chat.png" "type --delay 40 'Grüße von $player'" "key Return"
     answer_dialog "QIRO Vortle Email" "$player-move-sent.png" "key Return"
     wait_for "$player's move by mail" mails_beyond "$sent"
     shot "$player-after.png"
