@@ -1,7 +1,10 @@
 # Shared by the real-window scripts: a private home for the game, no sound
 # card, and a `fail` that ends the script. Sourced, not run.
 home=$(mktemp -d)
-trap 'rm -rf "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+# At the end: the game and whatever else the script started in the background (also_stop: the
+# process ids) stop before the home goes.
+also_stop=
+trap 'kill ${pid:-} $also_stop 2>/dev/null; rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
 export XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -9,13 +12,41 @@ export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts the game and waits for its window: sets pid, win, X, Y, WIDTH, HEIGHT.
+# Waits until the command succeeds, polling; gives up (and fails) after wait_seconds, 60 unless
+# set.
+#   wait_for WHAT COMMAND [ARGS...]
+wait_for() {
+    what=$1
+    shift
+    deadline=$(($(date +%s) + ${wait_seconds:-60}))
+    until "$@"; do
+        [ "$(date +%s)" -le $deadline ] || fail "gave up waiting for $what"
+        sleep 0.025
+    done
+}
+
+# Starts the game (with the arguments given) and waits for its window: sets pid, win, X, Y,
+# WIDTH, HEIGHT.
 start_game() {
-    "$1" &
+    "$@" &
     pid=$!
     win=$(timeout 20 xdotool search --sync --name '^QIRO Vortle PC$' | head -n 1)
     [ -n "$win" ] || fail "no window titled 'QIRO Vortle PC'"
     eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+# A click at a point of the client area (inside the one-pixel border), the pointer resting there
+# a moment first.
+click() {
+    to_x=$((X + 1 + $1))
+    to_y=$((Y + 1 + $2))
+    # mousemove --sync waits for a motion, and there is none when the pointer is there already.
+    case $(xdotool getmouselocation) in
+        "x:$to_x y:$to_y "*) ;;
+        *) xdotool mousemove --sync "$to_x" "$to_y" ;;
+    esac
+    sleep 0.2
+    xdotool click 1
 }
 
 # What the window shows now, as "<pixel signature> <brightest value>": the whole window, or the

@@ -14,11 +14,6 @@ export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
 # Client point (x, y) on the screen: inside the one-pixel border.
 cx=$((X + 1)); cy=$((Y + 1))
-click() {
-    xdotool mousemove $((cx + $1)) $((cy + $2))
-    sleep 0.3
-    xdotool click 1
-}
 panel() {  # the score lines of the panel, as a picture
     import -window root -crop "232x66+$((cx + 378))+$((cy + 272))" +repage "$out/$1"
 }

@@ -14,16 +14,7 @@ mkdir -p "$out"
 data="$XDG_DATA_HOME/vortle"
 shot() { import -window "$win" "$out/$1" 2>/dev/null; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# Waits (up to ten seconds) until the command succeeds.
-wait_for() {
-    what=$1; shift
-    i=0
-    until "$@"; do
-        i=$((i + 1))
-        [ $i -le 400 ] || fail "gave up waiting: $what"
-        sleep 0.025
-    done
-}
+wait_seconds=10  # for wait_for
 files_exist() { [ -s "$data/qv_ts.vsc" ] && [ -s "$data/vortle.vsc" ]; }
 keep_files() { cp "$data/qv_ts.vsc" "$out/scores.kept"; cp "$data/vortle.vsc" "$out/settings.kept"; }
 lit() {  # whether the window shows anything but black

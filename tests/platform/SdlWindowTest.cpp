@@ -575,6 +575,33 @@ class SdlDialogTest : public SdlWindowTest {
             done_ = true;
         });
     }
+    // Once the dialog titled `caption` shows, types `typed` into it and clicks it at `at` (a
+    // point of the dialog), again until the dialog has gone: a click can come before the dialog
+    // takes input.
+    void TypeAndClickDialog(const std::string& caption, const std::string& typed, Point at) {
+        helper_ = std::thread([this, caption, typed, at] {
+            const unsigned long id = WaitForWindow(caption);
+            if (id == 0) {
+                std::fprintf(stderr, "the dialog \"%s\" never appeared\n", caption.c_str());
+                std::_Exit(1);  // the test thread is stuck in the modal loop
+            }
+            Xdotool("search --sync --onlyvisible --name '^" + caption + "$'");
+            dialog_ = WindowGeometry(id);
+            const std::string point =
+                std::to_string(dialog_.x + at.x) + " " + std::to_string(dialog_.y + at.y);
+            Xdotool("mousemove " + point);
+            std::this_thread::sleep_for(150ms);
+            if (!typed.empty())
+                Xdotool("type '" + typed + "'");
+            for (int i = 0; i < 20 && FindWindow(caption) != 0; ++i) {
+                Xdotool("mousemove " + point + " click 1");
+                for (int check = 0; check < 20 && FindWindow(caption) != 0; ++check) {
+                    std::this_thread::sleep_for(25ms);
+                }
+            }
+            done_ = FindWindow(caption) == 0;
+        });
+    }
     void TearDown() override {
         if (helper_.joinable())
             helper_.join();
@@ -725,6 +752,32 @@ TEST_F(SdlDialogTest, ChatDialogEditsAndDeclines) {
         EXPECT_TRUE(done_);
         EXPECT_EQ(r.ok, c.ok) << c.keys.front();
         EXPECT_EQ(r.text, c.text) << c.keys.front();
+    }
+}
+
+// The chat dialog's two buttons answer to the mouse: OK sends what was typed, the other button
+// sends nothing.
+TEST_F(SdlDialogTest, ChatDialogButtonsAnswerToClicks) {
+    struct Case {
+        std::string typed;
+        Point button;  // the middle of the button, in dialog pixels
+        bool ok;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"See you soon", {124, 73}, true, "See you soon"},
+        {"", {124, 73}, true, "Are you talking to me?"},
+        {"never sent", {395, 73}, false, ""},
+    };
+    for (const Case& c : cases) {
+        done_ = false;
+        TypeAndClickDialog("Chat Message", c.typed, c.button);
+        ChatResult r =
+            platform_->ChatDialog("Chat Message", "Enter the message:", "Are you talking to me?");
+        helper_.join();
+        EXPECT_TRUE(done_);
+        EXPECT_EQ(r.ok, c.ok) << c.typed;
+        EXPECT_EQ(r.text, c.text) << c.typed;
     }
 }
 

@@ -13,13 +13,6 @@ mkdir -p "$out"
 export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
 
-# A click at a point of the client area (inside the one-pixel border).
-click() {
-    xdotool mousemove --sync "$((X + 1 + $1))" "$((Y + 1 + $2))"
-    sleep 0.2
-    xdotool click 1
-}
-
 wait_still     # the main menu
 click 145 170  # Versus
 wait_change "$seen"
