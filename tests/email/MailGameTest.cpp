@@ -261,7 +261,8 @@ class RemovalWatcher : public plat::HeadlessPlatform {
 struct Player {
     std::string key;
     std::string address;
-    std::string name;
+    std::string name;      // UTF-8
+    std::u32string typed;  // the name as typed, a character a key
     fs::path home;
     bool hasMoved = false;
     // The chat message the other player sent with his latest move, with the
@@ -289,8 +290,8 @@ class MailGameTest : public EmailTest {
         mail::SetTransport(nullptr);  // the transport vortle.toml names
         server = std::make_unique<testmail::SmtpServer>(home / "smtp");
         ASSERT_TRUE(server->Start()) << server->Error();
-        players[0] = {"ann", "ann@example.org", "Ann", home / "ann", false, {}};
-        players[1] = {"bob", "bob@example.org", "Bob", home / "bob", false, {}};
+        players[0] = {"ann", "ann@example.org", "Ann", U"Ann", home / "ann", false, {}};
+        players[1] = {"bob", "bob@example.org", "Björn", U"Björn", home / "bob", false, {}};
         for (const Player& p : players) {
             fs::create_directories(p.home / "config" / "vortle");
             std::ofstream(p.home / "config" / "vortle" / "vortle.toml")
@@ -444,6 +445,8 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
     EXPECT_EQ(m.attachmentName, "turn.vtl");
     EXPECT_EQ(m.attachmentType, "application/x-vortle-email");
     EXPECT_EQ(m.attachmentEncoding, "base64");
+    EXPECT_FALSE(m.date.empty());
+    EXPECT_FALSE(m.messageId.empty());
     std::string reason;
     std::optional<EmailGameRecord> game = ReadEmailGameText(m.attachmentBytes, &reason);
     if (!game) {
@@ -540,7 +543,9 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     // A player's first turn asks for his name.
     EXPECT_EQ(gameState.screenState == EmailNameEntry, !p.hasMoved);
     if (gameState.screenState == EmailNameEntry) {
-        Type(p.name);
+        for (const char32_t c : p.typed) {
+            Window().OnChar(static_cast<unsigned>(c));
+        }
         Key(plat::kCmdEnter);
         Paint();
     }
