@@ -259,7 +259,6 @@ class RemovalWatcher : public plat::HeadlessPlatform {
 };
 
 struct Player {
-    std::string key;
     std::string address;
     std::string name;      // UTF-8
     std::u32string typed;  // the name as typed, a character a key
@@ -290,8 +289,8 @@ class MailGameTest : public EmailTest {
         mail::SetTransport(nullptr);  // the transport vortle.toml names
         server = std::make_unique<testmail::SmtpServer>(home / "smtp");
         ASSERT_TRUE(server->Start()) << server->Error();
-        players[0] = {"ann", "ann@example.org", "Ann", U"Ann", home / "ann", false, {}};
-        players[1] = {"bob", "bob@example.org", "Björn", U"Björn", home / "bob", false, {}};
+        players[0] = {"ann@example.org", "Ann", U"Ann", home / "ann", false, {}};
+        players[1] = {"bob@example.org", "Björn", U"Björn", home / "bob", false, {}};
         for (const Player& p : players) {
             fs::create_directories(p.home / "config" / "vortle");
             std::ofstream(p.home / "config" / "vortle" / "vortle.toml")
