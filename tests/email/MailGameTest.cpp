@@ -23,6 +23,7 @@
 #include "board/ScreenState.h"
 #include "email/GameRecord.h"
 #include "email/MailSettings.h"
+#include "email/MailText.h"
 #include "presentation/platform/Paths.h"
 #include "storage/Publisher.h"
 
@@ -51,17 +52,6 @@ const char kLastHuman[] =
 const char kCompleted[] =
     "This email game has been completed.  The final game summary and Vortle Awards will come via "
     "email";
-const char kMoveLine[] = "Are you winning??  Are you losing??  It all can change with one move.";
-const char* const kOpeners[] = {
-    "An email game of QIRO Vortle has begun and it is your turn!!  ",
-    "It's your turn in an email game of QIRO Vortle!!  ",
-    "Once again, it's your turn in a QIRO Vortle Email Challenge.  ",
-    "It's your turn to be the QIRO Vortle Email Master!  ",
-    "It's time again for you to make another QIRO Vortle Email move.  ",
-    "You're up in a QIRO Vortle Email Challenge!!  ",
-    "An email game of QIRO Vortle is underway and it's your turn!!  ",
-    "It's your turn in a QIRO Vortle Email Challenge.  ",
-};
 const char* const kSeatColours[] = {"", "Orange", "Blue", "Purple", "Green"};
 
 using Board = int[12][12];
@@ -407,6 +397,7 @@ void MailGameTest::CreateGame() {
                             "watch your email for your next move."});
     EXPECT_EQ(gameState.screenState, MainMenu);
     ASSERT_EQ(server->Messages().size(), 2u);
+    const std::string invitationBody = NewGameBody();
 
     // The invitation: to both players, naming every seat.
     const auto invitation = TakeMail();
@@ -421,6 +412,7 @@ void MailGameTest::CreateGame() {
     EXPECT_EQ(m.attachmentCount, 0);
     EXPECT_EQ(FirstLine(m.body),
               "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: ");
+    EXPECT_EQ(m.body, invitationBody);
     for (int seat = 1; seat <= 3; ++seat) {
         const std::string name = gameState.playerType[seat] == 0 ? gameState.emailAddress[seat]
                                                                  : std::string("Computer 1");
@@ -483,12 +475,23 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
         EXPECT_EQ(game->playerType[seat], 0);
         EXPECT_EQ(m.to, std::vector<std::string>{game->emailAddress[seat]});
     }
-    const std::string first = FirstLine(m.body);
+    // The opening form while a seat has not moved yet, then one of the
+    // openers and tips the game draws.
     const bool opening = game->movesMade < players;
-    EXPECT_EQ(first == std::string(kOpeners[0]) + kMoveLine, opening) << first;
-    EXPECT_TRUE(std::any_of(std::begin(kOpeners), std::end(kOpeners), [&](const char* o) {
-        return first == std::string(o) + kMoveLine;
-    })) << first;
+    std::set<std::string> bodies;
+    for (int opener = 1; opener <= kMailDrawCount; ++opener) {
+        for (int tip = 1; tip <= kMailDrawCount; ++tip) {
+            bodies.insert(opening ? YourMoveBody(true, 0, 0) : YourMoveBody(false, opener, tip));
+        }
+    }
+    EXPECT_EQ(bodies.count(m.body), 1u) << m.body;
+    const std::string first = FirstLine(m.body);
+    const std::string moveLine =
+        "Are you winning??  Are you losing??  It all can change with one move.";
+    EXPECT_TRUE(first.ends_with(moveLine)) << first;
+    EXPECT_EQ(first.starts_with("An email game of QIRO Vortle has begun and it is your turn!!  "),
+              opening)
+        << first;
     return game;
 }
 
