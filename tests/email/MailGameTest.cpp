@@ -2,7 +2,8 @@
 // of his own, through a real SMTP server: the game is created on the set-up
 // screen, every "your move" mail is taken from the server, its attachment
 // saved in the receiver's home and opened as the program opens a file named
-// on its command line, until the board is empty and the summary arrives.
+// on its command line, until no player's colour is left and the summary
+// arrives. A referee of the test's own checks every board, turn and score.
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -31,13 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A game in which the computer sits first, the last human plays out against
-// it on screen, knocks himself out and the computer ends the game silently.
-constexpr unsigned kSeed = 4;
 // Every move takes a piece: a game never has more than 100 moves.
 constexpr int kMaxMoves = 100;
 
-constexpr plat::Point kOneComputer{440, 132};
+constexpr plat::Point kComputerDigit[3] = {{360, 132}, {440, 132}, {520, 132}};
 constexpr plat::Point kAddressLabel[3] = {{}, {100, 170}, {100, 205}};
 constexpr plat::Point kStartGame{120, 317};
 
@@ -268,7 +267,21 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
-class MailGameTest : public EmailTest {
+// Two players and the computers; the seed of the C library's random numbers
+// (the deal, the seats, the strategies, the mails' openers) makes a game in
+// which a computer sits first, the last human plays out against the computers
+// on screen, knocks himself out, and the computers end the game silently.
+struct LineUp {
+    const char* name;
+    int computers;
+    unsigned seed;
+};
+
+void PrintTo(const LineUp& l, std::ostream* os) {
+    *os << l.name;
+}
+
+class MailGameTest : public EmailTest, public ::testing::WithParamInterface<LineUp> {
   protected:
     void SetUp() override {
         EmailTest::SetUp();
@@ -367,6 +380,8 @@ class MailGameTest : public EmailTest {
     // Moves made by the test in the current process: (index, move).
     std::vector<std::pair<int, PlayedMove>> clicked;
     int movesMade = 0;
+    int computers = GetParam().computers;
+    int seats = 0;
     // What the game went through, so that a change of its course that leaves
     // a path out is noticed.
     int chatsShown = 0;
@@ -380,17 +395,17 @@ void MailGameTest::CreateGame() {
     Player& ann = players[0];
     BecomePlayer(ann);
     Start();
-    std::srand(kSeed);
+    std::srand(GetParam().seed);
     OpenEmailSetupScreen();
     ASSERT_EQ(gameState.screenState, EmailSetup);
-    Click(kOneComputer);
+    Click(kComputerDigit[computers]);
     for (int field = 1; field <= 2; ++field) {
         Click(kAddressLabel[field]);
         Type(players[field - 1].address);
         Key(plat::kCmdEnter);
     }
     ASSERT_EQ(gameState.humanCount, 2);
-    ASSERT_EQ(gameState.cpuCount, 1);
+    ASSERT_EQ(gameState.cpuCount, computers);
     Click(kStartGame);
     ASSERT_EQ(Shown(0), std::vector<std::string>{
                             "You have successfully started a QIRO Vortle Email Game.  Please "
@@ -413,14 +428,21 @@ void MailGameTest::CreateGame() {
     EXPECT_EQ(FirstLine(m.body),
               "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: ");
     EXPECT_EQ(m.body, invitationBody);
-    for (int seat = 1; seat <= 3; ++seat) {
-        const std::string name = gameState.playerType[seat] == 0 ? gameState.emailAddress[seat]
-                                                                 : std::string("Computer 1");
+    seats = 2 + computers;
+    std::set<std::string> names;
+    for (int seat = 1; seat <= seats; ++seat) {
+        const std::string name = gameState.emailAddress[seat];
+        names.insert(name);
         EXPECT_NE(m.body.find("Player " + std::to_string(seat) + ": " + name + " (" +
                               kSeatColours[seat] + ")\r\n"),
                   std::string::npos)
             << m.body;
     }
+    std::set<std::string> expected = {players[0].address, players[1].address};
+    for (int computer = 1; computer <= computers; ++computer) {
+        expected.insert("Computer " + std::to_string(computer));
+    }
+    EXPECT_EQ(names, expected);
 }
 
 std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
@@ -444,10 +466,9 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
         ADD_FAILURE() << "the attachment is refused: " << reason;
         return game;
     }
-    const int players = 3;
     if (!referee) {
         firstGame = *game;
-        referee.emplace(game->startBoard, players);
+        referee.emplace(game->startBoard, seats);
     }
     EXPECT_EQ(0, std::memcmp(game->startBoard, firstGame.startBoard, sizeof game->startBoard));
     // The list goes on from the one the previous file carried, with the
@@ -470,14 +491,14 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
     EXPECT_EQ(game->seatToMove, referee->Next());
     const int seat = game->seatToMove;
     EXPECT_GE(seat, 1);
-    EXPECT_LE(seat, 3);
-    if (seat >= 1 && seat <= 3) {
+    EXPECT_LE(seat, seats);
+    if (seat >= 1 && seat <= seats) {
         EXPECT_EQ(game->playerType[seat], 0);
         EXPECT_EQ(m.to, std::vector<std::string>{game->emailAddress[seat]});
     }
     // The opening form while a seat has not moved yet, then one of the
     // openers and tips the game draws.
-    const bool opening = game->movesMade < players;
+    const bool opening = game->movesMade < seats;
     std::set<std::string> bodies;
     for (int opener = 1; opener <= kMailDrawCount; ++opener) {
         for (int tip = 1; tip <= kMailDrawCount; ++tip) {
@@ -498,7 +519,7 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
 void MailGameTest::MakeMove(Player& p, int turn) {
     const int seat = gameState.emailSeatToMove;
     int humansIn = 0;
-    for (int s = 1; s <= 3; ++s) {
+    for (int s = 1; s <= seats; ++s) {
         humansIn += gameState.playerType[s] == 0 && ColourOnBoard(gameState.board, s);
     }
     const Cell cell = ChooseMove(gameState.board);
@@ -538,7 +559,7 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     StartWith(file);
     ASSERT_EQ(gameState.screenState, EmailOpened);
     ASSERT_EQ(gameState.soundOn, 1);
-    std::srand(kSeed + static_cast<unsigned>(turn));
+    std::srand(GetParam().seed + static_cast<unsigned>(turn));
     Paint();
     const int seat = gameState.emailSeatToMove;
     ASSERT_EQ(gameState.emailAddress[seat], p.address);
@@ -568,7 +589,7 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     }
     // Every move the file carries is on the board and in the scores.
     EXPECT_TRUE(referee->SameBoard(gameState.board)) << "turn " << turn;
-    for (int s = 1; s <= 3; ++s) {
+    for (int s = 1; s <= seats; ++s) {
         EXPECT_EQ(gameState.playerScore[s], referee->Score(s)) << "seat " << s;
     }
 
@@ -624,7 +645,7 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     EXPECT_TRUE(referee->Over());
 }
 
-TEST_F(MailGameTest, AWholeGameByMailThroughARealServer) {
+TEST_P(MailGameTest, AWholeGameByMailThroughARealServer) {
     CreateGame();
     ASSERT_FALSE(HasFatalFailure());
     const Player* sender = &players[0];
@@ -664,7 +685,10 @@ TEST_F(MailGameTest, AWholeGameByMailThroughARealServer) {
     EXPECT_EQ(m.attachmentCount, 0);
     ASSERT_TRUE(referee);
     ASSERT_TRUE(referee->Over());
-    std::vector<int> ranking = {1, 2, 3};
+    std::vector<int> ranking;
+    for (int seat = 1; seat <= seats; ++seat) {
+        ranking.push_back(seat);
+    }
     std::stable_sort(ranking.begin(), ranking.end(),
                      [&](int a, int b) { return referee->Score(a) > referee->Score(b); });
     const bool tie = referee->Score(ranking[0]) == referee->Score(ranking[1]);
@@ -672,7 +696,7 @@ TEST_F(MailGameTest, AWholeGameByMailThroughARealServer) {
               std::string("This QIRO Vortle Email Challenge has been completed.  Congratulations "
                           "to the winner") +
                   (tie ? "s" : "") + "!!");
-    const std::regex line(R"(   (1st|2nd|3rd): Player (\d) \((\w+)\) (.+) -> (-?\d+))");
+    const std::regex line(R"(   (1st|2nd|3rd|4th): Player (\d) \((\w+)\) (.+) -> (-?\d+))");
     std::map<int, int> scores;
     std::vector<int> order;
     size_t start = 0;
@@ -692,19 +716,24 @@ TEST_F(MailGameTest, AWholeGameByMailThroughARealServer) {
         }
         start = end + 2;
     }
-    ASSERT_EQ(scores.size(), 3u) << m.body;
-    for (int seat = 1; seat <= 3; ++seat) {
+    ASSERT_EQ(scores.size(), static_cast<size_t>(seats)) << m.body;
+    for (int seat = 1; seat <= seats; ++seat) {
         EXPECT_EQ(scores[seat], referee->Score(seat)) << "seat " << seat;
     }
     EXPECT_EQ(order, ranking);
 
     // The paths this game was chosen for.
-    EXPECT_EQ(firstGame.movesMade, 1) << "the computer no longer sits first";
+    EXPECT_GE(firstGame.movesMade, 1) << "no computer sits first any more";
     EXPECT_GT(chatsShown, 0);
     EXPECT_GT(chatsDeclined, 0);
     EXPECT_TRUE(lastHumanNotice) << "no play-out";
     EXPECT_GT(computerMovesOnScreen, 0);
     EXPECT_GT(silentMovesAtTheEnd, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, MailGameTest,
+                         ::testing::Values(LineUp{"TwoHumansOneComputer", 1, 4},
+                                           LineUp{"TwoHumansTwoComputers", 2, 73}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
