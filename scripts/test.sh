@@ -34,7 +34,7 @@ configure() {
 }
 run_tests() {
   # A test that hangs fails after two minutes unless it sets a longer time of its own.
-  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 120)
+  (cd "$1" && ctest --output-on-failure -j"$2" --timeout 120)
 }
 
 echo "== plain build =="
@@ -52,7 +52,7 @@ trap 'kill -- -"$asan_build" 2>/dev/null || true' EXIT
 
 echo "== plain tests =="
 plain_rc=0
-run_tests build-test || plain_rc=$?
+run_tests build-test "$jobs" || plain_rc=$?
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 asan_rc=0
@@ -66,4 +66,6 @@ tail -n 1 build-asan/build.log
 [ "$plain_rc" = 0 ] || { echo "the plain tests failed" >&2; exit "$plain_rc"; }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests =="
-run_tests build-asan
+# Nothing else runs now, and the real-window tests mostly wait: two more at once keep both
+# cores busy.
+run_tests build-asan $((jobs + 2))
