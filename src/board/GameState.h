@@ -146,5 +146,11 @@ inline bool SoundIsOn() {
     return gameState.soundOn == 1;
 }
 
+// Whether the seat (1 to 4) is played by the computer (a strategy 1 to 4).
+inline bool SeatIsComputer(int seat) {
+    return seat >= 1 && seat <= 4 && gameState.playerType[seat] >= 1 &&
+           gameState.playerType[seat] <= 4;
+}
+
 // Restores every field to its start value (used by tests between cases).
 void ResetGameState();

@@ -253,15 +253,11 @@ void SeatEmailPlayers() {
     }
 }
 
-bool IsComputer(int seat) {
-    return gameState.playerType[seat] >= 1 && gameState.playerType[seat] <= 4;
-}
-
 void EndSetupAtMenu() {
     auto& s = gameState;
     s.screenState = MainMenu;
     s.textEntryActive = 0;
-    s.textEntryPurpose = 0;
+    s.textEntryPurpose = NoTextEntry;
     s.addressField = 0;
 }
 
@@ -322,7 +318,7 @@ void CommitEmailAddressEntry() {
         s.entryText.clear();
         s.textEntryActive = 0;
         s.addressField = 0;
-        s.textEntryPurpose = 0;
+        s.textEntryPurpose = NoTextEntry;
     }
 }
 
@@ -340,7 +336,7 @@ void EmailSetupClick(plat::Point p) {
             s.entryText.clear();
             AnimateTypePrompt(field);
             s.textEntryActive = 1;
-            s.textEntryPurpose = 6;
+            s.textEntryPurpose = EmailAddressText;
             s.addressField = field;
             return;
         }
@@ -361,7 +357,7 @@ void EmailTextEntryChar(unsigned ch) {
         return;
     }
     switch (s.textEntryPurpose) {
-        case 6:
+        case EmailAddressText:
             if (s.addressField < 1 || s.addressField > 4) {
                 return;
             }
@@ -372,7 +368,7 @@ void EmailTextEntryChar(unsigned ch) {
             }
             EntryChar(ch, kAddressRects[s.addressField], smallFont, kMaxAddressBytes);
             break;
-        case 17:
+        case EmailPlayerName:
             EntryChar(ch, kNameEntryRect, mediumFont, kMaxNameBytes);
             break;
         default:  // the top-scores name entry has a record of its own
@@ -409,10 +405,10 @@ void CreateEmailGame() {
     DealRandomBoard();
     ResetMoveCounters();
     SaveEmailStartBoard();
-    if (IsComputer(1)) {
+    if (SeatIsComputer(1)) {
         PlayComputerMoveSilently(1, s.playerType[1]);
         s.emailSeatToMove = 2;
-        if (IsComputer(2) && s.playerCount == 4 && s.cpuCount == 2) {
+        if (SeatIsComputer(2) && s.playerCount == 4 && s.cpuCount == 2) {
             PlayComputerMoveSilently(2, s.playerType[2]);
             s.emailSeatToMove = 3;
         }

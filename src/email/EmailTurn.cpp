@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardView.h"
 #include "board/GameState.h"
 #include "board/Move.h"
 #include "board/Scoring.h"
@@ -30,9 +31,6 @@ using namespace screens;
 namespace {
 
 constexpr int kEmailTitle = 15;
-constexpr int kTurnPanel = 15;
-constexpr int kSentPanel = 16;
-constexpr int kReplayPanel = 91;
 constexpr int kComputerPauseMs = 25;
 
 const char kMailCaption[] = "QIRO Vortle Email";
@@ -47,14 +45,6 @@ plat::Platform& Platform() {
 
 bool IsSeat(int seat) {
     return seat >= 1 && seat <= 4;
-}
-
-bool IsComputer(int seat) {
-    return IsSeat(seat) && gameState.playerType[seat] >= 1 && gameState.playerType[seat] <= 4;
-}
-
-bool BoardEmpty() {
-    return gameState.board[1][10] == 0;
 }
 
 void ShowSeatCursor(int seat) {
@@ -98,12 +88,12 @@ void PlayOutWithComputers() {
         s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
         if (s.emailSeatToMove == -1) {
             over = true;
-        } else if (IsComputer(s.emailSeatToMove)) {
+        } else if (SeatIsComputer(s.emailSeatToMove)) {
             s.lastMoverSeat = s.emailSeatToMove;
             PlayComputerMove(s.emailSeatToMove, s.playerType[s.emailSeatToMove]);
-            DrawScorePanel(kTurnPanel);
+            DrawScorePanel(PanelEmailTurn);
         }
-    } while (!over && IsComputer(s.emailSeatToMove));
+    } while (!over && SeatIsComputer(s.emailSeatToMove));
     if (over) {
         GameOver();
         return;
@@ -114,7 +104,7 @@ void PlayOutWithComputers() {
             "until the game is finished.",
             kMailCaption);
         s.lastHumanNoticeShown = 1;
-        DrawScorePanel(kTurnPanel);
+        DrawScorePanel(PanelEmailTurn);
     }
     ShowSeatCursor(s.emailSeatToMove);
 }
@@ -131,10 +121,10 @@ void HandOver() {
         const int seat = s.emailSeatToMove;
         if (seat == -1) {
             over = true;
-        } else if (IsComputer(seat)) {
+        } else if (SeatIsComputer(seat)) {
             s.lastMoverSeat = seat;
             PlayComputerMoveSilently(seat, s.playerType[seat]);
-            DrawScorePanel(kTurnPanel);
+            DrawScorePanel(PanelEmailTurn);
             Platform().Sleep(kComputerPauseMs);
         } else {
             s.savedSeatToMove = seat;
@@ -146,18 +136,18 @@ void HandOver() {
                 DeleteEmailGameFile();
             }
         }
-    } while (!over && IsComputer(s.emailSeatToMove));
+    } while (!over && SeatIsComputer(s.emailSeatToMove));
     if (over) {
         GameOver();
         return;
     }
     bool anyComputer = false;
     for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
-        anyComputer = anyComputer || IsComputer(seat);
+        anyComputer = anyComputer || SeatIsComputer(seat);
     }
     if (!anyComputer) {
         s.emailSeatToMove = s.moverSeat;
-        DrawScorePanel(kTurnPanel);
+        DrawScorePanel(PanelEmailTurn);
     }
     if (sent == 1) {
         Platform().MessageBox(
@@ -182,14 +172,14 @@ void EmailOpenedRepaint() {
         s.entryText.clear();
         s.textEntryActive = 1;
         s.screenState = EmailNameEntry;
-        s.textEntryPurpose = 17;
+        s.textEntryPurpose = EmailPlayerName;
         DrawNameEntry(s.emailSeatToMove);
         return;
     }
     if (s.emailTurnBegun == 0) {
         s.emailTurnBegun = 1;
         Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-        BeginLocalEmailTurn(kReplayPanel);
+        BeginLocalEmailTurn(PanelEmailReplay);
         Platform().RedrawWindow(plat::kRedrawErase);
     }
 }
@@ -197,7 +187,7 @@ void EmailOpenedRepaint() {
 void DrawNameEntry(int seat) {
     auto& s = gameState;
     ClearScreen();
-    s.textEntryPurpose = 17;
+    s.textEntryPurpose = EmailPlayerName;
     TextOnBlack("Vortle Email Player Name Entry", {60, 3, 560, 53}, plat::kTextCenter, largeFont,
                 kOrange);
     TextOnBlack(
@@ -216,7 +206,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     ClearScreen();
     DrawModeTitle(kEmailTitle);
     DrawBoard();
-    DrawScorePanel(kTurnPanel);
+    DrawScorePanel(PanelEmailTurn);
 
     int count = 1;
     const int start = s.replaySeat;
@@ -281,7 +271,7 @@ void ReplayOneMove(int seat) {
             s.lastColumn = CloseEmptyColumns(s.lastColumn);
             ClearSelection();
             DrawBoard();
-            DrawScorePanel(kReplayPanel);
+            DrawScorePanel(PanelEmailReplay);
         }
         s.replayPosition = i + 1;
     }
@@ -294,7 +284,7 @@ void EmailTurnClick(plat::Point p) {
         ReassertCursor();
         return;
     }
-    if (BoardEmpty() || s.emailGameOver == 1) {
+    if (!PiecesLeft() || s.emailGameOver == 1) {
         s.emailGameOver = 1;
         SendGameSummaryMail();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
@@ -321,7 +311,7 @@ void EmailTurnClick(plat::Point p) {
             s.sendButtonHot = 0;
         }
         s.selectionActive = 0;
-        DrawScorePanel(kTurnPanel);
+        DrawScorePanel(PanelEmailTurn);
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
@@ -334,7 +324,7 @@ void EmailTurnClick(plat::Point p) {
             s.sendButtonHot = 1;
         }
         s.selectionActive = 1;
-        DrawScorePanel(kTurnPanel);
+        DrawScorePanel(PanelEmailTurn);
         ReassertCursor();
     } else if (onSend) {
         ConfirmEmailMove(value);
@@ -374,9 +364,9 @@ void ConfirmEmailMove(int selectedValue) {
     s.sendButtonHot = 0;
     s.selectionActive = 0;
     DrawBoard();
-    DrawScorePanel(kTurnPanel);
+    DrawScorePanel(PanelEmailTurn);
 
-    if (BoardEmpty() || s.emailSeatToMove == -1) {
+    if (!PiecesLeft() || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         SendGameSummaryMail();
         ReturnToMenu();
@@ -393,11 +383,11 @@ void RepaintEmailTurn() {
     DrawModeTitle(kEmailTitle);
     DrawBoard();
     DrawSendButton(gameState.sendButtonHot);
-    DrawScorePanel(kTurnPanel);
+    DrawScorePanel(PanelEmailTurn);
 }
 
 void RepaintEmailMoveSent() {
     DrawModeTitle(kEmailTitle);
     DrawBoard();
-    DrawScorePanel(kSentPanel);
+    DrawScorePanel(PanelEmailMoveSent);
 }
