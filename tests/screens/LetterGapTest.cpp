@@ -74,8 +74,8 @@ class GapChecker : public ScreensTest {
                           plat::FontHandle font) {
         Screen().FillRect({0, 0, Screen().Width(), Screen().Height()}, plat::kBlack);
         Screen().DrawText(text, rect, format, {font, plat::Rgb(255, 255, 255)});
-        std::vector<bool> ink(Pixels().size());
         const std::vector<uint32_t> px = Pixels();
+        std::vector<bool> ink(px.size());
         for (size_t i = 0; i < px.size(); ++i)
             ink[i] = px[i] != 0;
         return ink;

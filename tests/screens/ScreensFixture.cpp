@@ -1,9 +1,11 @@
 #include "ScreensFixture.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "board/GameState.h"
 #include "presentation/Layout.h"
@@ -65,30 +67,38 @@ ScreensTest::FoundPiece ScreensTest::FindPiece(const std::vector<uint32_t>& show
                                                plat::Rect corners, int colour) {
     plat::Canvas& canvas = Screen();
     const int w = canvas.Width(), h = canvas.Height();
-    auto showsOpaquePart = [&](const plat::Image& img, int x, int y) {
-        int opaque = 0;
-        for (int j = 0; j < img.height; ++j) {
-            for (int i = 0; i < img.width; ++i) {
-                const uint32_t p = img.pixels[size_t(j) * img.width + i];
-                if ((p >> 24) != 0xff)
-                    continue;
-                const int sx = x + i, sy = y + j;
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h ||
-                    shown[size_t(sy) * w + sx] != (p & 0xffffff))
-                    return false;
-                ++opaque;
-            }
+    // A frame matches where every one of its opaque pixels is shown as it is. The opaque
+    // pixels are listed once per frame, so a place that does not match is usually left
+    // after a single comparison.
+    struct Opaque {
+        int dx, dy;
+        uint32_t rgb;
+    };
+    std::vector<Opaque> opaque;
+    auto showsOpaquePart = [&](int x, int y) {
+        for (const Opaque& o : opaque) {
+            const int sx = x + o.dx, sy = y + o.dy;
+            if (sx < 0 || sy < 0 || sx >= w || sy >= h || shown[size_t(sy) * w + sx] != o.rgb)
+                return false;
         }
-        return opaque > 0;
+        return !opaque.empty();
     };
     for (int frame = 1; frame <= 42; ++frame) {
         for (int c = colour > 0 ? colour : 1; c <= (colour > 0 ? colour : 5); ++c) {
             const plat::Image* img = canvas.LoadIcon(FrameIconId(c, frame));
             if (!img)
                 continue;
+            opaque.clear();
+            for (int j = 0; j < img->height; ++j) {
+                for (int i = 0; i < img->width; ++i) {
+                    const uint32_t p = img->pixels[size_t(j) * img->width + i];
+                    if ((p >> 24) == 0xff)
+                        opaque.push_back({i, j, p & 0xffffff});
+                }
+            }
             for (int y = corners.top; y < corners.bottom; ++y) {
                 for (int x = corners.left; x < corners.right; ++x) {
-                    if (showsOpaquePart(*img, x, y))
+                    if (showsOpaquePart(x, y))
                         return {img, c, frame, {x, y}};
                 }
             }
