@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
-
 // ---- The set-up screen ----
 
 constexpr auto T = plat::BkMode::Transparent;

@@ -25,7 +25,6 @@ using namespace screens;
 
 namespace {
 
-constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
 constexpr unsigned kBackspace = 8;
 // An address never exceeds 51 bytes, a name 16.
 constexpr std::size_t kMaxAddressBytes = 51;
@@ -72,8 +71,6 @@ const char* const kTypePrompt[] = {"T",
                                    "Type the email address now!           "};
 constexpr int kTypeStepMs = 50;
 constexpr int kBlinkMs = 150;
-
-const char kMailCaption[] = "QIRO Vortle Email";
 
 void Wait(int ms) {
     plat::ThePlatform().Sleep(ms);
@@ -381,7 +378,7 @@ void CreateEmailGame() {
     for (int field = 1; field <= s.humanCount && field <= 4; ++field) {
         if (!EmailAddressAccepted(s.emailAddress[field])) {
             plat::ThePlatform().MessageBox(
-                "At least one email address was invalid - please fix and try again", kMailCaption);
+                "At least one email address was invalid - please fix and try again", kEmailCaption);
             return;
         }
     }
@@ -423,7 +420,7 @@ void CreateEmailGame() {
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "
             "your next move.",
-            kMailCaption);
+            kEmailCaption);
         EndSetupAtMenu();
         s.hotItem = 0;
         DrawMainMenu();

@@ -33,7 +33,6 @@ namespace {
 constexpr int kEmailTitle = 15;
 constexpr int kComputerPauseMs = 25;
 
-const char kMailCaption[] = "QIRO Vortle Email";
 const char kGameCompleted[] =
     "This email game has been completed.  The final game summary and Vortle Awards will come via "
     "email";
@@ -102,7 +101,7 @@ void PlayOutWithComputers() {
         Platform().MessageBox(
             "Since you are the last human player remaining, please complete each of your turns "
             "until the game is finished.",
-            kMailCaption);
+            kEmailCaption);
         s.lastHumanNoticeShown = 1;
         DrawScorePanel(PanelEmailTurn);
     }
@@ -152,13 +151,13 @@ void HandOver() {
     if (sent == 1) {
         Platform().MessageBox(
             "You have successfully completed your move.  Press Escape to go to the Main Menu",
-            kMailCaption);
+            kEmailCaption);
         ShowSeatCursor(0);
     } else {
         Platform().MessageBox(
             "Your Vortle Email move could not be sent.  Please make sure your default email "
             "program has been configured properly and try again.",
-            kMailCaption);
+            kEmailCaption);
     }
     s.screenState = EmailMoveSent;
 }

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kEmailCaption[] = "QIRO Vortle Email";
 constexpr char kScoresCaption[] = "QIRO Vortle High Scores";
 constexpr char kGameStartFailure[] =
     "The QIRO Vortle Email Game could not be started.  Error Code ";

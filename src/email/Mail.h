@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+// The caption of the message boxes of e-mail play.
+inline constexpr char kEmailCaption[] = "QIRO Vortle Email";
+
 // The four mails the game sends. Each returns 1 when the mail went out and
 // 0 when it failed, after showing the failure in a message box.
 

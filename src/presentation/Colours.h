@@ -10,3 +10,4 @@ constexpr plat::Colour kYellow = plat::Rgb(255, 255, 0);
 constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
 constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
 constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
+constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);

@@ -22,7 +22,7 @@ using namespace screens;
 namespace {
 
 enum Button { kReturnButton = 1, kShortcutButton = 2 };
-constexpr TextButton kButtons[] = {
+constexpr TextButton kOptionsButtons[] = {
     {kReturnButton,
      "Return to the Main Menu",
      {80, 295, 515, 325},
@@ -36,8 +36,8 @@ constexpr TextButton kButtons[] = {
      plat::BkMode::Opaque,
      kYellow},
 };
-const TextButton& kReturn = kButtons[0];
-const TextButton& kShortcut = kButtons[1];
+const TextButton& kOptionsReturn = kOptionsButtons[0];
+const TextButton& kShortcut = kOptionsButtons[1];
 constexpr plat::Rect kFastRect{321, 208, 380, 248};
 constexpr plat::Rect kNormalRect{436, 207, 550, 248};
 
@@ -186,7 +186,7 @@ void ShowRowSwitched(int row) {
 }
 
 void DrawButtons() {
-    for (const TextButton* button : {&kShortcut, &kReturn}) {
+    for (const TextButton* button : {&kShortcut, &kOptionsReturn}) {
         DrawTextButton(*button, gameState.optionsHot == button->number ? kWhite : button->normal,
                        plat::BkMode::Transparent);
     }
@@ -238,7 +238,7 @@ namespace {
 
 void OptionsClick(plat::Point p) {
     auto& s = gameState;
-    if (kReturn.rect.Contains(p)) {
+    if (kOptionsReturn.rect.Contains(p)) {
         SaveSettings();
         s.screenState = MainMenu;
         DrawMainMenu();
@@ -304,12 +304,12 @@ const ScreenRecord optionsScreen{
     .click = OptionsClick,
     .escape = DrawMainMenu,
     .repaint = OptionsRepaint,
-    .buttons = kButtons,
+    .buttons = kOptionsButtons,
     .hotButton = &GameState::optionsHot,
 };
 
 int OptionsButtonAt(plat::Point p) {
-    return TextButtonAt(kButtons, p);
+    return TextButtonAt(kOptionsButtons, p);
 }
 
 void ToggleSound() {

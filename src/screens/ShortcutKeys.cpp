@@ -14,7 +14,7 @@ using namespace screens;
 namespace {
 
 constexpr plat::Colour kTitleBlue = plat::Rgb(50, 128, 255);
-constexpr TextButton kButtons[] = {
+constexpr TextButton kShortcutButtons[] = {
     {1,
      "Return to the Options Screen",
      {60, 297, 535, 335},
@@ -22,7 +22,7 @@ constexpr TextButton kButtons[] = {
      plat::BkMode::Opaque,
      kTitleBlue},
 };
-const TextButton& kReturn = kButtons[0];
+const TextButton& kShortcutReturn = kShortcutButtons[0];
 
 struct KeyLine {
     const char* text;
@@ -53,13 +53,14 @@ void ShowShortcutKeys() {
         Text(line.text, {70, top, 530, top + 28}, plat::kTextCenter, smallFont, line.colour);
         top += 30;
     }
-    DrawTextButton(kReturn, gameState.shortcutsHot == kReturn.number ? kWhite : kTitleBlue);
+    DrawTextButton(kShortcutReturn,
+                   gameState.shortcutsHot == kShortcutReturn.number ? kWhite : kTitleBlue);
 }
 
 namespace {
 
 void ShortcutKeysClick(plat::Point p) {
-    if (!kReturn.rect.Contains(p)) {
+    if (!kShortcutReturn.rect.Contains(p)) {
         return;
     }
     auto& s = gameState;
@@ -90,6 +91,6 @@ const ScreenRecord shortcutKeysScreen{
     .click = ShortcutKeysClick,
     .escape = ShortcutKeysEscape,
     .repaint = ShortcutKeysRepaint,
-    .buttons = kButtons,
+    .buttons = kShortcutButtons,
     .hotButton = &GameState::shortcutsHot,
 };

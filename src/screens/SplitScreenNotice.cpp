@@ -13,7 +13,7 @@ using namespace screens;
 
 namespace {
 
-constexpr TextButton kButtons[] = {
+constexpr TextButton kNoticeButtons[] = {
     {1,
      "Return to the Main Menu",
      {60, 280, 535, 320},
@@ -21,7 +21,7 @@ constexpr TextButton kButtons[] = {
      plat::BkMode::Transparent,
      kMagenta},
 };
-const TextButton& kReturn = kButtons[0];
+const TextButton& kNoticeReturn = kNoticeButtons[0];
 
 }  // namespace
 
@@ -31,13 +31,13 @@ void ShowSplitScreenNotice() {
     Text("Split Screen Mode", {60, 15, 535, 115}, plat::kTextCenter, hugeFont, kMagenta);
     Text("This mode is currently only available in the QIRO Kalivorn version\n of QIRO Vortle",
          {60, 125, 535, 260}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kMagenta);
-    DrawTextButton(kReturn, kReturn.normal);
+    DrawTextButton(kNoticeReturn, kNoticeReturn.normal);
 }
 
 namespace {
 
 void SplitScreenNoticeClick(plat::Point p) {
-    if (kReturn.rect.Contains(p)) {
+    if (kNoticeReturn.rect.Contains(p)) {
         DrawMainMenu();
     }
 }
@@ -56,6 +56,6 @@ const ScreenRecord splitScreenNoticeScreen{
     .click = SplitScreenNoticeClick,
     .escape = DrawMainMenu,
     .repaint = SplitScreenNoticeRepaint,
-    .buttons = kButtons,
+    .buttons = kNoticeButtons,
     .hotButton = &GameState::noticeHot,
 };

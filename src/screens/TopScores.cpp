@@ -58,7 +58,7 @@ struct ScoreButton {
     plat::Colour colour;
 };
 
-constexpr ScoreButton kButtons[4] = {
+constexpr ScoreButton kScoreButtons[4] = {
     {"Send in\nScores", {490, 45, 585, 105}, {495, 45, 580, 101}, kRed},
     {"Online\nScores", {490, 120, 585, 180}, {495, 120, 580, 177}, kLightBlue},
     {"Reset\nScores", {490, 195, 585, 255}, {495, 195, 580, 252}, kYellow},
@@ -69,8 +69,8 @@ void DrawScoreButtons();
 
 // The number (1..4) of the button whose click rectangle holds the point, or 0.
 int ButtonAt(plat::Point p) {
-    for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) {
-        if (kButtons[i].clicked.Contains(p)) {
+    for (int i = 0; i < static_cast<int>(std::size(kScoreButtons)); ++i) {
+        if (kScoreButtons[i].clicked.Contains(p)) {
             return i + 1;
         }
     }
@@ -191,8 +191,8 @@ void ShowTopScores() {
 namespace {
 
 void DrawScoreButtons() {
-    for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) {
-        const ScoreButton& button = kButtons[i];
+    for (int i = 0; i < static_cast<int>(std::size(kScoreButtons)); ++i) {
+        const ScoreButton& button = kScoreButtons[i];
         plat::Colour colour = gameState.topScoresHot == i + 1 ? kWhite : button.colour;
         if (i == 0 && gameState.scoresSent == 1) {
             colour = kGrey;
@@ -203,20 +203,21 @@ void DrawScoreButtons() {
 
 void TopScoresClick(plat::Point p) {
     auto& s = gameState;
-    if (kButtons[0].clicked.Contains(p)) {
+    if (kScoreButtons[0].clicked.Contains(p)) {
         if (s.scoresSent == 0) {
             s.scoresSent = 1;
-            TextOnBlack(kButtons[0].text, kButtons[0].clicked, plat::kTextCenter, smallFont, kGrey);
+            TextOnBlack(kScoreButtons[0].text, kScoreButtons[0].clicked, plat::kTextCenter,
+                        smallFont, kGrey);
             SendScoresMail();
         }
-    } else if (kButtons[1].clicked.Contains(p)) {
+    } else if (kScoreButtons[1].clicked.Contains(p)) {
         plat::ThePlatform().MinimizeWindow();
         OpenWebPage(publisherSettings.topScoresPageUrl);
-    } else if (kButtons[2].clicked.Contains(p)) {
+    } else if (kScoreButtons[2].clicked.Contains(p)) {
         s.screenState = TopScores;
         ClearTopScores();
         ShowTopScores();
-    } else if (kButtons[3].clicked.Contains(p)) {
+    } else if (kScoreButtons[3].clicked.Contains(p)) {
         StopBannerTimer();
         s.screenState = MainMenu;
         DrawMainMenu();

@@ -7,6 +7,7 @@
 #include "board/Scoring.h"
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -23,10 +24,8 @@ namespace {
 using plat::Colour;
 using plat::Rgb;
 
-constexpr Colour kRed = Rgb(255, 0, 0);
-constexpr Colour kGreen = Rgb(0, 255, 0);
-constexpr Colour kOrange = Rgb(255, 128, 0);
-constexpr Colour kBlue = Rgb(0, 0, 255);
+// The lessons' blue is deeper than the screens' shared one.
+constexpr Colour kLessonBlue = Rgb(0, 0, 255);
 constexpr Colour kPurple = Rgb(192, 0, 192);
 
 constexpr plat::Rect kEscapeHintRect{2, 45, 348, 125};
@@ -132,7 +131,7 @@ const LessonText kLesson3Texts[] = {
     {41, 57, "Each player represents a different vortle color.", kGreen, 0},
     {59, 75, "The cursor will change to the current player's color.", kGreen, 0},
     {77, 93, "Player 1 is\nOrange.", kOrange, 143},
-    {95, 111, "Player 2 is\nBlue.", kBlue, 144},
+    {95, 111, "Player 2 is\nBlue.", kLessonBlue, 144},
     {113, 129, "Player 3 is\nPurple.", kPurple, 146},
     {131, 147, "Player 4 is\nGreen.", kGreen, 147},
     {149, 163, "If a user combos their own color it's worth double.", kGreen, 143},

@@ -7,6 +7,7 @@
 
 #include "board/GameState.h"
 #include "board/ScreenState.h"
+#include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -21,7 +22,6 @@ using plat::Colour;
 using plat::Rect;
 using plat::Rgb;
 
-constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr int kWhitePiece = 6;  // the colour argument of the white frame family
 constexpr int kPictureSize = 96;
 

@@ -5,6 +5,7 @@
 #include "board/Move.h"
 #include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
+#include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
@@ -24,7 +25,6 @@ constexpr int kSeatCursors[5] = {plat::kArrowCursor, 143, 144, 146, 147};
 // The winner line's colour, by seat.
 constexpr Colour kWinnerColours[5] = {Rgb(255, 255, 255), Rgb(255, 128, 0), Rgb(0, 0, 255),
                                       Rgb(255, 0, 255), Rgb(0, 255, 0)};
-constexpr Colour kWhite = Rgb(255, 255, 255);
 
 constexpr plat::Rect kResultRect{2, 175, 385, 225};
 constexpr plat::Rect kModeTitleRect{360, 2, 585, 60};

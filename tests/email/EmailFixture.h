@@ -9,6 +9,9 @@
 #include "email/GameRecord.h"
 #include "email/MailTransport.h"
 
+// The set-up screen's "Start Game" button.
+constexpr plat::Point kStartGame{120, 317};
+
 // E-mail play through the main window on the headless platform, with every
 // mail kept by a recording transport and the files in the test's own home.
 class EmailTest : public ModeTest {

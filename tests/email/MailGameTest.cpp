@@ -38,7 +38,6 @@ constexpr int kMaxMoves = 100;
 
 constexpr plat::Point kComputerDigit[3] = {{360, 132}, {440, 132}, {520, 132}};
 constexpr plat::Point kAddressLabel[3] = {{}, {100, 170}, {100, 205}};
-constexpr plat::Point kStartGame{120, 317};
 
 const char kYourMoveSubject[] = "QIRO Vortle Email - It's your move :)";
 const char kSummarySubject[] = "QIRO Vortle Game Summary";

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr plat::Colour kDarkGrey = plat::Rgb(64, 64, 64);
-
 constexpr plat::Point kHumanDigit[5] = {{}, {}, {360, 92}, {440, 92}, {520, 92}};
 constexpr plat::Point kCpuDigit[3] = {{360, 132}, {440, 132}, {520, 132}};
 constexpr plat::Rect kCpuDigitRect[3] = {
@@ -26,7 +24,6 @@ constexpr plat::Rect kLabelRect[5] = {
     {}, {5, 155, 200, 185}, {5, 190, 200, 220}, {5, 225, 200, 255}, {5, 260, 200, 290}};
 constexpr plat::Rect kAddressRect[5] = {
     {}, {220, 155, 565, 185}, {220, 190, 565, 220}, {220, 225, 565, 255}, {220, 260, 565, 290}};
-constexpr plat::Point kStartGame{120, 317};
 
 class SetupTest : public EmailTest {
   protected:

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "LevelFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -7,12 +8,6 @@
 #include "presentation/platform/Platform.h"
 
 namespace {
-
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
-constexpr plat::Colour kYellow = plat::Rgb(255, 255, 0);
-constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
-constexpr plat::Colour kGrey = plat::Rgb(64, 64, 64);
 
 class HoverItemsTest : public LevelTest {
   protected:
@@ -61,7 +56,7 @@ TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
     Move(100, 240);
     EXPECT_EQ(gameState.setupHot, 5);
     EXPECT_TRUE(Shows(third, kWhite));
-    EXPECT_TRUE(Shows(fourth, kGrey));  // drawn greyed, as the set-up shows it
+    EXPECT_TRUE(Shows(fourth, kDarkGrey));  // drawn greyed, as the set-up shows it
     Move(100, 275);
     EXPECT_EQ(gameState.setupHot, 0);
     EXPECT_TRUE(Shows(third, kMagenta));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "LevelFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -31,11 +32,6 @@ const Moves kMissScoreOnLevelOne = {{9, 4},  {4, 6},  {8, 8},  {7, 1},  {8, 9}, 
                                     {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}};
 
 constexpr plat::Rect kMessageRect{30, 300, 570, 340};
-constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
-constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
 
 // The current-value cell of summary row i (0..4), and the overall one.
 plat::Rect CurrentCell(int i) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "LevelFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr plat::Rect kReturnRect{150, 300, 450, 340};
 constexpr plat::Rect kCountRect{405, 110, 515, 140};
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kRed = plat::Rgb(255, 0, 0);
-constexpr plat::Colour kGreen = plat::Rgb(0, 255, 0);
-constexpr plat::Colour kBlue = plat::Rgb(50, 50, 255);
 constexpr plat::Point kOnCheck{450, 165};
 
 class LevelPaintingTest : public LevelTest {

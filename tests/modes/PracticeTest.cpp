@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "ExpectedColours.h"
 #include "ModesFixture.h"
 #include "board/Board.h"
 #include "board/GameState.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
-constexpr plat::Rect kScoreLine{378, 318, 610, 338};
-constexpr plat::Rect kComboLine{378, 295, 610, 315};
-constexpr plat::Rect kBonusLine{378, 272, 610, 292};
 constexpr plat::Point kPracticeRegion{370, 220};
 constexpr plat::Point kYes{120, 120};
 constexpr plat::Point kNo{230, 120};

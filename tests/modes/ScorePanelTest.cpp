@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "BoardFixture.h"
+#include "ExpectedColours.h"
 #include "ModesFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -15,12 +16,8 @@ using plat::Colour;
 using plat::Rect;
 using plat::Rgb;
 
-constexpr Colour kOrange = Rgb(255, 128, 0);
 constexpr Colour kLightBlue = Rgb(128, 128, 255);
 constexpr Colour kGrey = Rgb(128, 128, 128);
-constexpr Rect kBonusLine{378, 272, 610, 292};
-constexpr Rect kComboLine{378, 295, 610, 315};
-constexpr Rect kScoreLine{378, 318, 610, 338};
 
 struct Line {
     std::string text;

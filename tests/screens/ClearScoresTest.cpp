@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "ScreensFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -11,8 +12,6 @@
 #include "storage/Scores.h"
 
 namespace {
-
-constexpr plat::Colour kOrange = plat::Rgb(255, 128, 0);
 
 class ClearScoresTest : public ScreensTest {
   protected:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "ScreensFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
-constexpr plat::Colour kBlue = plat::Rgb(50, 128, 255);
-constexpr plat::Colour kMagenta = plat::Rgb(255, 0, 255);
+constexpr plat::Colour kTitleBlue = plat::Rgb(50, 128, 255);
 constexpr plat::Rect kShortcutReturn{60, 297, 535, 335};
 
 class InfoScreensTest : public ScreensTest {
@@ -33,21 +32,22 @@ class InfoScreensTest : public ScreensTest {
 TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
     OpenShortcutKeys();
     const plat::FontHandle title = Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle});
-    EXPECT_TRUE(ShowsOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, title, kBlue));
+    EXPECT_TRUE(ShowsOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, title, kTitleBlue));
     EXPECT_TRUE(ShowsTextAs("Ctrl - A: Toggle Animation Speed", {70, 50, 530, 78},
                             plat::kTextCenter, smallFont, plat::Rgb(255, 0, 0)));
     EXPECT_TRUE(ShowsTextAs("Ctrl - S: Toggle Sound", {70, 140, 530, 168}, plat::kTextCenter,
                             smallFont, plat::Rgb(255, 128, 128)));
     EXPECT_TRUE(ShowsTextAs("Escape: Exit Current Screen or Game Mode", {70, 260, 530, 288},
                             plat::kTextCenter, smallFont, plat::Rgb(255, 64, 255)));
-    EXPECT_TRUE(ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kBlue));
+    EXPECT_TRUE(
+        ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kTitleBlue));
     SaveScreen("shortcut-keys");
 
     Move(300, 310);
     EXPECT_EQ(gameState.shortcutsHot, 1);
     // The highlight is drawn over the blue word.
     EXPECT_TRUE(Shows(kShortcutReturn, [&] {
-        for (plat::Colour colour : {kBlue, kWhite}) {
+        for (plat::Colour colour : {kTitleBlue, kWhite}) {
             Screen().DrawText("Return to the Options Screen", kShortcutReturn, plat::kTextCenter,
                               {mediumFont, colour, plat::BkMode::Opaque, plat::kBlack});
         }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "ScreensFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
 constexpr plat::Colour kSpeedBlue = plat::Rgb(50, 50, 255);
 
 // The click points of the values.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedColours.h"
 #include "ScreensFixture.h"
 #include "board/GameState.h"
 #include "board/ScreenState.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
 constexpr plat::Rect kLevelTop{3, 80, 245, 115};
 constexpr plat::Rect kPracticeTop{250, 80, 485, 115};
 

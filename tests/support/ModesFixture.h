@@ -11,6 +11,11 @@
 #include "BoardFixture.h"
 #include "presentation/platform/Canvas.h"
 
+// The lines of the score panel of a one-player game.
+constexpr plat::Rect kBonusLine{378, 272, 610, 292};
+constexpr plat::Rect kComboLine{378, 295, 610, 315};
+constexpr plat::Rect kScoreLine{378, 318, 610, 338};
+
 // The game on the headless platform (AppTest), with helpers to set up boards,
 // click cells and check what the screen shows.
 class ModeTest : public AppTest {
