@@ -6,15 +6,16 @@
 // arrives. A referee of the test's own checks every board, turn and score.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,57 @@ constexpr plat::Point kAddressLabel[3] = {{}, {100, 170}, {100, 205}};
 const char kYourMoveSubject[] = "QIRO Vortle Email - It's your move :)";
 const char kSummarySubject[] = "QIRO Vortle Game Summary";
 const char kChatPrompt[] = "Enter the message you would like to send:";
+
+// One line of the summary's ranking: "   1st: Player 2 (Orange) someone@example.org -> 120".
+struct RankLine {
+    int seat = 0;
+    std::string colour, address;
+    int score = 0;
+};
+
+std::optional<RankLine> ParseRankLine(std::string_view text) {
+    constexpr std::string_view kPlaces[] = {"1st", "2nd", "3rd", "4th"};
+    constexpr std::string_view kPlayer = ": Player ";
+    auto digits = [](std::string_view d) {
+        return !d.empty() &&
+               std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (text.size() < 6 || text.substr(0, 3) != "   " ||
+        std::find(std::begin(kPlaces), std::end(kPlaces), text.substr(3, 3)) == std::end(kPlaces))
+        return std::nullopt;
+    text.remove_prefix(6);
+    if (text.substr(0, kPlayer.size()) != kPlayer)
+        return std::nullopt;
+    text.remove_prefix(kPlayer.size());
+    if (text.size() < 3 || !digits(text.substr(0, 1)) || text.substr(1, 2) != " (")
+        return std::nullopt;
+    RankLine line;
+    line.seat = text[0] - '0';
+    if (line.seat < 1 || line.seat > 4)
+        return std::nullopt;
+    text.remove_prefix(3);
+    const size_t close = text.find(") ");
+    if (close == std::string_view::npos || close == 0)
+        return std::nullopt;
+    line.colour = std::string(text.substr(0, close));
+    for (char c : line.colour) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return std::nullopt;
+    }
+    text.remove_prefix(close + 2);
+    const size_t arrow = text.rfind(" -> ");
+    if (arrow == std::string_view::npos || arrow == 0)
+        return std::nullopt;
+    line.address = std::string(text.substr(0, arrow));
+    std::string_view score = text.substr(arrow + 4);
+    const bool negative = !score.empty() && score[0] == '-';
+    if (negative)
+        score.remove_prefix(1);
+    if (!digits(score))
+        return std::nullopt;
+    line.score = std::stoi(std::string(score)) * (negative ? -1 : 1);
+    return line;
+}
 const char kMoveSent[] =
     "You have successfully completed your move.  Press Escape to go to the Main Menu";
 const char kLastHuman[] =
@@ -695,7 +747,6 @@ TEST_P(MailGameTest, AWholeGameByMailThroughARealServer) {
               std::string("This QIRO Vortle Email Challenge has been completed.  Congratulations "
                           "to the winner") +
                   (tie ? "s" : "") + "!!");
-    const std::regex line(R"(   (1st|2nd|3rd|4th): Player (\d) \((\w+)\) (.+) -> (-?\d+))");
     std::map<int, int> scores;
     std::vector<int> order;
     size_t start = 0;
@@ -704,14 +755,11 @@ TEST_P(MailGameTest, AWholeGameByMailThroughARealServer) {
         if (end == std::string::npos) {
             end = m.body.size();
         }
-        std::smatch found;
-        const std::string text = m.body.substr(start, end - start);
-        if (std::regex_match(text, found, line)) {
-            const int seat = std::stoi(found[2]);
-            scores[seat] = std::stoi(found[5]);
-            order.push_back(seat);
-            EXPECT_EQ(found[3], kSeatColours[seat]);
-            EXPECT_EQ(found[4], firstGame.emailAddress[seat]);
+        if (const auto line = ParseRankLine(std::string_view(m.body).substr(start, end - start))) {
+            scores[line->seat] = line->score;
+            order.push_back(line->seat);
+            EXPECT_EQ(line->colour, kSeatColours[line->seat]);
+            EXPECT_EQ(line->address, firstGame.emailAddress[line->seat]);
         }
         start = end + 2;
     }
