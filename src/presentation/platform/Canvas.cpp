@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -50,6 +51,9 @@ std::filesystem::path FindSystemFont(const char* family) {
     std::filesystem::path found;
     if (!FcInit())
         return found;
+    // Fontconfig keeps its configuration until FcFini: give it back at exit.
+    static const bool releasedAtExit = std::atexit([] { FcFini(); }) == 0;
+    (void)releasedAtExit;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (!pattern)
         return found;
