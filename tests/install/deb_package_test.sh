@@ -53,10 +53,18 @@ done
 dpkg-deb -x "$deb" "$tmp/root"
 "$here/check_install_tree.sh" "$tmp/root/usr" || exit 1
 
-# Every library the game links comes from a package named in Depends.
-for lib in $(objdump -p "$tmp/root/usr/bin/vortle" | awk '$1 == "NEEDED" { print $2 }'); do
+# Every library the game links comes from a package named in Depends. One dpkg -S looks up
+# them all: each call reads every installed package's file list.
+libs=$(objdump -p "$tmp/root/usr/bin/vortle" | awk '$1 == "NEEDED" { print $2 }')
+[ -n "$libs" ] || fail "the game links no shared library"
+set -f  # the patterns are dpkg's, not the shell's
+# shellcheck disable=SC2046 # one pattern per library
+dpkg -S $(printf '*/%s\n' $libs) 2>/dev/null | grep -v '^diversion' >"$tmp/owners"
+set +f
+for lib in $libs; do
     found=
-    for pkg in $(dpkg -S "*/$lib" 2>/dev/null | grep -v '^diversion' | cut -d: -f1 | tr ',' ' '); do
+    owners=$(awk -v lib="$lib" '{ n = split($NF, p, "/"); if (p[n] == lib) print }' "$tmp/owners")
+    for pkg in $(printf '%s\n' "$owners" | cut -d: -f1 | tr ',' ' '); do
         has "$pkg" && found=$pkg
     done
     [ -n "$found" ] || fail "$lib: none of its packages is in Depends"
