@@ -37,7 +37,7 @@ configure() {
 }
 run_tests() {
   # A test that hangs fails after two minutes unless it sets a longer time of its own.
-  (cd "$1" && ctest --output-on-failure -j"$2" --timeout 120)
+  ctest --test-dir "$1" --output-on-failure -j"$2" --timeout 120
 }
 
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
@@ -47,19 +47,20 @@ configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITH
 cmake --build build-test -j"$jobs"
 
 # The sanitizer build compiles, at a lower priority, while the plain tests run: those spend
-# most of their time waiting for windows and timers.
+# most of their time waiting for windows and timers. The sanitizer tests start as soon as their
+# build is done, beside whatever plain tests are still running; the plain tests' report is
+# printed when both have finished.
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
   -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
+phase "plain tests, and the AddressSanitizer + UndefinedBehaviorSanitizer build"
 setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
-# Its own process group: stopped with everything under it if this script ends early.
-trap 'kill -- -"$asan_build" 2>/dev/null || true' EXIT
+setsid ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
+  >build-test/tests.log 2>&1 &
+plain_tests=$!
+# Each in a process group of its own: stopped with everything under it if this script ends early.
+trap 'kill -- -"$asan_build" -"$plain_tests" 2>/dev/null || true' EXIT
 
-phase "plain tests"
-plain_rc=0
-run_tests build-test "$jobs" || plain_rc=$?
-
-phase "AddressSanitizer + UndefinedBehaviorSanitizer build"
 asan_rc=0
 wait "$asan_build" || asan_rc=$?
 if [ "$asan_rc" != 0 ]; then
@@ -68,10 +69,17 @@ if [ "$asan_rc" != 0 ]; then
   exit "$asan_rc"
 fi
 tail -n 1 build-asan/build.log
-[ "$plain_rc" = 0 ] || { echo "the plain tests failed" >&2; exit "$plain_rc"; }
 
 phase "AddressSanitizer + UndefinedBehaviorSanitizer tests"
-# Nothing else runs now, and the real-window tests mostly wait: two more at once keep both
-# cores busy.
-run_tests build-asan $((jobs + 2))
-phase done
+asan_rc=0
+# The real-window tests mostly wait: two more at once than there are cores keep both busy.
+run_tests build-asan $((jobs + 2)) || asan_rc=$?
+
+phase "plain tests (their report)"
+plain_rc=0
+wait "$plain_tests" || plain_rc=$?
+cat build-test/tests.log
+[ "$plain_rc" = 0 ] || echo "the plain tests failed" >&2
+[ "$asan_rc" = 0 ] || echo "the sanitizer tests failed" >&2
+[ "$plain_rc" = 0 ] && [ "$asan_rc" = 0 ] || exit 1
+phase finished
