@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-comfortaa
-  xvfb xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   python3 python3-aiosmtpd
   shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs libglib2.0-bin
   appstream dpkg-dev file hicolor-icon-theme

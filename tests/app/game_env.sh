@@ -12,6 +12,11 @@ export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The screen probe (vortle_xprobe): reads the screen far more cheaply than ImageMagick's import,
+# which the scripts keep for the screenshots they save.
+xprobe=${VORTLE_XPROBE:-}
+[ -x "$xprobe" ] || fail "VORTLE_XPROBE names no screen probe: '$xprobe'"
+
 # Waits until the command succeeds, polling; gives up (and fails) after wait_seconds, 60 unless
 # set.
 #   wait_for WHAT COMMAND [ARGS...]
@@ -49,11 +54,10 @@ click() {
     xdotool click 1
 }
 
-# What the window shows now, as "<pixel signature> <brightest value>": the whole window, or the
-# part W H X Y (in window pixels) when given.
+# What the window shows now, as "<pixel signature> <brightest value 0..255>": the whole window, or
+# the part W H X Y (in window pixels) when given. Fails when the screen cannot be read.
 look() {
-    import -window root -crop "${1:-$WIDTH}x${2:-$HEIGHT}+$((X + ${3:-0}))+$((Y + ${4:-0}))" \
-        +repage -format '%# %[fx:maxima]' info:
+    "$xprobe" look "${1:-$WIDTH}" "${2:-$HEIGHT}" $((X + ${3:-0})) $((Y + ${4:-0}))
 }
 
 # Waits until the window (or the part given, as to look) shows something other than black and
@@ -62,7 +66,7 @@ wait_still() {
     seen=
     tries=0
     while :; do
-        now=$(look "$@")
+        now=$(look "$@") || fail "cannot read the screen"
         case $now in
             *" 0") ;;
             "$seen") return 0 ;;
@@ -79,7 +83,9 @@ wait_change() {
     was=$1
     shift
     tries=0
-    while [ "$(look "$@")" = "$was" ]; do
+    while :; do
+        now=$(look "$@") || fail "cannot read the screen"
+        [ "$now" = "$was" ] || break
         tries=$((tries + 1))
         [ $tries -le 100 ] || fail "the window did not change"
         sleep 0.1

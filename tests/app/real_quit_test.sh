@@ -17,10 +17,11 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 wait_seconds=10  # for wait_for
 files_exist() { [ -s "$data/qv_ts.vsc" ] && [ -s "$data/vortle.vsc" ]; }
 keep_files() { cp "$data/qv_ts.vsc" "$out/scores.kept"; cp "$data/vortle.vsc" "$out/settings.kept"; }
+# Whether a look (as look prints it) has a value brighter than 0.2 of the brightest.
+bright() { [ "${1#* }" -gt 51 ]; }
 lit() {  # whether the window shows anything but black
-    shot lit.png
-    m=$(convert "$out/lit.png" -format '%[fx:maxima]' info:)
-    awk "BEGIN { exit !($m > 0.2) }"
+    now=$(look) || fail "cannot read the screen"
+    bright "$now"
 }
 # Sends SIGTERM and checks the game is gone within 200 ms, leaving the files
 # as they were kept.
@@ -54,28 +55,30 @@ term_and_check "title hold"
 start_game "$vortle"
 wait_for "the start-up files" files_exist
 wait_for "the title picture" lit
+title=$(look) || fail "cannot read the screen"
 shot title.png
-changed() { shot now.png; ! cmp -s "$out/$1" "$out/now.png"; }
-wait_for "the main menu" changed title.png
+changed() {  # whether the window looks other than $1
+    now=$(look) || fail "cannot read the screen"
+    [ "$now" != "$1" ]
+}
+wait_for "the main menu" changed "$title"
 cx=$((X + 1)); cy=$((Y + 1))
 click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; }
-cell() {  # the picture of the bottom-left cell
-    import -window "$win" -crop 32x32+2+308 +repage "$out/$1" 2>/dev/null
+cell() { look 32 32 2 308; }        # the bottom-left cell
+settled() {  # the cell shows a bright piece, the same twice in a row, other than the look $1
+    a=$(cell) && b=$(cell) || fail "cannot read the screen"
+    bright "$a" && [ "$a" = "$b" ] && [ "$a" != "$1" ]
 }
-settled() {  # the cell shows a piece, the same twice in a row, other than $1
-    cell a.png; cell b.png
-    m=$(convert "$out/a.png" -format '%[fx:maxima]' info:)
-    awk "BEGIN { exit !($m > 0.2) }" && cmp -s "$out/a.png" "$out/b.png" &&
-        ! cmp -s "$out/a.png" "$out/$1"
-}
+menu=$(look) || fail "cannot read the screen"
 shot menu.png
 click 370 220                       # the Practice region
-wait_for "the Practice board" changed menu.png
-convert -size 32x32 xc:black "$out/empty.png"
-wait_for "the dealt board" settled empty.png
-cell dealt.png
+wait_for "the Practice board" changed "$menu"
+# An empty (black) cell is never bright: no look to differ from yet.
+wait_for "the dealt board" settled ""
+dealt=$(cell) || fail "cannot read the screen"
+shot dealt.png
 click 18 324                        # select the bottom-left group
-wait_for "the selected group" settled dealt.png
+wait_for "the selected group" settled "$dealt"
 keep_files
 click 18 324                        # and take it: it starts spinning away
 term_and_check "removal animation"

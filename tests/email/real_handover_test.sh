@@ -77,13 +77,16 @@ shot() { import -window root -crop "600x350+$((X + 1))+$((Y + 1))" +repage "$out
 # The part of the client area W H X Y, as look does.
 part() { look "$1" "$2" $(($3 + 1)) $(($4 + 1)); }
 # Whether part W H X Y shows something other than $5.
-part_differs() { [ "$(part "$1" "$2" "$3" "$4")" != "$5" ]; }
-# Whether more than the share $6 (0 to 1) of part W H X Y is near the colour $5 (#rrggbb).
+part_differs() {
+    now=$(part "$1" "$2" "$3" "$4") || fail "cannot read the screen"
+    [ "$now" != "$5" ]
+}
+# Whether more than the share $6 (0 to 1) of part W H X Y is near the colour $5 (#rrggbb): within
+# 15% of the largest colour distance.
 shows_colour() {
-    got=$(import -window root -crop "${1}x$2+$((X + 1 + $3))+$((Y + 1 + $4))" +repage png:- |
-        convert png:- -alpha off -fuzz 15% -fill black +opaque "$5" -fill white -opaque "$5" \
-            -format '%[fx:mean]' info:)
-    awk "BEGIN { exit !(${got:-0} > $6) }"
+    got=$("$xprobe" share "$1" "$2" $((X + 1 + $3)) $((Y + 1 + $4)) "$5" 0.15) ||
+        fail "cannot read the screen"
+    awk "BEGIN { exit !($got > $6) }"
 }
 # The name entry: its green request and its white "Enter your name:".
 name_entry_shows() {
@@ -110,8 +113,8 @@ answer_dialog() {
 }
 # A dialog is drawn in light grey (192, 192, 192).
 dialog_drawn() {
-    m=$(import -window root -crop "${DWIDTH}x$DHEIGHT+$DX+$DY" +repage -format '%[fx:mean]' info:)
-    awk "BEGIN { exit !(${m:-0} > 0.5) }"
+    m=$("$xprobe" mean "$DWIDTH" "$DHEIGHT" "$DX" "$DY") || fail "cannot read the screen"
+    awk "BEGIN { exit !($m > 0.5) }"
 }
 
 # A turn file that went out by mail is deleted, and none was kept as unsent.
@@ -133,7 +136,7 @@ click 360 92              # two humans
 click 360 132             # no computer
 # An address: click its label, wait for the typing prompt to finish, type it, press Enter.
 enter_address() {
-    field=$(part 345 30 220 "$2")
+    field=$(part 345 30 220 "$2") || fail "cannot read the screen"
     click 100 $(($2 + 15))
     wait_for "the typing prompt of address $1" part_differs 345 30 220 "$2" "$field"
     wait_still 345 30 $((220 + 1)) $(($2 + 1))
@@ -183,7 +186,7 @@ play_turn() {
     wait_for "$player's name entry" name_entry_shows
     wait_still
     shot "$player-name-entry.png"
-    name=$(part 300 45 250 285)
+    name=$(part 300 45 250 285) || fail "cannot read the screen"
     xdotool mousemove --sync $((X + 300)) $((Y + 100))
     xdotool type --delay 40 "${player}é"
     wait_for "$player's name to show" part_differs 300 45 250 285 "$name"

@@ -26,14 +26,15 @@ type=$(xdg-mime query filetype "$home/turn.vtl")
 start_game "$vortle"
 [ "$WIDTH" = 600 ] && [ "$HEIGHT" = 350 ] || fail "size ${WIDTH}x$HEIGHT, expected 600x350"
 # The title picture holds for five seconds; then the main menu is drawn.
-shot="$home/window.png"
+convert "$menu" -alpha off -depth 8 -type truecolor "ppm:$home/menu.ppm" ||
+    fail "cannot read $menu"
 differing=
 i=0
 while :; do
-    import -window root -crop "600x350+$X+$Y" +repage "$shot" || fail "screenshot failed"
-    # Pixels further than 10% from the expected menu.
-    differing=$(compare -metric AE -fuzz 10% "$shot" "$menu" null: 2>&1)
-    awk "BEGIN { exit !($differing < 2000) }" 2>/dev/null && break
+    # Pixels further than 10% from the expected menu in some colour.
+    differing=$("$xprobe" differ 600 350 "$X" "$Y" "$home/menu.ppm" 0.1) ||
+        fail "cannot compare the screen with $menu"
+    [ "$differing" -lt 2000 ] && break
     i=$((i + 1))
     [ $i -le 300 ] || fail "no main menu after a minute ($differing pixels differ)"
     sleep 0.2
