@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake g++ pkg-config clang-format
+  build-essential cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
   libfontconfig-dev libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -31,9 +31,14 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
+# Ninja: unlike make, it compiles a target's sources while the libraries it links are still
+# being built, which keeps both cores busy. A folder another generator left is started afresh.
 configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DVORTLE_WERROR=ON "${launcher[@]}" "$@" >/dev/null
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -G Ninja -S . -B "$dir" -DVORTLE_WERROR=ON "${launcher[@]}" "$@" >/dev/null
 }
 run_tests() {
   # A test that hangs fails after two minutes unless it sets a longer time of its own.
