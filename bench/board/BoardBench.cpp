@@ -7,8 +7,8 @@
 #include <random>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/platform/SdlPlatform.h"
+#include "platform/SdlPlatform.h"
 
 extern char** environ;
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/GameState.h"
-#include "versus/Strategy.h"
+#include "state/GameState.h"
+#include "strategy/Strategy.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/platform/Canvas.h"
+#include "platform/Canvas.h"
 
 namespace art {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Canvas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "email/MailSettings.h"
+#include "mail/MailSettings.h"
 #include "storage/Publisher.h"
 
 // The player's settings file, vortle.toml. Every key is optional; a missing

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Platform.h"
 
 // The one window of the game. Every mouse, keyboard and timer event arrives
 // in one of its handlers and is sent on to the record of the current screen

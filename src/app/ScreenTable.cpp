@@ -4,10 +4,10 @@
 #include <span>
 
 #include "app/MainWindow.h"
-#include "board/ScreenState.h"
 #include "email/EmailScreens.h"
 #include "modes/ModeScreens.h"
 #include "screens/InfoScreens.h"
+#include "state/ScreenState.h"
 #include "versus/VersusScreens.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "app/Config.h"
 #include "app/VortleApp.h"
-#include "presentation/platform/Paths.h"
-#include "presentation/platform/QuitSignals.h"
-#include "presentation/platform/SdlPlatform.h"
+#include "platform/Paths.h"
+#include "platform/QuitSignals.h"
+#include "platform/SdlPlatform.h"
 
 #ifndef VORTLE_VERSION
 #define VORTLE_VERSION "unknown"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/GameState.h"
 #include "board/Scoring.h"
+#include "state/GameState.h"
 
 namespace {
 

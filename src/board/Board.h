@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/GameState.h"
+#include "state/GameState.h"
 
 // The grid primitives. All of them work on gameState.board, indexed [column][row]; the field
 // is columns and rows 1..10 (row 1 at the top), the border at 0 and 11 is always empty.

@@ -2,7 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardView.h"
-#include "board/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

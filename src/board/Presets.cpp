@@ -1,7 +1,7 @@
 #include "board/Presets.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

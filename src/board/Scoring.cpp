@@ -1,7 +1,7 @@
 #include "board/Scoring.h"
 
 #include "board/Board.h"
-#include "board/GameState.h"
+#include "state/GameState.h"
 
 int GroupScore(int n) {
     return 4 * (n * n - n - 1);

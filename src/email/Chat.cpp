@@ -5,10 +5,10 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "email/EmailPlay.h"
 #include "email/GameRecord.h"
-#include "presentation/platform/Platform.h"
+#include "platform/Platform.h"
+#include "state/GameState.h"
 
 namespace {
 

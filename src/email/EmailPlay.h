@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // E-mail play on screen: the set-up screen and the creation of a game, the
 // local turn of a received game with its replay, the move and the hand-over,

@@ -5,15 +5,15 @@
 
 #include "board/Board.h"
 #include "board/BoardView.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "email/EmailPlay.h"
+#include "platform/Platform.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "board/Board.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
-#include "email/Mail.h"
+#include "mail/Mail.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
+#include "strategy/Strategy.h"
 #include "versus/PlayerSetup.h"
-#include "versus/Strategy.h"
 
 using namespace screens;
 

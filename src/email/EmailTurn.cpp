@@ -6,13 +6,11 @@
 
 #include "board/Board.h"
 #include "board/BoardView.h"
-#include "board/GameState.h"
 #include "board/Move.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
-#include "email/Mail.h"
+#include "mail/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -22,8 +20,10 @@
 #include "presentation/ScorePanel.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
+#include "strategy/Strategy.h"
 #include "versus/ComputerMove.h"
-#include "versus/Strategy.h"
 #include "versus/Versus.h"
 
 using namespace screens;

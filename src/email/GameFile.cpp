@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "board/GameState.h"
 #include "email/GameRecord.h"
-#include "presentation/platform/Paths.h"
-#include "presentation/platform/Platform.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 
 namespace {

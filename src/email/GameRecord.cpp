@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "armour/Armour.h"
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "email/Armour.h"
+#include "state/GameState.h"
 
 // The game file format.
 //

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Move.h"
 #include "board/Presets.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -17,8 +16,9 @@
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
 #include "screens/ScoreEntry.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Geometry.h"
 
 // Level Mode: a run of levels, each one board with five goals. A level ends
 // when its board is empty; the summary page shows the goals against the

@@ -1,9 +1,7 @@
 #include "modes/Practice.h"
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Move.h"
-#include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
@@ -13,6 +11,8 @@
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
 #include "screens/ScoreEntry.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Geometry.h"
 
 // Practice Mode: one board played out for the highest score. A game without a
 // single doubles its score; a score above the tenth of the Practice list goes

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "board/BoardView.h"
-#include "board/GameState.h"
+#include "platform/Platform.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
 
 namespace {
 

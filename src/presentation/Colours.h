@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // The colours the screens share.
 constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);

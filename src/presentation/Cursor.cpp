@@ -1,6 +1,6 @@
 #include "presentation/Cursor.h"
 
-#include "presentation/platform/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 int currentCursor = plat::kArrowCursor;

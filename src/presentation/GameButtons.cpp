@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "board/GameState.h"
+#include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
 
 namespace {
 

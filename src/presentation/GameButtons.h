@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // The picture buttons right of the board during a game: the Level Mode goals
 // picture with its count of goals met, and the e-mail Send picture.

@@ -1,6 +1,6 @@
 #include "presentation/Layout.h"
 
-#include "presentation/platform/Platform.h"
+#include "platform/Platform.h"
 
 plat::Region menuRegions[kMenuItemCount + 1];
 plat::Rect yesButtonRect;

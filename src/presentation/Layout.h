@@ -1,7 +1,7 @@
 #pragma once
 
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Geometry.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
 
 // Timers of the main window, by id.
 enum TimerId : int {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "presentation/platform/Canvas.h"
+#include "platform/Canvas.h"
 
 // Some words are drawn with their letter O left out (two blanks in the text)
 // and a spinning piece in its place. The piece is placed from the text as the

@@ -1,10 +1,10 @@
 #include "presentation/MenuPainting.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

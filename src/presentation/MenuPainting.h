@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // The main menu: its background picture, then the nine item pictures; the
 // screen state becomes MainMenu, nothing lit.

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

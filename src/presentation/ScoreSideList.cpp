@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "board/GameState.h"
 #include "board/Scoring.h"
+#include "platform/Platform.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
 #include "storage/Scores.h"
 
 namespace {

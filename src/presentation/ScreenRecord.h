@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "board/GameState.h"
+#include "platform/Geometry.h"
 #include "presentation/TextButtons.h"
-#include "presentation/platform/Geometry.h"
+#include "state/GameState.h"
 
 // Everything one screen state does with the events the main window sends it.
 // The module that owns the screen keeps its record; the window finds it by

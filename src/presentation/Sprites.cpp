@@ -2,10 +2,10 @@
 
 #include <cassert>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Cursor.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "presentation/TextButtons.h"
 
+#include "platform/Platform.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Platform.h"
 
 void DrawTextButton(const TextButton& button, plat::Colour colour) {
     DrawTextButton(button, colour, button.ground);

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Geometry.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
 
 // A line of text on an information screen that lights up white under the
 // pointer and answers a click inside its rectangle. The screen that owns it

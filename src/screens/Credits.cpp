@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Publisher.h"
 
 using namespace screens;

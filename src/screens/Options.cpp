@@ -5,8 +5,6 @@
 
 #include "screens/Options.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
@@ -15,6 +13,8 @@
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/ShortcutKeys.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Settings.h"
 
 using namespace screens;

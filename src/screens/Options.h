@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Geometry.h"
 
 // The options screen: sound, animated credits, demo and animation speed, each
 // switched by a click on the screen or by its key from anywhere.

@@ -3,8 +3,6 @@
 
 #include "screens/ScoreEntry.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -13,6 +11,8 @@
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 using namespace screens;

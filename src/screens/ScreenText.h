@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "presentation/Colours.h"
-#include "presentation/platform/Platform.h"
 
 // Small drawing helpers shared by the menu and information screens.
 namespace screens {

@@ -2,12 +2,12 @@
 
 #include "screens/ShortcutKeys.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
 #include "screens/Options.h"
 #include "screens/ScreenText.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 using namespace screens;
 

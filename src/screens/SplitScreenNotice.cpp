@@ -2,12 +2,12 @@
 
 #include "screens/SplitScreenNotice.h"
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 using namespace screens;
 

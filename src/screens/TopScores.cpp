@@ -6,9 +6,7 @@
 #include <iterator>
 
 #include "board/Board.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
-#include "email/Mail.h"
+#include "mail/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
@@ -18,6 +16,8 @@
 #include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Integration.h"
 #include "storage/Publisher.h"
 #include "storage/Scores.h"

@@ -1,6 +1,6 @@
 #include "storage/FileStore.h"
 
-#include "presentation/platform/QuitSignals.h"
+#include "platform/QuitSignals.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <thread>
 
-#include "presentation/platform/Paths.h"
-#include "presentation/platform/Platform.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
 #include "storage/FileStore.h"
 #include "storage/Publisher.h"
 

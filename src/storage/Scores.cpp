@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "board/GameState.h"
-#include "email/Armour.h"
-#include "presentation/platform/Paths.h"
+#include "armour/Armour.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 
 TopScoreEntry levelList[kTopScoreRanks + 1];

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "board/GameState.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Move.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/ScorePanel.h"
-#include "presentation/platform/Platform.h"
-#include "versus/Strategy.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
+#include "strategy/Strategy.h"
 #include "versus/Versus.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // The computer opponent's move as the player sees it: the pointer glides to the piece, the
 // group is scored, its sound plays and it dissolves. Also the Ctrl+H hint.

@@ -5,14 +5,14 @@
 #include <initializer_list>
 #include <utility>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Settings.h"
 #include "versus/Versus.h"
 

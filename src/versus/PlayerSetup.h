@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Geometry.h"
 
 // The player-type screen before a versus game: each seat a human, a computer or (seats 3
 // and 4) out of play. Also the seat draw of a new e-mail game.

@@ -1,9 +1,8 @@
 #include "versus/Versus.h"
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Move.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -13,7 +12,8 @@
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "versus/ComputerMove.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
-#include "presentation/platform/Geometry.h"
 
 // Versus Mode: two to four seats on one board, each a human at the mouse or a computer
 // opponent, each owning the colour of its number. Own-colour groups count double, own-colour

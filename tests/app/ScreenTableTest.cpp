@@ -10,10 +10,10 @@
 
 #include "app/MainWindow.h"
 #include "app/ScreenTable.h"
-#include "board/ScreenState.h"
 #include "email/EmailScreens.h"
 #include "modes/ModeScreens.h"
 #include "screens/InfoScreens.h"
+#include "state/ScreenState.h"
 #include "versus/VersusScreens.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

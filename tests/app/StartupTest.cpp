@@ -2,9 +2,9 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "email/Armour.h"
+#include "armour/Armour.h"
 
 namespace {
 

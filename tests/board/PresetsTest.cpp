@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Presets.h"
-#include "board/ScreenState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
 #include "email/GameFile.h"
-#include "email/Mail.h"
+#include "mail/Mail.h"
+#include "platform/Paths.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Paths.h"
+#include "state/GameState.h"
 
 void EmailTest::SetUp() {
     ModeTest::SetUp();

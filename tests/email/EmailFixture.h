@@ -7,7 +7,7 @@
 
 #include "ModesFixture.h"
 #include "email/GameRecord.h"
-#include "email/MailTransport.h"
+#include "mail/MailTransport.h"
 
 // The set-up screen's "Start Game" button.
 constexpr plat::Point kStartGame{120, 317};

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "EmailFixture.h"
-#include "board/GameState.h"
+#include "armour/Armour.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
-#include "email/Armour.h"
 #include "email/GameFile.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/FileStore.h"
 
 namespace {

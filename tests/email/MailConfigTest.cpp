@@ -7,7 +7,7 @@
 
 #include "MailFixture.h"
 #include "app/Config.h"
-#include "email/MailSettings.h"
+#include "mail/MailSettings.h"
 #include "storage/Publisher.h"
 
 namespace {

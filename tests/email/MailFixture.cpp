@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "board/GameState.h"
-#include "email/MailSettings.h"
-#include "email/MailTransport.h"
-#include "presentation/platform/Paths.h"
+#include "mail/MailSettings.h"
+#include "mail/MailTransport.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/Publisher.h"
 
 void MailTest::SetUp() {

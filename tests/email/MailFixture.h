@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/platform/HeadlessPlatform.h"
+#include "platform/HeadlessPlatform.h"
 
 // A private home for each mail test (HOME and the XDG folders in a fresh
 // temporary folder), the game state, the mail and publisher settings at

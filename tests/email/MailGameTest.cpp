@@ -22,12 +22,12 @@
 #include "EmailFixture.h"
 #include "SmtpServer.h"
 #include "app/Config.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "email/GameRecord.h"
-#include "email/MailSettings.h"
-#include "email/MailText.h"
-#include "presentation/platform/Paths.h"
+#include "mail/MailSettings.h"
+#include "mail/MailText.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Publisher.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "MailFixture.h"
-#include "board/GameState.h"
-#include "email/Mail.h"
-#include "email/MailText.h"
-#include "email/MailTransport.h"
-#include "presentation/platform/Paths.h"
+#include "mail/Mail.h"
+#include "mail/MailText.h"
+#include "mail/MailTransport.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/Publisher.h"
 #include "storage/Scores.h"
 

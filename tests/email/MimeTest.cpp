@@ -9,7 +9,7 @@
 
 #include "MailFixture.h"
 #include "SmtpServer.h"
-#include "email/MailBackends.h"
+#include "mail/MailBackends.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <ostream>
 
 #include "EmailFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "platform/Paths.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Paths.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "versus/PlayerSetup.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "MailFixture.h"
 #include "SmtpServer.h"
-#include "board/GameState.h"
-#include "email/Mail.h"
-#include "email/MailBackends.h"
-#include "email/MailSettings.h"
-#include "email/MailText.h"
-#include "presentation/platform/Paths.h"
+#include "mail/Mail.h"
+#include "mail/MailBackends.h"
+#include "mail/MailSettings.h"
+#include "mail/MailText.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/Publisher.h"
 
 namespace {

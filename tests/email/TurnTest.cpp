@@ -5,15 +5,15 @@
 
 #include "EmailFixture.h"
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "platform/Paths.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Paths.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

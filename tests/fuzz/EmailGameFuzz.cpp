@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "board/GameState.h"
-#include "email/Armour.h"
+#include "armour/Armour.h"
 #include "email/GameRecord.h"
+#include "state/GameState.h"
 
 namespace {
 

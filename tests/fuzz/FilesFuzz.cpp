@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/GameState.h"
-#include "email/Armour.h"
+#include "armour/Armour.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 #include "storage/Scores.h"
 #include "storage/Settings.h"

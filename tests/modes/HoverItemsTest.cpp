@@ -2,10 +2,10 @@
 
 #include "ExpectedColours.h"
 #include "LevelFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/Platform.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 void LevelTest::SetUp() {

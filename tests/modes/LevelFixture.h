@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ModesFixture.h"
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // A started game with the main menu showing and both top-scores lists empty,
 // with helpers to play Level Mode.

@@ -3,12 +3,12 @@
 
 #include "ExpectedColours.h"
 #include "LevelFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "modes/Level.h"
+#include "platform/Platform.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
-#include "presentation/platform/Platform.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 namespace {

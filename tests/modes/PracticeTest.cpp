@@ -7,12 +7,12 @@
 #include "ExpectedColours.h"
 #include "ModesFixture.h"
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 namespace {

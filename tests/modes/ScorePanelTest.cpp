@@ -4,11 +4,11 @@
 #include "BoardFixture.h"
 #include "ExpectedColours.h"
 #include "ModesFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/Sprites.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

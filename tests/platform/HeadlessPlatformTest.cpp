@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "presentation/platform/HeadlessPlatform.h"
-#include "presentation/platform/Timers.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Timers.h"
 
 namespace plat {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "presentation/platform/QuitSignals.h"
+#include "platform/QuitSignals.h"
 
 namespace {
 

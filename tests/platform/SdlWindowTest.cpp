@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "presentation/platform/SdlPlatform.h"
+#include "platform/SdlPlatform.h"
 
 namespace plat {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Canvas.h"
+#include "platform/Paths.h"
 
 namespace {
 

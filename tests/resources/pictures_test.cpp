@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "platform/Paths.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Geometry.h"
-#include "presentation/platform/Paths.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Canvas.h"
+#include "platform/Paths.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Paths.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Paths.h"
 #include "presentation/Cursor.h"
 #include "presentation/Sprites.h"
-#include "presentation/platform/HeadlessPlatform.h"
-#include "presentation/platform/Paths.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "ExpectedColours.h"
 #include "ScreensFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "screens/ScoreEntry.h"
 #include "screens/TopScores.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Scores.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "screens/Credits.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "ExpectedColours.h"
 #include "ScreensFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

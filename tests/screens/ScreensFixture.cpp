@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "board/GameState.h"
 #include "presentation/Layout.h"
 #include "presentation/Sprites.h"
+#include "state/GameState.h"
 #include "storage/Scores.h"
 #include "storage/Settings.h"
 

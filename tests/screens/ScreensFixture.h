@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ModesFixture.h"
-#include "email/MailTransport.h"
-#include "presentation/platform/Canvas.h"
+#include "mail/MailTransport.h"
+#include "platform/Canvas.h"
 
 // A started game on the headless platform, on the main menu, with helpers
 // for the menu and information screens.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "StorageFixture.h"
-#include "board/GameState.h"
-#include "email/Armour.h"
+#include "armour/Armour.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 #include "storage/Integration.h"
 #include "storage/Scores.h"

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "StorageFixture.h"
-#include "board/GameState.h"
-#include "email/Armour.h"
-#include "presentation/platform/Paths.h"
+#include "armour/Armour.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/FileStore.h"
 #include "storage/Integration.h"
 #include "storage/Scores.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StorageFixture.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Paths.h"
 #include "storage/Integration.h"
 #include "storage/Publisher.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "board/GameState.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/Integration.h"
 #include "storage/Scores.h"
 #include "storage/Settings.h"

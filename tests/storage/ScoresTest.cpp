@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "StorageFixture.h"
-#include "board/GameState.h"
-#include "email/Armour.h"
+#include "armour/Armour.h"
+#include "state/GameState.h"
 #include "storage/Scores.h"
 #include "storage/Settings.h"
 

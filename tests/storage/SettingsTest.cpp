@@ -2,7 +2,7 @@
 #include <string>
 
 #include "StorageFixture.h"
-#include "board/GameState.h"
+#include "state/GameState.h"
 #include "storage/Settings.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "board/GameState.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 #include "storage/Scores.h"
 
 void StorageTest::SetUp() {

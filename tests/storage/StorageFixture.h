@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "presentation/platform/HeadlessPlatform.h"
+#include "platform/HeadlessPlatform.h"
 
 // A private home for each test: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME
 // point into a fresh temporary folder, so the data folder starts empty and

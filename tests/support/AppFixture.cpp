@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "board/GameState.h"
-#include "presentation/platform/Canvas.h"
-#include "presentation/platform/Paths.h"
+#include "platform/Canvas.h"
+#include "platform/Paths.h"
+#include "state/GameState.h"
 
 void AppTest::SetUp() {
     // Every test gets a home of its own, so that the files the game saves

@@ -10,8 +10,8 @@
 
 #include "app/MainWindow.h"
 #include "app/VortleApp.h"
-#include "presentation/platform/Geometry.h"
-#include "presentation/platform/HeadlessPlatform.h"
+#include "platform/Geometry.h"
+#include "platform/HeadlessPlatform.h"
 
 // A started game on the headless platform: the window is up and the title
 // hold has passed, so the main menu shows, unless a test asks to stop

@@ -7,8 +7,8 @@
 
 #include "board/Board.h"
 #include "board/BoardView.h"
-#include "board/GameState.h"
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
+#include "state/GameState.h"
 
 // The client pixel at the middle of field cell (column, row): cells are 34
 // pixels square, cell (1, 1) with its top-left pixel at (2, 2).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/platform/Geometry.h"
+#include "platform/Geometry.h"
 
 // The colours the screens are expected to show, written out by the tests
 // themselves rather than taken from the game.

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "BoardFixture.h"
-#include "board/GameState.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/ScorePanel.h"
+#include "state/GameState.h"
 
 void ModeTest::UseBoard(const std::vector<std::string>& rows) {
     SetBoard(rows);

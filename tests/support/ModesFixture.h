@@ -9,7 +9,7 @@
 
 #include "AppFixture.h"
 #include "BoardFixture.h"
-#include "presentation/platform/Canvas.h"
+#include "platform/Canvas.h"
 
 // The lines of the score panel of a one-player game.
 constexpr plat::Rect kBonusLine{378, 272, 610, 292};

@@ -1,10 +1,10 @@
 #include <cstdint>
 
 #include "VersusFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "VersusFixture.h"
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/Layout.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 #include "versus/Versus.h"

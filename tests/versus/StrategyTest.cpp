@@ -6,9 +6,9 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "versus/Strategy.h"
+#include "state/GameState.h"
+#include "strategy/Strategy.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "board/GameState.h"
-#include "board/ScreenState.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/Sprites.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "versus/Versus.h"
 
 void VersusTest::Seats(std::initializer_list<int> types) {

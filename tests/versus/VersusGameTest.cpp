@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "VersusFixture.h"
-#include "board/GameState.h"
 #include "board/Scoring.h"
-#include "board/ScreenState.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
+#include "state/GameState.h"
+#include "state/ScreenState.h"
 #include "versus/ComputerMove.h"
 #include "versus/Versus.h"
 

@@ -1,7 +1,0 @@
-#include "board/GameState.h"
-
-GameState gameState;
-
-void ResetGameState() {
-    gameState = GameState{};
-}

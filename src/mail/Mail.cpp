@@ -1,0 +1,349 @@
+// The four mails: their recipients, subjects, bodies, attachments and the
+// message boxes that report how they went.
+
+#include "mail/Mail.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "mail/MailBackends.h"
+#include "mail/MailText.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "state/GameState.h"
+#include "storage/Publisher.h"
+#include "storage/Scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kScoresCaption[] = "QIRO Vortle High Scores";
+constexpr char kGameStartFailure[] =
+    "The QIRO Vortle Email Game could not be started.  Error Code ";
+
+// How each mail reports its outcome.
+struct MailOutcome {
+    const char* failurePrefix;
+    const char* caption;
+    const char* successText;  // nullptr: nothing is shown
+};
+constexpr MailOutcome kNewGameOutcome = {kGameStartFailure, kEmailCaption, nullptr};
+constexpr MailOutcome kYourMoveOutcome = {"The Vortle email move could not be sent.  Error Code ",
+                                          kEmailCaption, nullptr};
+constexpr MailOutcome kSummaryOutcome = {kGameStartFailure, kEmailCaption, nullptr};
+constexpr MailOutcome kScoresOutcome = {
+    "Your scores could not be submitted online.  Error Code ", kScoresCaption,
+    "Your scores have been successfully submitted for posting online!"};
+
+struct FailureEntry {
+    int code;
+    const char* text;
+};
+constexpr FailureEntry kFailureTexts[] = {
+    {1, ": Process Aborted by User."},
+    {3, ": Mail Logon Failure."},
+    {4, ": Disk Full - Please free some hard disk space."},
+    {5, ": Insufficent Memory - Try closing some other programs."},
+    {6, ": Access Denied."},
+    {8, ": Too Many Mail Sessions."},
+    {9, ": Too Many Files."},
+    {10, ": Too Many Recipients."},
+    {11, ": Attachment Not Found."},
+    {12, ": Attachment Could Not Be Opened."},
+    {13, ": Attachment Write Failure."},
+    {14, ": Unknown Recipient."},
+    {15, ": Invalid Recipient Type."},
+    {16, ": No Message Error."},
+    {17, ": Invalid Message Error."},
+    {18, ": Text too long."},
+    {19, ": Invalid Mail Session."},
+    {20, ": Type Not Supported."},
+    {21, ": Ambiguous Recipient."},
+    {22, ": Message Currently in Use."},
+    {23, ": Network Failure."},
+    {25, ": Invalid Recipients."},
+};
+constexpr char kGeneralFailure[] =
+    ": General Email Failure.\n\nMake sure your mail program is set as the Default Mail Program "
+    "for Windows.";
+
+constexpr const char* kSeatWords[5] = {"", "Orange", "Blue", "Purple", "Green"};
+constexpr const char* kPlaceLabels[5] = {"", "   1st: ", "   2nd: ", "   3rd: ", "   4th: "};
+
+constexpr const char* kOpeners[kMailDrawCount] = {
+    "It's your turn in an email game of QIRO Vortle!!  ",
+    "Once again, it's your turn in a QIRO Vortle Email Challenge.  ",
+    "It's your turn to be the QIRO Vortle Email Master!  ",
+    "It's time again for you to make another QIRO Vortle Email move.  ",
+    "You're up in a QIRO Vortle Email Challenge!!  ",
+    "An email game of QIRO Vortle is underway and it's your turn!!  ",
+    "It's your turn in a QIRO Vortle Email Challenge.  ",
+};
+
+std::string Tip(int tip) {
+    const PublisherSettings& p = publisherSettings;
+    switch (tip) {
+        case 1:
+            return "You can select any color for the next combo, but combos with your color are "
+                   "worth double!\r\n\r\n\r\n";
+        case 2:
+            return "You can knock out other players by removing all of the vortles of their "
+                   "color!\r\n\r\n\r\n";
+        case 3:
+            return "Watch out for Singles - They are twice as bad if they are your own "
+                   "color!!\r\n\r\n\r\n";
+        case 4:
+            return "Did you know that you can post your Level Mode and Practice Mode High Scores "
+                   "Online??  "
+                   "Check out the Top Scores Screen for more information.\r\n\r\n\r\n";
+        case 5:
+            return "Check out the latest Level Mode and Practice Mode high scores online at: " +
+                   p.topScoresPageUrl + "\r\n\r\n\r\n";
+        case 6:
+            return "PC users can download sound packs for Vortle which enabled you to hear sound "
+                   "effects during the game."
+                   "  Sound Pack #1 is located at: " +
+                   p.soundPackUrl + "\r\n\r\n\r\n";
+        default:
+            return "\r\n\r\n";
+    }
+}
+
+int Draw() {
+    return std::rand() % kMailDrawCount + 1;
+}
+
+// Every human seat's address, in seat order.
+std::vector<mail::Recipient> HumanRecipients() {
+    std::vector<mail::Recipient> recipients;
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (gameState.playerType[seat] == 0)
+            recipients.push_back({gameState.emailAddress[seat], false});
+    }
+    return recipients;
+}
+
+// Keeps a turn file whose mail failed, so the move is not lost. A kept file
+// is never written over: each gets a name of its own.
+void KeepUnsentTurn(const fs::path& turnFile) {
+    std::error_code ec;
+    if (!fs::is_regular_file(turnFile, ec))
+        return;
+    const fs::path folder = UnsentTurnFolder();
+    fs::create_directories(folder, ec);
+    ::chmod(folder.c_str(), 0700);
+    const std::string stamp = mail::TimeStampName();
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
+        const fs::path kept = folder / (name + "-turn.vtl");
+        ec.clear();
+        if (!fs::copy_file(turnFile, kept, ec)) {
+            if (fs::exists(kept, ec))
+                continue;
+            break;
+        }
+        fs::remove(turnFile, ec);
+        std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n",
+                     kept.c_str());
+        return;
+    }
+    std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
+                 turnFile.c_str());
+}
+
+int SendWithOutcome(const mail::Message& message, const MailOutcome& outcome,
+                    const fs::path& keepOnFailure = {}) {
+    const int result = mail::Deliver(message);
+    if (result == 0) {
+        if (outcome.successText)
+            plat::ThePlatform().MessageBox(outcome.successText, outcome.caption);
+        return 1;
+    }
+    if (!keepOnFailure.empty())
+        KeepUnsentTurn(keepOnFailure);
+    plat::ThePlatform().MessageBox(MailFailureText(outcome.failurePrefix, result), outcome.caption);
+    return 0;
+}
+
+}  // namespace
+
+std::filesystem::path UnsentTurnFolder() {
+    return plat::Paths::DataDir() / "unsent";
+}
+
+std::string MailFailureText(const std::string& prefix, int code) {
+    const char* text = kGeneralFailure;
+    for (const FailureEntry& entry : kFailureTexts) {
+        if (entry.code == code)
+            text = entry.text;
+    }
+    return prefix + std::to_string(code) + text + "\n\nGo to " +
+           publisherSettings.publisherSiteName + " for instructions to resolve this problem.\n";
+}
+
+std::string NewGameBody() {
+    const auto& s = gameState;
+    const PublisherSettings& p = publisherSettings;
+    std::string body =
+        "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: "
+        "\r\n\r\n";
+    // Seats 1 and 2 always play; 3 and 4 when the game has them.
+    for (int seat = 1; seat <= std::clamp(s.playerCount, 2, 4); ++seat) {
+        body += "Player " + std::to_string(seat) + ": " + s.seatName[seat] + " (" +
+                kSeatWords[seat] + ")\r\n";
+    }
+    body +=
+        "\r\nPC Users Please Note: You must run QIRO Vortle once before playing an email game.  ";
+    body += "If you do not have QIRO Vortle, you can get the fast download version at: " +
+            p.fastDownloadUrl + "\r\n\r\n";
+    body +=
+        "QIRO Kalivorn Users Please Note: To start or continue a QIRO Vortle Email Game on QIRO "
+        "Kalivorn, please insert a game disc ";
+    body +=
+        "containing QIRO Vortle.   For information about where to obtain the QIRO Kalivorn "
+        "version of QIRO Vortle, go to: ";
+    body += p.publisherSiteUrl + "\r\n\r\n";
+    body += "\r\n ";
+    return body;
+}
+
+std::string YourMoveBody(bool openingTurn, int opener, int tip) {
+    const PublisherSettings& p = publisherSettings;
+    std::string body;
+    if (openingTurn) {
+        body = "An email game of QIRO Vortle has begun and it is your turn!!  ";
+    } else {
+        body = kOpeners[std::clamp(opener, 1, kMailDrawCount) - 1];
+    }
+    body += "Are you winning??  Are you losing??  It all can change with one move.\r\n\r\n";
+    if (openingTurn) {
+        body +=
+            "PC users: Double Click on the Vortle Turn file attachment to continue the game and "
+            "make your move.  ";
+        body +=
+            "If you do not have QIRO Vortle installed, you can get the Fast Download PC Version "
+            "at: " +
+            p.fastDownloadUrl + "\r\n\r\n";
+    } else {
+        body +=
+            "PC users: Double Click on the Vortle Turn file attachment to continue the game and "
+            "make your move.";
+        body += "\r\n\r\n";
+    }
+    body +=
+        "QIRO Kalivorn users: Close this email and leave it in your \"In Box\".  After doing "
+        "this, launch QIRO Vortle, ";
+    body += "choose \"Email Challenge,\" and follow the instructions.";
+    if (openingTurn) {
+        body +=
+            "  For information about where to obtain the QIRO Kalivorn version of QIRO Vortle, "
+            "go to: " +
+            p.publisherSiteUrl + "\r\n\r\n\r\n";
+    } else {
+        body += "\r\n\r\n" + Tip(tip);
+    }
+    return body;
+}
+
+std::string GameSummaryBody() {
+    const auto& s = gameState;
+    const int count = std::clamp(s.playerCount, 0, 4);
+    std::vector<int> order;
+    for (int seat = 1; seat <= count; ++seat)
+        order.push_back(seat);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return s.playerScore[a] > s.playerScore[b]; });
+
+    std::string body =
+        "This QIRO Vortle Email Challenge has been completed.  Congratulations to "
+        "the winner";
+    if (order.size() >= 2 && s.playerScore[order[0]] == s.playerScore[order[1]])
+        body += "s";
+    body += "!!\r\n";
+    body +=
+        "\r\nWhether YOU won or lost, play another game and show others whether it was luck, "
+        "skill, or just a fluke.\r\n\r\n";
+    for (const int seat : order) {
+        int place = 1;
+        for (const int other : order) {
+            if (s.playerScore[other] > s.playerScore[seat])
+                ++place;
+        }
+        body += std::string(kPlaceLabels[place]) + "Player " + std::to_string(seat) + " (" +
+                kSeatWords[seat] + ") " + s.emailAddress[seat] + " -> " +
+                std::to_string(s.playerScore[seat]) + "\r\n";
+    }
+    body +=
+        "\r\nPlay another game, challenge more friends, and tell everyone you know about this "
+        "game.\r\nYou have the power to let people know about Vortle!\r\n";
+    body +=
+        "Vortle can make you famous too: Post your high scores online for everyone to see!!\r\n";
+    body += "\r\n ";
+    return body;
+}
+
+std::string ScoresBody() {
+    return "Here are my top scores in Practice Mode and Level Mode. I hope they make the best of "
+           "all-time.\r\n\r\nPlease post these scores online."
+           "\r\n\r\n ";
+}
+
+mail::Message NewGameMessage() {
+    return {HumanRecipients(), "New QIRO Vortle Email Game", NewGameBody(), "", ""};
+}
+
+mail::Message YourMoveMessage(int seat, int opener, int tip) {
+    const auto& s = gameState;
+    const std::string address = seat >= 1 && seat <= 4 ? s.emailAddress[seat] : std::string();
+    const bool opening = s.emailMovesMade < s.playerCount;
+    return {{{address, false}},
+            "QIRO Vortle Email - It's your move :)",
+            YourMoveBody(opening, opener, tip),
+            plat::Paths::EmailGameFile().string(),
+            "turn.vtl"};
+}
+
+mail::Message GameSummaryMessage() {
+    mail::Message message{HumanRecipients(), "QIRO Vortle Game Summary", GameSummaryBody(), "", ""};
+    // Only a configured statistics mailbox gets a copy of the players'
+    // addresses and scores.
+    if (!publisherSettings.statsMailbox.empty())
+        message.recipients.push_back({publisherSettings.statsMailbox, true});
+    return message;
+}
+
+mail::Message ScoresMessage() {
+    return {{{publisherSettings.scoreMailbox, false}},
+            "QIRO Vortle High Scores",
+            ScoresBody(),
+            TopScoresPath().string(),
+            "scores.vsc"};
+}
+
+int SendNewGameMail() {
+    return SendWithOutcome(NewGameMessage(), kNewGameOutcome);
+}
+
+int SendYourMoveMail(int seat) {
+    int opener = 0;
+    int tip = 0;
+    if (gameState.emailMovesMade >= gameState.playerCount) {
+        opener = Draw();
+        tip = Draw();
+    }
+    const mail::Message message = YourMoveMessage(seat, opener, tip);
+    return SendWithOutcome(message, kYourMoveOutcome, message.attachmentPath);
+}
+
+int SendGameSummaryMail() {
+    return SendWithOutcome(GameSummaryMessage(), kSummaryOutcome);
+}
+
+int SendScoresMail() {
+    return SendWithOutcome(ScoresMessage(), kScoresOutcome);
+}

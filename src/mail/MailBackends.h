@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mail/MailSettings.h"
+#include "mail/MailTransport.h"
+
+// The pieces behind the mail transports: the checks every real send makes,
+// the MIME message, and the three back ends.
+
+namespace mail {
+
+// A plain mail address (local@domain, printable ASCII, none of the
+// characters that would end a header field, an SMTP command or a program
+// argument, and not starting with '-').
+bool IsPlainAddress(std::string_view address);
+
+// What every real transport checks first: each recipient a plain address
+// (else 25), the attachment present (else 11) and readable (else 12). Fills
+// attachmentBytes; 0 when the message may go.
+int PrepareMessage(const Message& message, std::string* attachmentBytes);
+
+// The content type of an attachment by the name the recipient sees.
+std::string AttachmentType(const std::string& name);
+
+// Who sees the blind copies: an SMTP submission leaves the Bcc header out
+// (the envelope carries those recipients) and uses CR LF line ends; a
+// sendmail program run with -t reads the recipients from the headers, Bcc
+// included (it strips that header), with the local line ends.
+enum class MimeForm { kSmtp, kSendmail };
+
+// The whole message: From, To, Bcc (sendmail form only), Subject, Date,
+// Message-ID, a UTF-8 text part, and the attachment in base64.
+std::string BuildMimeMessage(const Message& message, const std::string& from,
+                             const std::string& attachmentBytes, MimeForm form);
+
+// Splits a configured command on blanks into an argument vector.
+std::vector<std::string> SplitCommand(const std::string& command);
+
+// Whether a program (a path, or a name looked up on PATH) can be run.
+bool ProgramExists(const std::string& program);
+
+// A name from the current time that sorts in time order,
+// "YYYYMMDD-HHMMSS-micros", in UTC.
+std::string TimeStampName();
+
+// The transport the settings choose.
+std::unique_ptr<Transport> TransportFor(const MailSettings& mailSettings);
+
+// A transport that works from a copy of the mail settings.
+class ConfiguredTransport : public Transport {
+  public:
+    explicit ConfiguredTransport(MailSettings mailSettings) : settings_(std::move(mailSettings)) {}
+
+  protected:
+    MailSettings settings_;
+};
+
+class SmtpTransport : public ConfiguredTransport {
+  public:
+    using ConfiguredTransport::ConfiguredTransport;
+    int Send(const Message& message) override;
+};
+
+// Whether a mail server address names this machine (localhost, 127.x.x.x,
+// [::1]): only there may a password travel without TLS.
+bool IsLoopbackUrl(const std::string& url);
+
+// The result code for a finished libcurl SMTP transfer: its CURLcode, the
+// server's last reply code and libcurl's error text.
+int SmtpResult(int curlCode, long serverReply, std::string_view errorText);
+
+class SendmailTransport : public ConfiguredTransport {
+  public:
+    using ConfiguredTransport::ConfiguredTransport;
+    int Send(const Message& message) override;
+};
+
+// The result code for a sendmail exit status (-1: not started or killed).
+int SendmailResult(int exitStatus);
+
+// Hands the mail to the desktop's mail program with xdg-email. The
+// attachment is first copied to a folder of its own in the outbox, which
+// keeps the newest kOutboxKept folders.
+class ComposeTransport : public Transport {
+  public:
+    int Send(const Message& message) override;
+};
+
+inline constexpr int kOutboxKept = 20;
+// $XDG_DATA_HOME/vortle/outbox
+std::filesystem::path OutboxDir();
+
+}  // namespace mail

@@ -1,0 +1,103 @@
+// The transport seam: the one installed (a test's recorder), or the one the
+// settings choose at the moment of each send.
+
+#include "mail/MailTransport.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "mail/MailBackends.h"
+#include "storage/FileStore.h"
+
+namespace mail {
+
+namespace {
+
+std::unique_ptr<Transport>& Installed() {
+    static std::unique_ptr<Transport> transport;
+    return transport;
+}
+
+constexpr const char* kTransportNames[] = {"smtp", "sendmail", "compose"};
+
+std::string LoginName() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
+        return entry->pw_name;
+    if (const char* user = std::getenv("USER"); user && *user)
+        return user;
+    return "vortle";
+}
+
+std::string HostName() {
+    char host[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        return "localhost";
+    return host;
+}
+
+}  // namespace
+
+void SetTransport(std::unique_ptr<Transport> transport) {
+    Installed() = std::move(transport);
+}
+
+int Deliver(const Message& message) {
+    if (Installed())
+        return Installed()->Send(message);
+    return TransportFor(settings)->Send(message);
+}
+
+int RecordingTransport::Send(const Message& message) {
+    Sent record{message, {}};
+    if (!message.attachmentPath.empty()) {
+        if (std::optional<std::string> bytes = ReadWholeFile(message.attachmentPath))
+            record.attachmentBytes = std::move(*bytes);
+    }
+    sent.push_back(std::move(record));
+    return result;
+}
+
+RecordingTransport& UseRecordingTransport() {
+    auto recorder = std::make_unique<RecordingTransport>();
+    RecordingTransport& ref = *recorder;
+    SetTransport(std::move(recorder));
+    return ref;
+}
+
+bool IsTransportName(const std::string& name) {
+    for (const char* known : kTransportNames) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+std::string ChosenTransport(const MailSettings& mailSettings) {
+    if (IsTransportName(mailSettings.transport))
+        return mailSettings.transport;
+    const std::vector<std::string> sendmail = SplitCommand(mailSettings.sendmailCommand);
+    if (!sendmail.empty() && ProgramExists(sendmail.front()))
+        return "sendmail";
+    if (ProgramExists("xdg-email"))
+        return "compose";
+    return "smtp";
+}
+
+std::string SenderAddress(const MailSettings& mailSettings) {
+    if (!mailSettings.from.empty())
+        return mailSettings.from;
+    return LoginName() + "@" + HostName();
+}
+
+std::unique_ptr<Transport> TransportFor(const MailSettings& mailSettings) {
+    const std::string name = ChosenTransport(mailSettings);
+    if (name == "sendmail")
+        return std::make_unique<SendmailTransport>(mailSettings);
+    if (name == "compose")
+        return std::make_unique<ComposeTransport>();
+    return std::make_unique<SmtpTransport>(mailSettings);
+}
+
+}  // namespace mail

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Timers.h"
+
+namespace plat {
+
+// A window without a display, for tests and tools. The framebuffer lives in
+// memory, time is a virtual clock that only moves when the game waits or a
+// test advances it, sounds and message boxes are recorded, and dialogs are
+// answered from a script.
+class HeadlessPlatform : public Platform {
+  public:
+    struct SoundPlayed {
+        std::string name;
+        bool wait = false;
+        int64_t atMs = 0;
+    };
+    struct MessageShown {
+        std::string text;
+        std::string caption;
+    };
+    using Timer = TimerTable::Timer;
+
+    // The recorders below keep at least this many of their latest entries and
+    // never more than twice as many, so that a long simulated game does not
+    // grow without bound.
+    static constexpr size_t kRecordLimit = 4096;
+
+    explicit HeadlessPlatform(std::filesystem::path resourceDir);
+
+    // Platform.
+    bool CreateMainWindow(std::string_view title, WindowHandler* handler) override;
+    void ShowWindow() override { shown = true; }
+    void MinimizeWindow() override { ++minimizeCount; }
+    void DestroyWindow() override;
+    bool WindowExists() const override { return created_ && !destroyed_; }
+    void RedrawWindow(unsigned flags) override;
+    int DisplayBitsPerPixel() override { return bitsPerPixel; }
+    Point ClientOrigin() override { return clientOrigin; }
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void Sleep(int ms) override;
+    void SetCursor(int cursorId) override { cursor = cursorId; }
+    Point GetCursorPos() override { return cursorPos; }
+    void SetCursorPos(Point screen) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
+                          std::string_view initialText) override;
+    void PlaySound(std::string_view fileName, bool wait) override;
+    bool PeekAndDispatchOne() override;
+    int Run() override;
+    int64_t NowMs() override { return nowMs_; }
+
+    // Test controls.
+
+    // Moves the clock on by ms, firing every timer that falls due on the way
+    // and dispatching posted events first.
+    void AdvanceTime(int64_t ms);
+    // Queues an event, as if the player acted while the game was busy; it is
+    // handled by PeekAndDispatchOne or the next AdvanceTime.
+    void PostEvent(std::function<void(WindowHandler&)> event);
+    // Runs the repaint that an erase request left pending; returns whether
+    // there was one. AdvanceTime and PeekAndDispatchOne do this first.
+    bool DispatchPendingErase();
+    bool ErasePending() const { return erasePending_; }
+    bool TimerRunning(int id) const { return timers_.Running(id); }
+    const std::map<int, Timer>& Timers() const { return timers_.All(); }
+    // Forgets the recorded waits, sounds and message boxes.
+    void ClearRecords();
+    // Total of the waits since the last ClearRecords, the ones the record
+    // has dropped included.
+    int64_t TotalWaitMs() const;
+    // Length in milliseconds of a WAV file in the resources folder (0 if none).
+    int64_t SoundLengthMs(std::string_view fileName) const;
+
+    std::string title;
+    bool shown = false;
+    int minimizeCount = 0;
+    int bitsPerPixel = 32;
+    Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024
+    int cursor = kArrowCursor;
+    Point cursorPos{0, 0};
+    // The latest calls, in order (see kRecordLimit).
+    std::vector<int> waits;                // Sleep
+    std::vector<Point> cursorMoves;        // SetCursorPos
+    std::vector<SoundPlayed> sounds;       // PlaySound
+    std::vector<MessageShown> messages;    // MessageBox
+    std::vector<unsigned> redraws;         // RedrawWindow's flags
+    std::deque<ChatResult> chatAnswers;    // answers for the next chat dialogs
+    std::vector<std::string> chatPrompts;  // ChatDialog
+    int64_t destroyedAtMs = -1;
+    // Called at every Sleep before the clock moves, so that a test can look
+    // at what the player sees during an animation or a hold.
+    std::function<void(int ms)> onSleep;
+
+  private:
+    WindowHandler* handler_ = nullptr;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool erasePending_ = false;
+    int64_t nowMs_ = 0;
+    int64_t totalWaitMs_ = 0;
+    TimerTable timers_;
+    std::deque<std::function<void(WindowHandler&)>> events_;
+};
+
+}  // namespace plat

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+
+namespace plat {
+
+// Logical size of the main window and of its framebuffer.
+constexpr int kWindowWidth = 600;
+constexpr int kWindowHeight = 350;
+// The window has a one-pixel border; the client area is inside it.
+constexpr int kBorder = 1;
+constexpr Rect kClientRect{0, 0, kWindowWidth - 2 * kBorder, kWindowHeight - 2 * kBorder};
+
+// RedrawWindow flags.
+enum RedrawFlags : unsigned {
+    kRedrawValidate = 1,  // forget any pending repaint
+    kRedrawNoErase = 2,   // no background erase for this request
+    kRedrawErase = 4,     // erase the background now: OnEraseBkgnd runs
+};
+
+// Cursor ids: 0 is the standard arrow, the others are colour cursors loaded
+// from the resource pictures of the same id.
+constexpr int kArrowCursor = 0;
+
+// Everything the main window delivers, in client coordinates. The main
+// window implements it; the platform calls it from its event loop.
+class WindowHandler {
+  public:
+    virtual ~WindowHandler() = default;
+    virtual void OnEraseBkgnd() = 0;
+    virtual void OnMouseMove(Point p) = 0;
+    virtual void OnLButtonDown(Point p) = 0;
+    virtual void OnLButtonUp(Point p) = 0;
+    virtual void OnLButtonDblClk(Point p) = 0;
+    virtual void OnRButtonDown(Point p) = 0;
+    virtual void OnRButtonUp(Point p) = 0;
+    virtual void OnRButtonDblClk(Point p) = 0;
+    virtual void OnTimer(int id) = 0;
+    virtual void OnChar(unsigned ch) = 0;
+    // An accelerator key, by its command id.
+    virtual void OnCommand(int id) = 0;
+};
+
+// Accelerator command ids.
+enum Command : int {
+    kCmdF1 = 40001,
+    kCmdQuit = 40003,
+    kCmdClearScores = 40004,
+    kCmdAnimationSpeed = 40005,
+    kCmdRedeal = 40006,
+    kCmdHint = 40014,
+    kCmdDemo = 40015,
+    kCmdEscape = 40017,
+    kCmdCredits = 40018,
+    kCmdEnter = 40021,
+    kCmdMinimize = 40022,
+    kCmdSound = 40023,
+    kCmdMinimizeKeypad = 40024,
+    kCmdCommandLine = 40025,
+    kCmdTitle = 40026,
+};
+
+struct ChatResult {
+    bool ok = false;  // OK pressed (or Enter); false for Cancel or Escape
+    std::string text;
+};
+
+// The services the game asks of the desktop. One instance exists per process
+// (the real window or the headless one for tests and tools).
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    Canvas& GetCanvas() { return *canvas_; }
+
+    // Window.
+    virtual bool CreateMainWindow(std::string_view title, WindowHandler* handler) = 0;
+    virtual void ShowWindow() = 0;
+    virtual void MinimizeWindow() = 0;
+    virtual void DestroyWindow() = 0;
+    virtual bool WindowExists() const = 0;
+    virtual void RedrawWindow(unsigned flags) = 0;
+    // Colour depth of the display, in bits per pixel.
+    virtual int DisplayBitsPerPixel() = 0;
+    // Screen position of the client area's top-left pixel.
+    virtual Point ClientOrigin() = 0;
+
+    // Timers by id; a running timer set again restarts with the new period.
+    virtual void SetTimer(int id, int periodMs) = 0;
+    virtual void KillTimer(int id) = 0;
+
+    // Shows what was drawn, then blocks for the given time. Input that arrives
+    // meanwhile waits until the running handler has returned.
+    virtual void Sleep(int ms) = 0;
+
+    // Pointer and cursor; positions are in screen coordinates.
+    virtual void SetCursor(int cursorId) = 0;
+    virtual Point GetCursorPos() = 0;
+    virtual void SetCursorPos(Point screen) = 0;
+
+    // A modal message box with one OK button.
+    virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
+    // A modal dialog with a line of static text and one edit field.
+    virtual ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
+                                  std::string_view initialText) = 0;
+
+    // Plays a sound file from the resources folder; a new sound replaces the
+    // one playing; wait = true returns only when it has ended. A missing file
+    // stays silent.
+    virtual void PlaySound(std::string_view fileName, bool wait) = 0;
+
+    // Takes at most one pending event and dispatches it; returns whether
+    // there was one.
+    virtual bool PeekAndDispatchOne() = 0;
+
+    // Runs the event loop until the main window is destroyed; returns the
+    // process exit code.
+    virtual int Run() = 0;
+
+    // Milliseconds since the platform started (virtual in the headless one).
+    virtual int64_t NowMs() = 0;
+
+  protected:
+    std::unique_ptr<Canvas> canvas_;
+};
+
+// The process-wide platform, set once at start-up (or by a test).
+Platform& ThePlatform();
+void SetPlatform(Platform* platform);
+
+}  // namespace plat

@@ -1,0 +1,72 @@
+#include "platform/QuitSignals.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+std::mutex& WriteMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+[[noreturn]] void EndBySignal(int sig) {
+    // No file is half written while the mutex is held; it stays held, so
+    // none is started either.
+    WriteMutex().lock();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the signal's default action ends the process
+}
+
+}  // namespace
+
+void StartQuitOnSignals() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kQuitSignals) {
+            struct sigaction current {};
+            if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+                sigaddset(&set, sig);
+            }
+        }
+        if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
+            return;
+        }
+        std::thread([set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) == 0) {
+                    EndBySignal(sig);
+                }
+            }
+        }).detach();
+    });
+}
+
+FileWriteGuard::FileWriteGuard() {
+    WriteMutex().lock();
+}
+
+FileWriteGuard::~FileWriteGuard() {
+    WriteMutex().unlock();
+}
+
+}  // namespace plat

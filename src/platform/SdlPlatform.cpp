@@ -1,0 +1,614 @@
+#include "platform/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "platform/SdlSurface.h"
+
+namespace plat {
+
+namespace {
+
+// The one-pixel frame around the client area.
+constexpr uint32_t kBorderColour = 0x808080;
+// The id of the picture used as the window icon.
+constexpr int kWindowIconId = 215;
+// Hot spot of the game's colour cursors.
+constexpr int kCursorHotX = 6;
+constexpr int kCursorHotY = 7;
+// A game that falls further behind its waits than this starts pacing afresh.
+constexpr auto kMaxLag = std::chrono::milliseconds(50);
+
+struct Accelerator {
+    SDL_Keycode key;
+    bool ctrl;
+    int command;
+};
+
+// The accelerator table. As with Windows accelerators, the modifiers must
+// match exactly: Shift and Alt must be up, Ctrl down only where listed.
+constexpr Accelerator kAccelerators[] = {
+    {SDLK_MINUS, true, kCmdMinimize},  {SDLK_a, true, kCmdAnimationSpeed},
+    {SDLK_c, true, kCmdClearScores},   {SDLK_d, true, kCmdDemo},
+    {SDLK_f, true, kCmdTitle},         {SDLK_h, true, kCmdHint},
+    {SDLK_i, true, kCmdCommandLine},   {SDLK_r, true, kCmdRedeal},
+    {SDLK_s, true, kCmdSound},         {SDLK_ESCAPE, false, kCmdEscape},
+    {SDLK_F1, false, kCmdF1},          {SDLK_RETURN, false, kCmdEnter},
+    {SDLK_KP_ENTER, false, kCmdEnter}, {SDLK_KP_MINUS, true, kCmdMinimizeKeypad},
+    {SDLK_x, true, kCmdQuit},          {SDLK_z, true, kCmdCredits},
+};
+
+// SDL wakes its own wait for events with a message sent to one of our
+// windows over a second X connection. That message can reach the X server
+// after the window has gone (a dialog closed, the window destroyed at Quit,
+// right after the key that asked for it); the BadWindow error comes back when
+// SDL closes that connection, and Xlib's default handler would end the
+// process for it. Such errors are dropped; every other error goes on to the
+// handler that was there before. Installed before SDL starts, so that SDL
+// chains to it while it runs and puts it back when it stops.
+XErrorHandler previousXErrorHandler = nullptr;
+
+int DropStaleWakeups(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+void InstallXErrorHandler() {
+    XErrorHandler previous = XSetErrorHandler(DropStaleWakeups);
+    if (previous != DropStaleWakeups)
+        previousXErrorHandler = previous;
+}
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Decodes UTF-8 into code points; a malformed byte stands for itself.
+template <typename Sink>
+void DecodeUtf8(const char* text, Sink sink) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        unsigned c = *s;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        unsigned cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+        int i = 1;
+        for (; i <= extra && (s[i] & 0xC0) == 0x80; ++i)
+            cp = (cp << 6) | (s[i] & 0x3F);
+        if (i <= extra) {
+            cp = c;
+            i = 1;
+        }
+        sink(cp);
+        s += i;
+    }
+}
+
+}  // namespace
+
+namespace sdl {
+
+bool IsXrgb(const SDL_Surface* surface) {
+    const Uint32 f = surface->format->format;
+    return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void CopyScaled(const uint32_t* src, int srcW, int srcH, int srcStride, SDL_Surface* dst, int dstX,
+                int dstY, int k) {
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = 0; y < srcH; ++y) {
+        const uint32_t* from = src + static_cast<size_t>(y) * srcStride;
+        auto* first =
+            reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dstY + y * k) * dst->pitch) +
+            dstX;
+        if (k == 1) {
+            std::memcpy(first, from, static_cast<size_t>(srcW) * 4);
+            continue;
+        }
+        uint32_t* out = first;
+        for (int x = 0; x < srcW; ++x) {
+            std::fill_n(out, k, from[x]);
+            out += k;
+        }
+        for (int r = 1; r < k; ++r) {
+            auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dstY + y * k + r) *
+                                                               dst->pitch) +
+                        dstX;
+            std::memcpy(row, first, static_cast<size_t>(srcW) * k * 4);
+        }
+    }
+}
+
+void FillSurface(SDL_Surface* dst, Rect rect, uint32_t xrgb) {
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::min(rect.right, dst->w);
+    rect.bottom = std::min(rect.bottom, dst->h);
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * dst->pitch);
+        std::fill(row + rect.left, row + std::max(rect.left, rect.right), xrgb);
+    }
+}
+
+}  // namespace sdl
+
+SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
+    : resourceDir_(std::move(resourceDir)) {
+    canvas_ = std::make_unique<Canvas>(kWindowWidth, kWindowHeight);
+    canvas_->SetClip(kClientRect);
+    canvas_->SetResourceDir(resourceDir_);
+
+    // The window surface is presented by plain memory copies; an accelerated
+    // back end would bring a GL context for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A puzzle game left on its menu lets the screen saver come.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    InstallXErrorHandler();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
+        return;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // game would run unseen for ever. Only a user who asked for such a
+    // driver by name gets it.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr,
+                     "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+        SDL_Quit();
+        return;
+    }
+    videoReady_ = true;
+    scale_ = ChooseScale(scale);
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (audioOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    if (chunk_)
+        Mix_FreeChunk(chunk_);
+    // A missing cursor picture shares the arrow: free each cursor once.
+    std::set<SDL_Cursor*> cursors;
+    for (auto& entry : cursors_) {
+        if (entry.second)
+            cursors.insert(entry.second);
+    }
+    for (SDL_Cursor* cursor : cursors)
+        SDL_FreeCursor(cursor);
+    if (staging_)
+        SDL_FreeSurface(staging_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    canvas_.reset();
+    if (videoReady_)
+        SDL_Quit();
+}
+
+int SdlPlatform::AutoScale(int displayWidth, int displayHeight) {
+    int k = 1;
+    while (kWindowWidth * (k + 1) * 2 <= displayWidth &&
+           kWindowHeight * (k + 1) * 10 <= displayHeight * 6) {
+        ++k;
+    }
+    return k;
+}
+
+int SdlPlatform::FittingScale(int areaWidth, int areaHeight) {
+    int k = 1;
+    while (kWindowWidth * (k + 1) <= areaWidth && kWindowHeight * (k + 1) <= areaHeight)
+        ++k;
+    return k;
+}
+
+int SdlPlatform::ChooseScale(int requested) {
+    if (requested >= 1 && requested <= 4) {
+        // A scale asked for by name still has to fit where windows may go.
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+            return requested;
+        const int fits = FittingScale(area.w, area.h);
+        if (requested <= fits)
+            return requested;
+        std::fprintf(stderr,
+                     "vortle: scale %d does not fit the screen area of %d x %d: scale %d is used\n",
+                     requested, area.w, area.h, fits);
+        return fits;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0)
+        return 1;
+    return AutoScale(bounds.w, bounds.h);
+}
+
+int64_t SdlPlatform::NowMs() {
+    return static_cast<int64_t>(SDL_GetTicks64());
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+bool SdlPlatform::CreateMainWindow(std::string_view title, WindowHandler* handler) {
+    if (!videoReady_)
+        return false;
+    if (window_)
+        DestroyWindow();
+    const std::string name(title);
+    window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWindowWidth * scale_, kWindowHeight * scale_,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        std::fprintf(stderr, "vortle: cannot create the window: %s\n", SDL_GetError());
+        return false;
+    }
+    handler_ = handler;
+    erasePending_ = false;
+
+    if (std::filesystem::exists(resourceDir_ / (std::to_string(kWindowIconId) + ".png"))) {
+        if (const Image* icon = canvas_->LoadImage(kWindowIconId)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32,
+                icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                SDL_SetWindowIcon(window_, surface);
+                SDL_FreeSurface(surface);
+            }
+        }
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlPlatform::ShowWindow() {
+    if (!window_)
+        return;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    Present();
+}
+
+void SdlPlatform::MinimizeWindow() {
+    if (window_)
+        SDL_MinimizeWindow(window_);
+}
+
+void SdlPlatform::DestroyWindow() {
+    if (!window_)
+        return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    timers_.Clear();
+    erasePending_ = false;
+}
+
+void SdlPlatform::RedrawWindow(unsigned flags) {
+    // As on Windows: validating drops a repaint still pending, and an erase
+    // request repaints once the running handler has returned.
+    if (flags & kRedrawValidate)
+        erasePending_ = false;
+    if (flags & kRedrawErase)
+        erasePending_ = true;
+}
+
+void SdlPlatform::Erase() {
+    if (!window_ || !handler_)
+        return;
+    handler_->OnEraseBkgnd();
+}
+
+int SdlPlatform::DisplayBitsPerPixel() {
+    if (!videoReady_)
+        return 32;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0)
+        return 32;
+    return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+Point SdlPlatform::ClientOrigin() {
+    if (!window_)
+        return Point{kBorder, kBorder};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return Point{x + kBorder * scale_, y + kBorder * scale_};
+}
+
+void SdlPlatform::Present() {
+    if (!window_)
+        return;
+    const int k = scale_;
+    const Canvas& canvas = *canvas_;
+    sdl::PresentToWindow(
+        window_, kWindowWidth, kWindowHeight, k, staging_, [&](SDL_Surface* surface) {
+            const int w = kWindowWidth * k, h = kWindowHeight * k, b = kBorder * k;
+            sdl::FillSurface(surface, Rect{0, 0, w, b}, kBorderColour);
+            sdl::FillSurface(surface, Rect{0, h - b, w, h}, kBorderColour);
+            sdl::FillSurface(surface, Rect{0, b, b, h - b}, kBorderColour);
+            sdl::FillSurface(surface, Rect{w - b, b, w, h - b}, kBorderColour);
+            sdl::CopyScaled(canvas.Pixels(), kClientRect.Width(), kClientRect.Height(),
+                            canvas.Width(), surface, b, b, k);
+        });
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool SdlPlatform::ToClient(int windowX, int windowY, Point& client) const {
+    if (windowX < 0 || windowY < 0)
+        return false;
+    client = Point{windowX / scale_ - kBorder, windowY / scale_ - kBorder};
+    return kClientRect.Contains(client);
+}
+
+void SdlPlatform::Dispatch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            DestroyWindow();
+            break;
+        case SDL_WINDOWEVENT:
+            if (!window_ || event.window.windowID != SDL_GetWindowID(window_))
+                break;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    erasePending_ = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    DestroyWindow();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            DispatchMouse(event);
+            break;
+        case SDL_KEYDOWN:
+            DispatchKey(event);
+            break;
+        case SDL_TEXTINPUT:
+            DispatchText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::DispatchMouse(const SDL_Event& event) {
+    if (!window_ || !handler_)
+        return;
+    const Uint32 id = SDL_GetWindowID(window_);
+    Point p;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.windowID != id || !ToClient(event.motion.x, event.motion.y, p))
+            return;
+        handler_->OnMouseMove(p);
+        return;
+    }
+    const SDL_MouseButtonEvent& b = event.button;
+    if (b.windowID != id || !ToClient(b.x, b.y, p))
+        return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // Every second click of a quick series is a double click, which comes in
+    // place of its button-down.
+    const bool dbl = down && b.clicks >= 2 && b.clicks % 2 == 0;
+    if (b.button == SDL_BUTTON_LEFT) {
+        if (!down) {
+            handler_->OnLButtonUp(p);
+        } else if (dbl) {
+            handler_->OnLButtonDblClk(p);
+        } else {
+            handler_->OnLButtonDown(p);
+        }
+    } else if (b.button == SDL_BUTTON_RIGHT) {
+        if (!down) {
+            handler_->OnRButtonUp(p);
+        } else if (dbl) {
+            handler_->OnRButtonDblClk(p);
+        } else {
+            handler_->OnRButtonDown(p);
+        }
+    }
+}
+
+void SdlPlatform::DispatchKey(const SDL_Event& event) {
+    if (!window_ || !handler_)
+        return;
+    const SDL_Keysym& key = event.key.keysym;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (key.sym == SDLK_BACKSPACE && !ctrl && !alt) {
+        handler_->OnChar(8);
+        return;
+    }
+    if (shift || alt)
+        return;
+    for (const Accelerator& a : kAccelerators) {
+        if (a.key == key.sym && a.ctrl == ctrl) {
+            handler_->OnCommand(a.command);
+            return;
+        }
+    }
+}
+
+void SdlPlatform::DispatchText(const char* utf8) {
+    if (!window_ || !handler_)
+        return;
+    DecodeUtf8(utf8, [this](unsigned cp) {
+        if (window_ && handler_)
+            handler_->OnChar(cp);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Timers, the loop and waiting
+
+void SdlPlatform::SetTimer(int id, int periodMs) {
+    timers_.Set(id, periodMs, NowMs());
+}
+
+void SdlPlatform::KillTimer(int id) {
+    timers_.Kill(id);
+}
+
+bool SdlPlatform::FireOneDueTimer() {
+    if (!window_ || !handler_)
+        return false;
+    const std::optional<int> id = timers_.TakeDue(NowMs());
+    if (!id)
+        return false;
+    handler_->OnTimer(*id);
+    return true;
+}
+
+int SdlPlatform::MsToNextTimer() {
+    const std::optional<int64_t> next = timers_.NextDue();
+    if (!next)
+        return -1;
+    return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
+}
+
+bool SdlPlatform::PeekAndDispatchOne() {
+    if (!window_)
+        return false;
+    SDL_Event event;
+    if (SDL_PollEvent(&event)) {
+        Dispatch(event);
+        return true;
+    }
+    if (erasePending_) {
+        erasePending_ = false;
+        Erase();
+        return true;
+    }
+    return FireOneDueTimer();
+}
+
+int SdlPlatform::Run() {
+    // Input first, then a pending repaint, then timers, as the Windows
+    // message queue orders them; the screen is shown whenever nothing is left.
+    while (window_) {
+        if (PeekAndDispatchOne())
+            continue;
+        Present();
+        SDL_Event event;
+        const int wait = MsToNextTimer();
+        const bool got =
+            wait < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait) != 0;
+        if (got)
+            Dispatch(event);
+    }
+    return 0;
+}
+
+void SdlPlatform::Sleep(int ms) {
+    Present();
+    // Keep the connection to the display alive; what arrives stays queued
+    // for the loop.
+    if (videoReady_)
+        SDL_PumpEvents();
+    using Clock = std::chrono::steady_clock;
+    const auto now = Clock::now();
+    const auto step = std::chrono::milliseconds(std::max(ms, 0));
+    // Each wait ends a fixed time after the previous one ended, so that the
+    // drawing and the oversleeping of each frame do not add up over an
+    // animation; a game far behind starts afresh.
+    if (sleepDeadline_ == Clock::time_point{} || now - sleepDeadline_ > kMaxLag) {
+        sleepDeadline_ = now + step;
+    } else {
+        sleepDeadline_ += step;
+    }
+    if (sleepDeadline_ > now)
+        std::this_thread::sleep_until(sleepDeadline_);
+}
+
+// ---------------------------------------------------------------------------
+// Pointer and cursors
+
+SDL_Cursor* SdlPlatform::CursorFor(int cursorId) {
+    auto it = cursors_.find(cursorId);
+    if (it != cursors_.end())
+        return it->second;
+    SDL_Cursor* cursor = nullptr;
+    if (cursorId != kArrowCursor &&
+        std::filesystem::exists(resourceDir_ / (std::to_string(cursorId) + ".png"))) {
+        if (const Image* image = canvas_->LoadImage(cursorId)) {
+            const int k = scale_;
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+                0, image->width * k, image->height * k, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                sdl::CopyScaled(image->pixels.data(), image->width, image->height, image->width,
+                                surface, 0, 0, k);
+                cursor = SDL_CreateColorCursor(surface, kCursorHotX * k, kCursorHotY * k);
+                SDL_FreeSurface(surface);
+            }
+        }
+    }
+    if (!cursor) {
+        // The arrow, and what stands in for a missing cursor picture.
+        cursor = cursorId == kArrowCursor ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)
+                                          : CursorFor(kArrowCursor);
+        if (cursorId != kArrowCursor) {
+            cursors_[cursorId] = cursor;
+            return cursor;  // owned by the arrow's entry
+        }
+    }
+    cursors_[cursorId] = cursor;
+    return cursor;
+}
+
+void SdlPlatform::SetCursor(int cursorId) {
+    if (!videoReady_)
+        return;
+    // Every mouse handler asserts the cursor again: only a change reaches
+    // the display.
+    SDL_Cursor* cursor = CursorFor(cursorId);
+    if (cursor && cursor != SDL_GetCursor())
+        SDL_SetCursor(cursor);
+}
+
+Point SdlPlatform::GetCursorPos() {
+    if (!videoReady_)
+        return Point{};
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (!window_ || scale_ == 1)
+        return Point{x, y};
+    // Whole logical pixels from the client origin, so that subtracting
+    // ClientOrigin() gives the client point the handlers see.
+    const Point origin = ClientOrigin();
+    return Point{origin.x + FloorDiv(x - origin.x, scale_),
+                 origin.y + FloorDiv(y - origin.y, scale_)};
+}
+
+void SdlPlatform::SetCursorPos(Point screen) {
+    if (!videoReady_)
+        return;
+    if (window_ && scale_ > 1) {
+        const Point origin = ClientOrigin();
+        screen = Point{origin.x + (screen.x - origin.x) * scale_ + scale_ / 2,
+                       origin.y + (screen.y - origin.y) * scale_ + scale_ / 2};
+    }
+    // Where the display does not let a program move the pointer, nothing
+    // happens.
+    SDL_WarpMouseGlobal(screen.x, screen.y);
+}
+
+}  // namespace plat

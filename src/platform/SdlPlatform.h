@@ -1,0 +1,114 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "platform/Timers.h"
+
+// SDL's types are only named here, so that code above the platform layer can
+// create the real window without seeing SDL's headers.
+struct SDL_Window;
+struct SDL_Cursor;
+struct SDL_Surface;
+union SDL_Event;
+struct Mix_Chunk;
+
+namespace plat {
+
+// The real window of the game on SDL2: a borderless 600x350 window (times the
+// display scale) showing the persistent framebuffer through the window
+// surface, an event loop that turns SDL events into WindowHandler calls,
+// timers, paced waits, colour cursors, our own modal dialogs and SDL2_mixer
+// sound.
+class SdlPlatform : public Platform {
+  public:
+    // scale: 0 picks the largest whole factor that keeps the window within
+    // half the display's width and 60 % of its height; 1 to 4 fix it, as far
+    // as the window still fits the usable screen area (else the largest that
+    // does, said on standard error).
+    SdlPlatform(int scale, std::filesystem::path resourceDir);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Whether SDL's video came up on a real display. When it did not, one
+    // line on standard error has said why.
+    bool VideoReady() const { return videoReady_; }
+    // The whole factor every framebuffer pixel is magnified by.
+    int Scale() const { return scale_; }
+    // The largest whole factor for a display of this size (at least 1).
+    static int AutoScale(int displayWidth, int displayHeight);
+    // The largest whole factor (at least 1) at which the window fits in a
+    // screen area of this size: what an explicit scale falls back to.
+    static int FittingScale(int areaWidth, int areaHeight);
+
+    // Copies the framebuffer to the window at once.
+    void Present();
+
+    // Platform.
+    bool CreateMainWindow(std::string_view title, WindowHandler* handler) override;
+    void ShowWindow() override;
+    void MinimizeWindow() override;
+    void DestroyWindow() override;
+    bool WindowExists() const override { return window_ != nullptr; }
+    void RedrawWindow(unsigned flags) override;
+    int DisplayBitsPerPixel() override;
+    Point ClientOrigin() override;
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void Sleep(int ms) override;
+    void SetCursor(int cursorId) override;
+    Point GetCursorPos() override;
+    void SetCursorPos(Point screen) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
+                          std::string_view initialText) override;
+    void PlaySound(std::string_view fileName, bool wait) override;
+    bool PeekAndDispatchOne() override;
+    int Run() override;
+    int64_t NowMs() override;
+
+  private:
+    class Dialog;
+
+    int ChooseScale(int requested);
+    void Dispatch(const SDL_Event& event);
+    void DispatchMouse(const SDL_Event& event);
+    void DispatchKey(const SDL_Event& event);
+    void DispatchText(const char* utf8);
+    void Erase();
+    // Fires the timer that has waited longest among those due (see
+    // TimerTable::TakeDue); returns whether one fired.
+    bool FireOneDueTimer();
+    // Milliseconds until the next timer falls due (-1: no timer).
+    int MsToNextTimer();
+    // Window pixel to client point; false outside the client area.
+    bool ToClient(int windowX, int windowY, Point& client) const;
+    SDL_Cursor* CursorFor(int cursorId);
+    bool OpenAudio();
+    // Runs a modal dialog until it closes; main-window input meanwhile is
+    // dropped, as for a disabled owner window.
+    void RunModal(Dialog& dialog);
+
+    std::filesystem::path resourceDir_;
+    bool videoReady_ = false;
+    int scale_ = 1;
+    SDL_Window* window_ = nullptr;
+    WindowHandler* handler_ = nullptr;
+    SDL_Surface* staging_ = nullptr;  // used when the window's pixels are not XRGB8888
+    TimerTable timers_;
+    std::map<int, SDL_Cursor*> cursors_;
+    bool erasePending_ = false;
+    bool quitPending_ = false;
+    // The running deadline of Sleep.
+    std::chrono::steady_clock::time_point sleepDeadline_{};
+    bool audioTried_ = false;
+    bool audioOpen_ = false;
+    Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,38 @@
+#include "platform/Timers.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void TimerTable::Set(int id, int periodMs, int64_t nowMs) {
+    periodMs = std::max(periodMs, 1);
+    timers_[id] = Timer{periodMs, nowMs + periodMs};
+}
+
+std::optional<int64_t> TimerTable::NextDue() const {
+    std::optional<int64_t> next;
+    for (const auto& [id, timer] : timers_) {
+        if (!next || timer.dueMs < *next) {
+            next = timer.dueMs;
+        }
+    }
+    return next;
+}
+
+std::optional<int> TimerTable::TakeDue(int64_t nowMs) {
+    std::optional<int> id;
+    int64_t due = 0;
+    for (const auto& [timerId, timer] : timers_) {
+        if (timer.dueMs <= nowMs && (!id || timer.dueMs < due)) {
+            id = timerId;
+            due = timer.dueMs;
+        }
+    }
+    if (id) {
+        Timer& timer = timers_[*id];
+        timer.dueMs = nowMs + timer.periodMs;
+    }
+    return id;
+}
+
+}  // namespace plat

@@ -1,0 +1,7 @@
+#include "state/GameState.h"
+
+GameState gameState;
+
+void ResetGameState() {
+    gameState = GameState{};
+}
