@@ -57,14 +57,19 @@ cmake --build build-test -j"$jobs"
 # printed when both have finished.
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
   -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
-phase "plain tests, and the AddressSanitizer + UndefinedBehaviorSanitizer build"
+phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
+# The browser edition (scripts/web-test.sh) builds from the plain build's pictures and sounds
+# and runs its tests in headless Chromium, beside the rest; its report comes at the end.
+mkdir -p build-web
+setsid nice -n 10 bash scripts/web-test.sh "$root/build-test/bin/resources" >build-web/tests.log 2>&1 &
+web_tests=$!
 setsid ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   >build-test/tests.log 2>&1 &
 plain_tests=$!
 # Each in a process group of its own: stopped with everything under it if this script ends early.
-trap 'kill -- -"$asan_build" -"$plain_tests" 2>/dev/null || true' EXIT
+trap 'kill -- -"$asan_build" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
 
 asan_rc=0
 wait "$asan_build" || asan_rc=$?
@@ -84,7 +89,13 @@ phase "plain tests (their report)"
 plain_rc=0
 wait "$plain_tests" || plain_rc=$?
 cat build-test/tests.log
+
+phase "browser edition (its report)"
+web_rc=0
+wait "$web_tests" || web_rc=$?
+cat build-web/tests.log
 [ "$plain_rc" = 0 ] || echo "the plain tests failed" >&2
 [ "$asan_rc" = 0 ] || echo "the sanitizer tests failed" >&2
-[ "$plain_rc" = 0 ] && [ "$asan_rc" = 0 ] || exit 1
+[ "$web_rc" = 0 ] || echo "the browser edition's tests failed" >&2
+[ "$plain_rc" = 0 ] && [ "$asan_rc" = 0 ] && [ "$web_rc" = 0 ] || exit 1
 phase finished

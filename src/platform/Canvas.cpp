@@ -1,7 +1,5 @@
 #include "platform/Canvas.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <png.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/TextEngine.h"
 
 namespace plat {
 
@@ -41,68 +41,30 @@ Rect Intersect(Rect a, Rect b) {
     return r;
 }
 
-// SDL_ttf is initialised once for the process, on the first font.
-bool EnsureTtf() {
-    static bool ok = TTF_WasInit() || TTF_Init() == 0;
-    return ok;
-}
-
-std::filesystem::path FindSystemFont(const char* family) {
-    std::filesystem::path found;
-    if (!FcInit())
-        return found;
-    // Fontconfig keeps its configuration until FcFini: give it back at exit.
-    static const bool releasedAtExit = std::atexit([] { FcFini(); }) == 0;
-    (void)releasedAtExit;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern)
-        return found;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            found = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return found;
-}
-
 }  // namespace
 
 // One opened face at one size, with the horizontal scale that gives it the
 // requested average character width.
 class Font {
   public:
-    Font(TTF_Font* font, int cellHeight, double xScale)
-        : font_(font), cellHeight_(cellHeight), xScale_(xScale) {}
-    ~Font() {
-        if (font_)
-            TTF_CloseFont(font_);
-    }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
+    Font(std::unique_ptr<TextFont> font, int cellHeight, double xScale)
+        : font_(std::move(font)), cellHeight_(cellHeight), xScale_(xScale) {}
 
-    TTF_Font* Get() const { return font_; }
+    TextFont* Get() const { return font_.get(); }
     int CellHeight() const { return cellHeight_; }
     double XScale() const { return xScale_; }
 
     int Width(std::string_view text) const {
         if (!font_ || text.empty())
             return 0;
-        std::string s(text);
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font_, s.c_str(), &w, &h) != 0)
+        int w = 0;
+        if (!font_->Size(std::string(text), &w))
             return 0;
         return static_cast<int>(std::lround(w * xScale_));
     }
 
   private:
-    TTF_Font* font_;
+    std::unique_ptr<TextFont> font_;
     int cellHeight_;
     double xScale_;
 };
@@ -236,18 +198,18 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
     };
 
     int cellHeight = spec.height > 0 ? spec.height : kDefaultCellHeight;
-    TTF_Font* font = nullptr;
-    if (EnsureTtf()) {
+    std::unique_ptr<TextFont> font;
+    {
         std::filesystem::path file = fileFor(spec.face);
         if (!std::filesystem::exists(file)) {
             file = fileFor(spec.face == FontFace::Vortle ? FontFace::Times : FontFace::Vortle);
         }
-        font = TTF_OpenFont(file.c_str(), cellHeight);
+        font = OpenTextFont(file, cellHeight);
         if (font) {
             // Point sizes and cell heights differ from face to face: scale the
             // size so that the line height is the cell height asked for.
             for (int attempt = 0; attempt < 3; ++attempt) {
-                int h = TTF_FontHeight(font);
+                int h = font->Height();
                 if (h == cellHeight || h <= 0)
                     break;
                 int pt = 0;
@@ -255,10 +217,10 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
                                                               cellHeight / h)));
                 if (attempt > 0)
                     pt = h > cellHeight ? pt - 1 : pt + 1;
-                TTF_SetFontSize(font, pt);
+                font->SetSize(pt);
             }
             if (spec.weight >= 700)
-                TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+                font->SetBold(true);
         }
     }
 
@@ -266,12 +228,12 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
     if (font && spec.width > 0) {
         // The average character width of the face at this height, measured
         // over the lower-case letters.
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, "abcdefghijklmnopqrstuvwxyz", &w, &h) == 0 && w > 0) {
+        int w = 0;
+        if (font->Size("abcdefghijklmnopqrstuvwxyz", &w) && w > 0) {
             xScale = spec.width / (w / 26.0);
         }
     }
-    auto made = std::make_unique<Font>(font, cellHeight, xScale);
+    auto made = std::make_unique<Font>(std::move(font), cellHeight, xScale);
     FontHandle handle = static_cast<FontHandle>(fonts_.size());
     fonts_.push_back(std::move(made));
     fontIds_[spec] = handle;
@@ -295,7 +257,7 @@ size_t CharLength(std::string_view text, size_t i) {
     return n;
 }
 
-// Breaks a word wider than the line between letters. SDL_ttf says how many
+// Breaks a word wider than the line between letters. The text engine says how many
 // letters fit from a given point, measuring no further than that, so the
 // whole word costs about one pass. Whole pieces go to lines; the last one is
 // returned to go on with.
@@ -310,7 +272,7 @@ std::string BreakWord(std::string_view word, int width, const Font& font,
     for (;;) {
         const std::string part(word.substr(pos, window));
         int extent = 0, count = 0;
-        if (TTF_MeasureUTF8(font.Get(), part.c_str(), rawWidth, &extent, &count) != 0)
+        if (!font.Get()->Measure(part, rawWidth, &extent, &count))
             count = 1;
         size_t bytes = 0;
         for (int k = 0; k < count && bytes < part.size(); ++k)
@@ -418,33 +380,27 @@ int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const Te
             clip_ = saved;
         }
         if (font.Get() && !line.empty()) {
-            SDL_Surface* raw =
-                TTF_RenderUTF8_Blended(font.Get(), line.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* surface =
-                raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (raw)
-                SDL_FreeSurface(raw);
-            if (surface) {
+            GlyphCoverage glyphs;
+            if (font.Get()->Render(line, glyphs) && glyphs.width > 0) {
                 // Glyphs are laid out unscaled and squeezed or widened to the
                 // requested character width as they are blended in.
                 int outW = w;
-                int top = y + (lineHeight - surface->h) / 2;
-                for (int py = std::max(top, area.top); py < std::min(top + surface->h, area.bottom);
-                     ++py) {
-                    const uint32_t* src = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(surface->pixels) + (py - top) * surface->pitch);
+                int top = y + (lineHeight - glyphs.height) / 2;
+                for (int py = std::max(top, area.top);
+                     py < std::min(top + glyphs.height, area.bottom); ++py) {
+                    const uint8_t* src =
+                        &glyphs.alpha[static_cast<size_t>(py - top) * glyphs.width];
                     uint32_t* dst = &pixels_[static_cast<size_t>(py) * width_];
                     for (int px = std::max(x, area.left); px < std::min(x + outW, area.right);
                          ++px) {
-                        int sx = static_cast<int>(static_cast<int64_t>(px - x) * surface->w /
+                        int sx = static_cast<int>(static_cast<int64_t>(px - x) * glyphs.width /
                                                   std::max(1, outW));
-                        uint32_t a = src[sx] >> 24;
+                        uint32_t a = src[sx];
                         if (a == 0)
                             continue;
                         dst[px] = Blend(dst[px], style.colour.r, style.colour.g, style.colour.b, a);
                     }
                 }
-                SDL_FreeSurface(surface);
             }
         }
         y += lineHeight;

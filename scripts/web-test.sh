@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the browser edition and runs its tests in Debian's headless Chromium (puppeteer-core
+# from npm, kept in build-web/node). The pictures and sounds come from a desktop build:
+#   bash scripts/web-test.sh [RESOURCES]     (default: build-test/bin/resources)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${VORTLE_WEB_DIR:-$root/build-web}
+export VORTLE_RESOURCES_FROM=${1:-$root/build-test/bin/resources}
+phase() { echo "== web: $1 == ($SECONDS s)"; }
+
+phase "wasm libraries and the page"
+bash scripts/web.sh --build-only
+
+phase "puppeteer-core"
+if [ ! -d "$out/node/node_modules/puppeteer-core" ]; then
+  mkdir -p "$out/node"
+  (cd "$out/node" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error \
+     puppeteer-core@24 >/dev/null)
+fi
+export NODE_PATH=$out/node/node_modules
+
+# The site served as any static web server would, on a free port of 127.0.0.1.
+results=$out/test-output
+rm -rf "$results" && mkdir -p "$results"
+/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/site" >"$results/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+port=
+while [ -z "$port" ]; do
+  kill -0 "$server" 2>/dev/null || { cat "$results/server.log"; exit 1; }
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$results/server.log" | head -n 1)
+  [ -n "$port" ] || sleep 0.1  # polls for the line the server prints once it listens
+done
+url=http://127.0.0.1:$port/
+
+rc=0
+for test in page_test; do
+  phase "$test"
+  if node "tests/web/$test.js" "$url" "$results/$test" >"$results/$test.log" 2>&1; then
+    echo "$test: passed"
+  else
+    cat "$results/$test.log"
+    echo "$test: FAILED (pictures in $results/$test)"
+    rc=1
+  fi
+done
+exit $rc

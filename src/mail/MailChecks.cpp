@@ -1,0 +1,110 @@
+// The checks every real send makes, and the small helpers of the
+// transports: none of them needs a mail library.
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+#include "mail/MailBackends.h"
+#include "storage/FileStore.h"
+
+namespace mail {
+
+namespace {
+
+// Characters that never appear in an address the game mails to.
+constexpr std::string_view kUnsafeAddressChars = "<>()[],;:\"\\";
+
+}  // namespace
+
+bool IsPlainAddress(std::string_view address) {
+    if (address.empty() || address.size() > 254 || address.front() == '-')
+        return false;
+    for (const char c : address) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f || kUnsafeAddressChars.find(c) != std::string_view::npos)
+            return false;
+    }
+    const std::size_t at = address.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < address.size() &&
+           address.find('@', at + 1) == std::string_view::npos;
+}
+
+int PrepareMessage(const Message& message, std::string* attachmentBytes) {
+    if (message.recipients.empty())
+        return 25;
+    for (const Recipient& recipient : message.recipients) {
+        if (!IsPlainAddress(recipient.address))
+            return 25;
+    }
+    attachmentBytes->clear();
+    if (message.attachmentPath.empty())
+        return 0;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(message.attachmentPath, ec);
+    if (!std::filesystem::exists(status))
+        return 11;
+    if (!std::filesystem::is_regular_file(status))
+        return 12;
+    std::optional<std::string> bytes = ReadWholeFile(message.attachmentPath);
+    if (!bytes)
+        return 12;
+    *attachmentBytes = std::move(*bytes);
+    return 0;
+}
+
+std::vector<std::string> SplitCommand(const std::string& command) {
+    std::vector<std::string> args;
+    std::string current;
+    for (const char c : command) {
+        if (c == ' ' || c == '\t') {
+            if (!current.empty())
+                args.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        args.push_back(std::move(current));
+    return args;
+}
+
+bool ProgramExists(const std::string& program) {
+    if (program.empty())
+        return false;
+    if (program.find('/') != std::string::npos)
+        return ::access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::string_view rest = path;
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string dir(rest.substr(0, colon));
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+std::string TimeStampName() {
+    timeval now{};
+    ::gettimeofday(&now, nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now.tv_sec, &utc);
+    char name[40];
+    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-%06ld", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<long>(now.tv_usec));
+    return name;
+}
+
+}  // namespace mail

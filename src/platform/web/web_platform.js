@@ -1,0 +1,219 @@
+// The page's side of WebPlatform (emcc --js-library). web_wait,
+// web_message_box, web_chat_dialog and web_play_sound suspend the wasm
+// (Asyncify) and are listed in ASYNCIFY_IMPORTS.
+mergeInto(LibraryManager.library, {
+  $WEB: {
+    waker: null, ctx: null, image: null, audio: null, sounds: {}, playing: null,
+    cursors: {}, cursorWanted: 0, syncing: false, syncAgain: false, wakePending: false,
+    canvas: function() { return document.getElementById('canvas'); },
+    // Whole-number magnification of the canvas that fits the window.
+    scale: function() {
+      var k = Math.floor(Math.min(window.innerWidth / 600, window.innerHeight / 350));
+      return Math.max(1, k);
+    },
+  },
+
+  web_present__deps: ['$WEB'],
+  web_present: function(rgba, w, h, border) {
+    if (!WEB.ctx) {
+      var c = WEB.canvas();
+      WEB.ctx = c.getContext('2d');
+      WEB.image = WEB.ctx.createImageData(w, h);
+      WEB.ctx.fillStyle = '#808080';  // the one-pixel window frame
+      WEB.ctx.fillRect(0, 0, c.width, c.height);
+    }
+    WEB.image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    WEB.ctx.putImageData(WEB.image, border, border);
+    Module.presents = (Module.presents || 0) + 1;
+    if (!Module.firstPresentMs) Module.firstPresentMs = performance.now();
+  },
+
+  // Suspends until ms have passed (ms < 0: no limit) or, with wakeOnInput,
+  // until an event was queued.
+  web_wait__deps: ['$WEB'],
+  web_wait: function(ms, wakeOnInput) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = 0;
+      var finish = function() {
+        if (done) return;
+        done = true;
+        if (timer) clearTimeout(timer);
+        if (WEB.waker === finish) { WEB.waker = null; WEB.wakePending = false; }
+        wakeUp(0);
+      };
+      if (!Module.vortleIdle) {
+        // For the page's tests: the loop waits for input with none queued;
+        // every write has reached the browser's storage.
+        Module.vortleIdle = function() { return WEB.waker !== null && !WEB.wakePending; };
+        Module.vortleFlushed = function() { return !WEB.syncing; };
+      }
+      if (ms >= 0) timer = setTimeout(finish, ms);
+      if (wakeOnInput) WEB.waker = finish;
+    });
+  },
+  // Called from inside the wasm (an event callback): the loop resumes only
+  // after the callback has returned.
+  web_wake__deps: ['$WEB'],
+  web_wake: function() {
+    var w = WEB.waker;
+    if (w && !WEB.wakePending) {
+      WEB.wakePending = true;
+      Promise.resolve().then(w);
+    }
+  },
+
+  web_message_box__deps: ['$WEB'],
+  web_message_box: function(text, caption) {
+    text = UTF8ToString(text); caption = UTF8ToString(caption);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var d = document.createElement('dialog');
+      d.id = 'vortle-message';
+      d.className = 'vortle-dialog';
+      d.innerHTML = '<div class="caption"></div><p></p><div class="buttons"><button>OK</button></div>';
+      d.querySelector('.caption').textContent = caption;
+      d.querySelector('p').textContent = text;
+      document.body.appendChild(d);
+      var closed = false;
+      var close = function() {
+        if (closed) return;
+        closed = true;
+        if (d.open) d.close();
+        d.remove();
+        WEB.canvas().focus();
+        wakeUp(0);
+      };
+      d.querySelector('button').onclick = close;
+      d.addEventListener('cancel', function(e) { e.preventDefault(); close(); });  // Escape
+      d.showModal();  // the rest of the page is inert meanwhile
+      d.querySelector('button').focus();
+    });
+  },
+
+  web_chat_dialog__deps: ['$WEB'],
+  web_chat_dialog: function(caption, prompt, initial) {
+    caption = UTF8ToString(caption); prompt = UTF8ToString(prompt); initial = UTF8ToString(initial);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var d = document.createElement('dialog');
+      d.id = 'vortle-chat';
+      d.className = 'vortle-dialog';
+      d.innerHTML = '<form method="dialog"><div class="caption"></div><p></p><input size="40">' +
+                    '<div class="buttons"><button value="ok">OK</button>' +
+                    '<button value="cancel" type="button">Cancel</button></div></form>';
+      d.querySelector('.caption').textContent = caption;
+      d.querySelector('p').textContent = prompt;
+      var input = d.querySelector('input');
+      input.value = initial;
+      var ok = false;
+      d.querySelector('form').addEventListener('submit', function() { ok = true; });
+      d.querySelector('button[value=cancel]').onclick = function() { d.close(); };
+      document.body.appendChild(d);
+      d.addEventListener('close', function() {
+        var text = input.value;
+        d.remove();
+        WEB.canvas().focus();
+        wakeUp(ok ? stringToNewUTF8(text) : 0);
+      });
+      d.showModal();
+      input.focus();
+      input.select();
+    });
+  },
+
+  // One sound at a time: a new one replaces the one playing. With wait the
+  // wasm resumes at its end (or, where the browser keeps the page silent,
+  // after its length).
+  web_play_sound__deps: ['$WEB'],
+  web_play_sound: function(path, wait) {
+    path = UTF8ToString(path);
+    var data;
+    try { data = FS.readFile(path); } catch (e) { return; }  // a missing file stays silent
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    // Until the player has clicked or typed, a browser keeps a page silent.
+    if (!WEB.audio && navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    if (!WEB.audio) WEB.audio = new Context();
+    if (WEB.audio.state === 'suspended') WEB.audio.resume().catch(function() {});
+    if (WEB.playing) {
+      try { WEB.playing.stop(); } catch (e) {}
+      WEB.playing = null;
+    }
+    var start = function(done) {
+      var go = function(buffer) {
+        WEB.sounds[path] = buffer;
+        var src = WEB.audio.createBufferSource();
+        src.buffer = buffer;
+        src.connect(WEB.audio.destination);
+        var finished = false, backstop = 0;
+        var end = function() {
+          if (finished) return;
+          finished = true;
+          clearTimeout(backstop);
+          if (WEB.playing === src) WEB.playing = null;
+          done();
+        };
+        src.onended = end;
+        // A suspended context never ends a sound: its length bounds the wait.
+        backstop = setTimeout(end, buffer.duration * 1000 + 250);
+        WEB.playing = src;
+        src.start();
+      };
+      if (WEB.sounds[path]) go(WEB.sounds[path]);
+      else WEB.audio.decodeAudioData(data.slice().buffer).then(go, function() { done(); });
+    };
+    if (!wait) { start(function() {}); return; }
+    return Asyncify.handleSleep(function(wakeUp) { start(function() { wakeUp(0); }); });
+  },
+
+  // The game's colour cursors are its cursor pictures, magnified as the
+  // canvas is; the arrow is the browser's own.
+  web_set_cursor__deps: ['$WEB'],
+  web_set_cursor: function(id, path, hotX, hotY) {
+    path = UTF8ToString(path);
+    var canvas = WEB.canvas();
+    WEB.cursorWanted = id;
+    if (!path) { canvas.style.cursor = 'default'; return; }
+    var k = WEB.scale();
+    var key = id + '@' + k;
+    if (WEB.cursors[key]) { canvas.style.cursor = WEB.cursors[key]; return; }
+    var url;
+    try { url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'})); }
+    catch (e) { canvas.style.cursor = 'default'; return; }
+    var img = new Image();
+    img.onload = function() {
+      var c = document.createElement('canvas');
+      c.width = img.width * k; c.height = img.height * k;
+      var g = c.getContext('2d');
+      g.imageSmoothingEnabled = false;
+      g.drawImage(img, 0, 0, c.width, c.height);
+      URL.revokeObjectURL(url);
+      WEB.cursors[key] = 'url(' + c.toDataURL() + ') ' + hotX * k + ' ' + hotY * k + ', default';
+      if (WEB.cursorWanted === id) canvas.style.cursor = WEB.cursors[key];
+    };
+    img.src = url;
+  },
+
+  web_window_closed: function() {
+    if (Module.onWindowClosed) Module.onWindowClosed();
+  },
+
+  // Copies the data folder to IndexedDB. Each copy is one IndexedDB
+  // transaction, so a file there is always a whole old or a whole new one;
+  // writes made during a copy are copied by one more.
+  web_flush_data__deps: ['$WEB'],
+  web_flush_data: function() {
+    if (WEB.syncing) { WEB.syncAgain = true; return; }
+    WEB.syncing = true;
+    var failures = 0;
+    FS.syncfs(false, function done(err) {
+      // A file replaced while it was being copied fails the copy: copy again.
+      if (err) ++failures;
+      if ((err && failures < 5) || WEB.syncAgain) {
+        WEB.syncAgain = false;
+        FS.syncfs(false, done);
+        return;
+      }
+      if (err) console.warn('vortle: the data could not be saved in the browser: ' + err);
+      WEB.syncing = false;
+    });
+  },
+});

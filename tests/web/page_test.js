@@ -1,0 +1,224 @@
+// The browser edition in Debian's headless Chromium, driven as a player
+// would: the title and the main menu are drawn, a Practice game is played
+// out to a top score whose name is entered, the page is reloaded and the
+// score is still listed, an option survives a reload, a message box is
+// answered. Every wait is for something the test needs (a pixel, a state of
+// the game's loop, a file), never a fixed time.
+//   node page_test.js URL OUTPUT_DIR
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {startBrowser, openGame, check} = require('./web_driver');
+
+const [url, out] = [process.argv[2], process.argv[3]];
+
+// Main menu regions and the Practice board (client points).
+const kPractice = [370, 220];
+const kTopScores = [520, 258];
+const kOptions = [470, 153];
+const kOptionsReturn = [300, 314];
+const kCell = 34;
+const kPracticeGame = 4;
+const kScoreNameEntry = 21;
+const kPlayAgainYes = [137, 128];
+const cellCentre = (c, r) => [kCell * c - 15, kCell * r - 15];
+
+(async () => {
+  fs.mkdirSync(out, {recursive: true});
+  const browser = await startBrowser(path.join(out, 'profile'));
+  let game = await openGame(browser, url, out);
+  try {
+    // The title, then the main menu.
+    const title = await game.waitFrame(f => !f.uniform(), 'the title picture');
+    await game.shot('title');
+    const menu = await game.waitFrame(f => !f.same(title) && game.idle, 'the main menu');
+    await game.settle();
+    await game.shot('main-menu');
+    check(!(await game.frame()).same(title), 'the main menu replaces the title');
+
+    // A Practice game: dealt, a group selected, then removed.
+    await game.click(...kPractice);
+    const dealt = await game.settle();
+    check(!dealt.same(menu), 'the Practice board is dealt');
+    await game.shot('practice-dealt');
+    const board = readBoard(dealt);
+    check(board.kinds === 4, `four kinds of piece on the board (${board.kinds})`);
+    const move = largestGroup(board);
+    const panel0 = dealt.crop(378, 272, 232, 66);
+    await game.click(...cellCentre(...move.cells[0]));
+    const selected = await game.settle();
+    const panel1 = selected.crop(378, 272, 232, 66);
+    check(!panel1.same(panel0), 'selecting a group changes the panel');
+    check(!selected.crop(...cellRect(...move.cells[0])).same(dealt.crop(...cellRect(...move.cells[0]))),
+          'the selected piece is drawn lit');
+    await game.shot('practice-selected');
+    // The second click a few pixels away, so that it is no double click.
+    const [x, y] = cellCentre(...move.cells[0]);
+    await game.click(x + 6, y + 6);
+    const removed = await game.settle();
+    check(!removed.crop(378, 272, 232, 66).same(panel1), 'removing the group changes the panel');
+    check(readBoard(removed, board.pieces).empty >= move.cells.length,
+          `the ${move.cells.length} pieces of the group are gone`);
+    await game.shot('practice-removed');
+
+    // Played out, largest group first, to a top score: a game that ends
+    // below the list is followed by another ("Yes").
+    let frame = removed;
+    let pieces = board.pieces;
+    for (let games = 0; games < 6; ++games) {
+      for (let moves = 0; moves < 120 && (await game.state()) === kPracticeGame; ++moves) {
+        const b = readBoard(frame, pieces);
+        if (b.empty === 100) break;
+        const g = largestGroup(b);
+        const [gx, gy] = cellCentre(...g.cells[0]);
+        await game.click(gx, gy);
+        await game.settle();
+        await game.click(gx + 6, gy + 6);
+        frame = await game.settle();
+      }
+      if ((await game.state()) !== kPracticeGame) break;
+      await game.shot('practice-end-' + games);
+      await game.click(...kPlayAgainYes);
+      frame = await game.settle();
+      pieces = readBoard(frame).pieces;
+    }
+    const entry = await game.frame();
+    check((await game.state()) === kScoreNameEntry, 'a top score asks for a name');
+    await game.type('Zoe Web');
+    await game.key('Enter');
+    await game.settle();
+    await game.waitFile('/data/vortle/qv_ts.vsc');
+    await game.shot('top-score-entered');
+    check(!(await game.frame()).same(entry), 'the name entry ends');
+    await game.key('Escape');
+    await game.settle();
+
+    // The top scores page, before and after a reload.
+    await game.toMainMenu();
+    await game.click(...kTopScores);
+    const scoresBefore = await game.settle();
+    await game.shot('top-scores');
+    const stored = await game.readFile('/data/vortle/qv_ts.vsc');
+    check(stored.length > 0, 'the top scores are stored');
+
+    // An option changed: the sound toggle on the options page (Ctrl+S).
+    await game.toMainMenu();
+    await game.click(...kOptions);
+    const optionsBefore = await game.settle();
+    const settingsBefore = await game.readFile('/data/vortle/vortle.vsc');
+    await game.key('s', {ctrl: true});
+    const optionsAfter = await game.settle();
+    check(!soundWords(optionsAfter).same(soundWords(optionsBefore)),
+          'the sound option changes on the page');
+    await game.shot('options-changed');
+    // Leaving the page keeps the settings.
+    await game.click(...kOptionsReturn);
+    await game.settle();
+    check((await game.readFile('/data/vortle/vortle.vsc')) !== settingsBefore,
+          'the settings file is written on leaving the options page');
+    await game.flushed();
+
+    await game.reload();
+    await game.waitFrame(f => !f.uniform(), 'the title after the reload');
+    await game.waitFrame(f => game.idle && !f.same(title), 'the main menu after the reload');
+    await game.settle();
+    check((await game.readFile('/data/vortle/qv_ts.vsc')) === stored,
+          'the top scores file survives the reload');
+    await game.click(...kTopScores);
+    const scoresAfter = await game.settle();
+    check(scoresAfter.same(scoresBefore), 'the top scores page lists the same scores after the reload');
+    await game.toMainMenu();
+    await game.click(...kOptions);
+    const optionsReloaded = await game.settle();
+    await game.shot('options-reloaded');
+    check(soundWords(optionsReloaded).same(soundWords(optionsAfter)),
+          'the changed option is kept across the reload');
+
+    // Message boxes answered: Ctrl+I shows the command line in one, then
+    // the game file named in it in a second.
+    await game.key('i', {ctrl: true});
+    await game.waitDialog('#vortle-message');
+    await game.page.screenshot({path: path.join(out, 'message-box.png')});
+    check(await game.page.$eval('#vortle-message', d => d.textContent.includes('Vortle Command Line')),
+          'the first message box shows the command line');
+    await game.page.click('#vortle-message button');
+    await game.page.waitForFunction(
+        () => document.querySelector('#vortle-message[open]') &&
+              document.querySelector('#vortle-message').textContent.includes('No Attachment!'));
+    check(!(await game.page.evaluate(() => Module.vortleIdle())), 'the game waits while a message box is open');
+    await game.page.keyboard.press('Enter');
+    await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
+    await game.settle();
+
+    check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
+    console.log('PASS');
+  } finally {
+    await browser.close();
+  }
+})().catch(e => {
+  console.error('FAIL: ' + (e && e.stack || e));
+  process.exit(1);
+});
+
+// The words "ON" and "OFF" of the sound row, lit by the option's state (the
+// pieces beside them rest on different frames after a switch).
+function soundWords(frame) {
+  const on = frame.crop(349, 78, 18, 25), off = frame.crop(463, 78, 25, 25);
+  return {same: other => on.same(other.on) && off.same(other.off), on, off};
+}
+
+function cellRect(c, r) {
+  return [kCell * c - 30, kCell * r - 30, 30, 30];
+}
+
+// The board as the player sees it: each cell's pixels, grouped by equal
+// pictures. `pieces` names the piece pictures seen at the deal (when known),
+// so that anything else counts as empty.
+function readBoard(frame, pieces) {
+  const cells = [];
+  const count = new Map();
+  for (let c = 1; c <= 10; ++c) {
+    cells[c] = [];
+    for (let r = 1; r <= 10; ++r) {
+      const key = frame.crop(...cellRect(c, r)).key();
+      cells[c][r] = key;
+      count.set(key, (count.get(key) || 0) + 1);
+    }
+  }
+  if (!pieces) {
+    pieces = new Set([...count.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4).map(e => e[0]));
+  }
+  let empty = 0;
+  for (let c = 1; c <= 10; ++c)
+    for (let r = 1; r <= 10; ++r)
+      if (!pieces.has(cells[c][r])) { cells[c][r] = null; ++empty; }
+  return {cells, pieces, empty, kinds: new Set([...count.keys()].filter(k => pieces.has(k))).size};
+}
+
+// The largest group of same pieces joined up, down, left or right.
+function largestGroup(board) {
+  const seen = new Set();
+  let best = null;
+  for (let c = 1; c <= 10; ++c) {
+    for (let r = 1; r <= 10; ++r) {
+      const kind = board.cells[c][r];
+      if (!kind || seen.has(c * 100 + r)) continue;
+      const group = [];
+      const stack = [[c, r]];
+      seen.add(c * 100 + r);
+      while (stack.length) {
+        const [a, b] = stack.pop();
+        group.push([a, b]);
+        for (const [da, db] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+          const [na, nb] = [a + da, b + db];
+          if (na < 1 || na > 10 || nb < 1 || nb > 10 || seen.has(na * 100 + nb)) continue;
+          if (board.cells[na][nb] !== kind) continue;
+          seen.add(na * 100 + nb);
+          stack.push([na, nb]);
+        }
+      }
+      if (!best || group.length > best.cells.length) best = {cells: group};
+    }
+  }
+  return best;
+}

@@ -1,0 +1,156 @@
+// Drives the browser edition in Debian's headless Chromium (puppeteer-core):
+// the canvas as pictures, clicks and keys in client points, and waits for the
+// game's own states (a new frame, the loop waiting for input, a file in the
+// data folder), never for a fixed time.
+'use strict';
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const kWidth = 600, kHeight = 350, kBorder = 1;
+
+function check(ok, what) {
+  if (!ok) throw new Error('check failed: ' + what);
+  console.log('ok: ' + what);
+}
+
+// One picture of the client area: RGBA bytes, row after row.
+class Frame {
+  constructor(data, w, h) { this.data = data; this.w = w; this.h = h; }
+  crop(x, y, w, h) {
+    const out = Buffer.alloc(w * h * 4);
+    for (let r = 0; r < h; ++r)
+      this.data.copy(out, r * w * 4, ((y + r) * this.w + x) * 4, ((y + r) * this.w + x + w) * 4);
+    return new Frame(out, w, h);
+  }
+  same(other) { return this.w === other.w && this.h === other.h && this.data.equals(other.data); }
+  key() { return require('crypto').createHash('sha1').update(this.data).digest('hex'); }
+  uniform() {
+    for (let i = 4; i < this.data.length; i += 4)
+      if (this.data.readUInt32LE(i) !== this.data.readUInt32LE(0)) return false;
+    return true;
+  }
+  pixel(x, y) {
+    const i = (y * this.w + x) * 4;
+    return [this.data[i], this.data[i + 1], this.data[i + 2]];
+  }
+}
+
+async function startBrowser(profile) {
+  return puppeteer.launch({
+    executablePath: process.env.VORTLE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    // As root Chromium needs --no-sandbox; there is no GPU in a test machine.
+    args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+async function openGame(browser, url, out) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 800});
+  const game = {
+    page, errors: [], idle: false,
+    async load() {
+      await page.waitForFunction(() => window.Module && Module.firstPresentMs, {timeout: 60000});
+    },
+    async frame() {
+      const b64 = await page.evaluate((w, h, b) => {
+        const d = document.getElementById('canvas').getContext('2d').getImageData(b, b, w, h).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+        return btoa(s);
+      }, kWidth - 2 * kBorder, kHeight - 2 * kBorder, kBorder);
+      return new Frame(Buffer.from(b64, 'base64'), kWidth - 2 * kBorder, kHeight - 2 * kBorder);
+    },
+    // Waits for a frame the predicate accepts; looks again at each new frame.
+    async waitFrame(accept, what, timeout = 60000) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const presents = await page.evaluate(() => Module.presents || 0);
+        game.idle = await page.evaluate(() => !!(Module.vortleIdle && Module.vortleIdle()));
+        const f = await game.frame();
+        if (accept(f)) return f;
+        if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+        await page.waitForFunction(
+            (n) => (Module.presents || 0) !== n || (Module.vortleIdle && Module.vortleIdle()),
+            {timeout: Math.max(1, end - Date.now()), polling: 'raf'}, presents)
+          .catch(() => {});
+        if (game.idle && (await page.evaluate(() => Module.presents || 0)) === presents) {
+          // Idle and nothing new drawn: the next change needs a timer or input.
+          await page.waitForFunction((n) => (Module.presents || 0) !== n,
+                                     {timeout: Math.max(1, end - Date.now()), polling: 'raf'}, presents)
+            .catch(() => {});
+        }
+      }
+    },
+    // Waits until the game's loop waits for input, and returns what it shows.
+    async settle(timeout = 60000) {
+      await page.waitForFunction(() => Module.vortleIdle && Module.vortleIdle(),
+                                 {timeout, polling: 'raf'});
+      game.idle = true;
+      return game.frame();
+    },
+    async click(x, y, button = 'left') {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const k = box.width / kWidth;
+      await page.mouse.click(box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k, {button});
+    },
+    async key(name, {ctrl = false} = {}) {
+      if (ctrl) await page.keyboard.down('Control');
+      await page.keyboard.press(name);
+      if (ctrl) await page.keyboard.up('Control');
+    },
+    async type(text) {
+      for (const ch of text) await page.keyboard.press(ch);
+    },
+    state() { return page.evaluate(() => Module._vortle_screen_state()); },
+    async waitState(state, timeout = 60000) {
+      await page.waitForFunction((s) => Module._vortle_screen_state() === s && Module.vortleIdle(),
+                                 {timeout, polling: 'raf'}, state);
+    },
+    async toMainMenu() {
+      for (let i = 0; i < 4 && (await game.state()) !== 0; ++i) {
+        await game.key('Escape');
+        await game.settle();
+      }
+      check((await game.state()) === 0, 'back on the main menu');
+    },
+    async waitDialog(selector) {
+      await page.waitForSelector(selector + '[open]', {timeout: 30000});
+    },
+    async waitFile(file) {
+      await page.waitForFunction((f) => FS.analyzePath(f).exists, {timeout: 30000}, file);
+    },
+    async readFile(file) {
+      return page.evaluate((f) => {
+        const d = FS.readFile(f);
+        let s = '';
+        for (let i = 0; i < d.length; ++i) s += String.fromCharCode(d[i]);
+        return s;
+      }, file);
+    },
+    // Waits until every write has reached the browser's storage.
+    async flushed() {
+      await page.waitForFunction(() => Module.vortleFlushed(), {timeout: 30000});
+    },
+    async reload() {
+      await page.reload({waitUntil: 'load'});
+      await game.load();
+    },
+    async shot(name) {
+      if (!out) return;
+      await (await page.$('#canvas')).screenshot({path: path.join(out, name + '.png')});
+    },
+  };
+  page.on('console', m => {
+    const text = m.text();
+    if (m.type() === 'error' || (m.type() === 'warning' && /^vortle:/.test(text)))
+      game.errors.push(text);
+  });
+  page.on('pageerror', e => game.errors.push('page error: ' + e.message));
+  await page.goto(url, {waitUntil: 'load'});
+  await game.load();
+  return game;
+}
+
+module.exports = {startBrowser, openGame, check, Frame};
