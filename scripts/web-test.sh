@@ -35,9 +35,10 @@ done
 url=http://127.0.0.1:$port/
 
 rc=0
-for test in page_test; do
+for test in page_test email_test; do
   phase "$test"
-  if node "tests/web/$test.js" "$url" "$results/$test" >"$results/$test.log" 2>&1; then
+  if node "tests/web/$test.js" "$url" "$results/$test" tests/fuzz/email_seeds/game0.vtl \
+       >"$results/$test.log" 2>&1; then
     echo "$test: passed"
   else
     cat "$results/$test.log"

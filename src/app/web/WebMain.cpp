@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/VortleApp.h"
 #include "platform/Paths.h"
@@ -17,13 +18,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vortle_screen_state() {
     return static_cast<int>(gameState.screenState);
 }
 
-int main() {
+int main(int argc, char** argv) {
     const std::filesystem::path resources = "/resources";
     if (const std::string problem = CheckResources(resources); !problem.empty()) {
         std::fprintf(stderr, "vortle: %s\n", problem.c_str());
         return 1;
     }
-    plat::SetProcessCommandLine(plat::BuildCommandLine({"vortle"}));
+    // The page passes the path of a turn file the player opened.
+    std::vector<std::string> args(argv, argv + argc);
+    if (args.empty())
+        args.push_back("vortle");
+    args[0] = "vortle";
+    plat::SetProcessCommandLine(plat::BuildCommandLine(args));
     static plat::WebPlatform platform(resources);
     plat::SetPlatform(&platform);
     // No fontconfig in a page: "Times" comes with the game.

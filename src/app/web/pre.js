@@ -2,6 +2,10 @@
 // file) lives in the browser's IndexedDB, mounted at /data and loaded before
 // the game starts; the game finds it as its XDG data folder.
 Module.preRun = Module.preRun || [];
+// A turn file the player opened (web_page's openTurn put it in the data
+// folder): the game starts with its path, as the desktop game does with the
+// path of an attachment.
+if (/[?&]open=turn(&|$)/.test(location.search)) Module.arguments = ['/data/inbox/turn.vtl'];
 Module.preRun.push(function() {
   ENV.HOME = '/home/player';
   ENV.XDG_DATA_HOME = '/data';

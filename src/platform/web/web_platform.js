@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
     WEB.image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
     WEB.ctx.putImageData(WEB.image, border, border);
     Module.presents = (Module.presents || 0) + 1;
+    if (Module.presentTimes) Module.presentTimes.push(performance.now());  // for bench/web
     if (!Module.firstPresentMs) Module.firstPresentMs = performance.now();
   },
 
