@@ -14,6 +14,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
@@ -256,7 +257,7 @@ void SeatEmailPlayers() {
 
 void EndSetupAtMenu() {
     auto& s = gameState;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     s.textEntryActive = 0;
     s.textEntryPurpose = NoTextEntry;
     s.addressField = 0;
@@ -335,7 +336,7 @@ struct SetupFields {
             s.seatColour[i] = colour[i];
         }
         s.playerCount = playerCount;
-        if (s.screenState == EmailSetup) {
+        if (s.screenState == ScreenState::EmailSetup) {
             ClearScreen();
             DrawEmailSetup();
         }
@@ -346,8 +347,6 @@ struct SetupFields {
 
 void OpenEmailSetup() {
     auto& s = gameState;
-    s.screenState = EmailSetup;
-    s.hotItem = 0;
     s.setupHot = 0;
     ResetEmailGame();
     ClearScreen();
@@ -497,7 +496,6 @@ void CreateEmailGame() {
             "your next move.",
             kEmailCaption);
         EndSetupAtMenu();
-        s.hotItem = 0;
         DrawMainMenu();
     } else {
         typed.Restore();

@@ -19,6 +19,7 @@
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
@@ -31,7 +32,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kEmailTitle = 15;
+constexpr ScreenState kEmailTitle = ScreenState::EmailTurn;
 constexpr int kComputerPauseMs = 25;
 
 const char kGameCompleted[] =
@@ -62,11 +63,7 @@ void DropSelectedGroup() {
 }
 
 void ReturnToMenu() {
-    auto& s = gameState;
-    SetCurrentCursor(plat::kArrowCursor);
-    s.screenState = MainMenu;
-    s.hotItem = 0;
-    s.demoTick = 0;
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kClearDemoTick);
     DrawMainMenu();
 }
 
@@ -145,7 +142,7 @@ bool HandOver() {
                 return false;
             }
             s.chatNotMailedSeat = 0;  // it rides in the file
-            s.screenState = EmailMoveSent;
+            ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             sent = SendYourMoveMail(seat);
             if (sent == 1) {
@@ -177,7 +174,7 @@ bool HandOver() {
             "program has been configured properly and try again.",
             kEmailCaption);
     }
-    s.screenState = EmailMoveSent;
+    ChangeScreen(ScreenState::EmailMoveSent);
     return true;
 }
 
@@ -189,7 +186,7 @@ void EmailOpenedRepaint() {
         ClearScreen();
         s.entryText.clear();
         s.textEntryActive = 1;
-        s.screenState = EmailNameEntry;
+        ChangeScreen(ScreenState::EmailNameEntry);
         s.textEntryPurpose = EmailPlayerName;
         DrawNameEntry(s.emailSeatToMove);
         return;
@@ -229,7 +226,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     int count = 1;
     const int start = s.replaySeat;
     s.replayBusy = 1;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
         ShowSeatCursor(seat);
@@ -255,7 +252,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         DrawScorePanel(closingPanelMode);
     }
     s.replayBusy = 0;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/ScreenState.h"
+
 // Columns and rows of the field; the board array adds an empty border around it.
 inline constexpr int kBoardSize = 10;
 
@@ -101,7 +103,7 @@ struct GameState {
     int chatNotMailedSeat = 0;  // a seat whose chat typed here no "your move" mail carried; 0 none
 
     // ---- Screens and hover state ----
-    int screenState = 0;    // a ScreenState value
+    ScreenState screenState = ScreenState::MainMenu;
     int hotItem = 0;        // main menu
     int gameButtonHot = 0;  // Level Mode "Check" button
     int sendButtonHot = 0;  // e-mail turn: 0 hidden, 1 normal, 2 highlighted

@@ -85,9 +85,9 @@ class DamagedFilesTest : public AppTest, public ::testing::WithParamInterface<Da
             for (int x = 0; x < 600; x += 2) {
                 if (MenuItemAt({x, y}) == kMenuOptions) {
                     Click(x, y);
-                    ASSERT_EQ(gameState.screenState, Options);
+                    ASSERT_EQ(gameState.screenState, ScreenState::Options);
                     Click(300, 310);
-                    ASSERT_EQ(gameState.screenState, MainMenu);
+                    ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
                     return;
                 }
             }
@@ -104,7 +104,7 @@ TEST_P(DamagedFilesTest, TopScoresAreKeptAsideAndTheGameStartsWithEmptyLists) {
     Start();
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(practiceList[1].name, "NONE");
     const auto copies = CopiesOf(path);
     ASSERT_EQ(copies.size(), 1u);

@@ -51,7 +51,7 @@ TEST_P(UnopenedFileTest, TheReasonIsShownAndTheGameStartsAtTheMenu) {
     Start(false);
     Paint();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     ASSERT_EQ(keeper->shown.size(), 1u);
     EXPECT_EQ(keeper->shown[0].text, "This e-mail game file could not be opened:\n" + argument +
                                          "\n\n" + GetParam().reason);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
     StartWith(SaveGame(Game({0, 0}, 2)));
     Paint();
-    ASSERT_EQ(gameState.screenState, EmailTurn);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
     // A folder where the file goes: the save cannot put the file there.
     const fs::path file = plat::Paths::EmailGameFile();
     fs::create_directories(file / "in the way");
@@ -112,7 +112,7 @@ TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
                   "try again.");
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
     // Still the turn, the group still selected, the send picture there.
-    EXPECT_EQ(gameState.screenState, EmailTurn);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.emailMovesMade, 2);
     EXPECT_EQ(gameState.board[1][10], 3 + 4);
     EXPECT_EQ(gameState.sendButtonHot, 1);
@@ -125,7 +125,7 @@ TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->movesMade, 3);
     EXPECT_EQ(sent->chatText[1], "second try");
-    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ class TurnIdentityTest : public EmailTest {
         return game;
     }
     // Starts the game with the file; returns the screen it came to.
-    int OpenFile(const std::filesystem::path& path) {
+    ScreenState OpenFile(const std::filesystem::path& path) {
         StartWith(path);
         Paint();
-        if (gameState.screenState == EmailNameEntry) {
+        if (gameState.screenState == ScreenState::EmailNameEntry) {
             Key(plat::kCmdEscape);
             Paint();
         }
@@ -129,14 +129,14 @@ TEST_P(TurnNumberTest, OpensOnlyTurnsNotPlayedHere) {
     }
     NoteTurnSent(0x5555, 40);  // another game
     ::testing::internal::CaptureStderr();
-    const int screen = OpenFile(SaveGame(Turn(c.fileTurn, c.gameId)));
+    const ScreenState screen = OpenFile(SaveGame(Turn(c.fileTurn, c.gameId)));
     const std::string err = ::testing::internal::GetCapturedStderr();
     if (!c.refusal) {
-        EXPECT_EQ(screen, EmailTurn);
+        EXPECT_EQ(screen, ScreenState::EmailTurn);
         EXPECT_TRUE(keeper->shown.empty());
         return;
     }
-    EXPECT_EQ(screen, MainMenu);
+    EXPECT_EQ(screen, ScreenState::MainMenu);
     ASSERT_EQ(keeper->shown.size(), 1u);
     EXPECT_EQ(keeper->shown[0].text,
               std::string(c.refusal) + "\n\nThis file holds turn " + std::to_string(c.fileTurn) +
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 // was sent, to play another move.
 TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     const std::filesystem::path path = SaveGame(Turn(3));
-    ASSERT_EQ(OpenFile(path), EmailTurn);
+    ASSERT_EQ(OpenFile(path), ScreenState::EmailTurn);
     MoveAndSend();
     ASSERT_EQ(mails->sent.size(), 1u);
     const auto sent = Attached(mails->sent[0]);
@@ -174,7 +174,7 @@ TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     EXPECT_EQ(LastTurnSent(kGameId), 4u);
 
     Restart();
-    EXPECT_EQ(OpenFile(path), MainMenu);
+    EXPECT_EQ(OpenFile(path), ScreenState::MainMenu);
     ASSERT_EQ(keeper->shown.size(), 1u);
     EXPECT_EQ(keeper->shown[0].text.rfind("Turn 3 of this game has already been played here.", 0),
               0u);
@@ -183,13 +183,13 @@ TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     // The turn that went out opens here (both players share this home).
     std::ofstream(home / "next.vtl", std::ios::binary) << mails->sent[0].attachmentBytes;
     Restart();
-    EXPECT_EQ(OpenFile(home / "next.vtl"), EmailTurn);
+    EXPECT_EQ(OpenFile(home / "next.vtl"), ScreenState::EmailTurn);
     EXPECT_EQ(gameState.emailSeatToMove, 2);
 }
 
 // A game from an older build gets its identity when it is next handed on.
 TEST_F(TurnIdentityTest, AGameFromAnOlderBuildIsGivenAnIdentity) {
-    ASSERT_EQ(OpenFile(SaveGame(Turn(0, 0))), EmailTurn);
+    ASSERT_EQ(OpenFile(SaveGame(Turn(0, 0))), ScreenState::EmailTurn);
     MoveAndSend();
     ASSERT_EQ(mails->sent.size(), 1u);
     const auto sent = Attached(mails->sent[0]);
@@ -220,7 +220,7 @@ TEST_F(TurnIdentityTest, ANewGameStartsAtTurnOneAndItsFirstTurnOpensHere) {
 
     std::ofstream(home / "first.vtl", std::ios::binary) << mails->sent[1].attachmentBytes;
     Restart();
-    EXPECT_EQ(OpenFile(home / "first.vtl"), EmailTurn);
+    EXPECT_EQ(OpenFile(home / "first.vtl"), ScreenState::EmailTurn);
 }
 
 // Once the game has ended here, none of its turns is played here again.
@@ -230,12 +230,12 @@ TEST_F(TurnIdentityTest, AFinishedGameIsNotPlayedAgain) {
     game.gameId = kGameId;
     game.turnNumber = 1;
     const std::filesystem::path path = SaveGame(game);
-    ASSERT_EQ(OpenFile(path), EmailTurn);
+    ASSERT_EQ(OpenFile(path), ScreenState::EmailTurn);
     MoveAndSend();
     ASSERT_EQ(mails->sent.size(), 1u);
     EXPECT_EQ(mails->sent[0].message.subject, "QIRO Vortle Game Summary");
     Restart();
-    EXPECT_EQ(OpenFile(path), MainMenu);
+    EXPECT_EQ(OpenFile(path), ScreenState::MainMenu);
     EXPECT_EQ(mails->sent.size(), 1u);
 }
 
@@ -269,7 +269,7 @@ struct SenderCase {
     std::string from;  // the configured sender
     bool asked;
     bool answer;
-    int screen;
+    ScreenState screen;
 };
 
 void PrintTo(const SenderCase& c, std::ostream* os) {
@@ -283,7 +283,7 @@ TEST_P(SeatAddressTest, AnotherPlayersTurnIsPlayedOnlyWhenThePlayerSaysSo) {
     const SenderCase& c = GetParam();
     mail::settings.from = c.from;
     platform->yesNoAnswers.push_back(c.answer);
-    const int screen = OpenFile(SaveGame(Turn(3)));
+    const ScreenState screen = OpenFile(SaveGame(Turn(3)));
     EXPECT_EQ(screen, c.screen);
     if (c.asked) {
         ASSERT_EQ(keeper->shown.size(), 1u);
@@ -299,11 +299,13 @@ TEST_P(SeatAddressTest, AnotherPlayersTurnIsPlayedOnlyWhenThePlayerSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     Senders, SeatAddressTest,
     ::testing::Values(
-        SenderCase{"NoneConfigured", "", false, false, EmailTurn},
-        SenderCase{"TheSeatsOwn", "player1@example.org", false, false, EmailTurn},
-        SenderCase{"TheSeatsOwnInCapitals", "Player1@EXAMPLE.org", false, false, EmailTurn},
-        SenderCase{"AnotherDeclined", "player2@example.org", true, false, MainMenu},
-        SenderCase{"AnotherPlayedAnyway", "player2@example.org", true, true, EmailTurn}),
+        SenderCase{"NoneConfigured", "", false, false, ScreenState::EmailTurn},
+        SenderCase{"TheSeatsOwn", "player1@example.org", false, false, ScreenState::EmailTurn},
+        SenderCase{"TheSeatsOwnInCapitals", "Player1@EXAMPLE.org", false, false,
+                   ScreenState::EmailTurn},
+        SenderCase{"AnotherDeclined", "player2@example.org", true, false, ScreenState::MainMenu},
+        SenderCase{"AnotherPlayedAnyway", "player2@example.org", true, true,
+                   ScreenState::EmailTurn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The last chat ----
@@ -325,10 +327,10 @@ class LastChatTest : public TurnIdentityTest, public ::testing::WithParamInterfa
 TEST_P(LastChatTest, TheSummaryCarriesIt) {
     EmailGameRecord game = Game(GetParam().types, 0, {}, GetParam().columns);
     game.seatName[1] = "Ann";
-    ASSERT_EQ(OpenFile(SaveGame(game)), EmailTurn);
+    ASSERT_EQ(OpenFile(SaveGame(game)), ScreenState::EmailTurn);
     platform->chatAnswers.push_back({true, "Good game, all!"});
     int turns = 0;
-    while (gameState.screenState == EmailTurn && turns < 60) {
+    while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
         while (column < 10 && gameState.board[column][10] == 0) {
             ++column;
