@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (args.empty())
         args.push_back("vortle");
     args[0] = "vortle";
-    plat::SetProcessCommandLine(plat::BuildCommandLine(args));
+    plat::SetProcessArguments(args);
     static plat::WebPlatform platform(resources);
     plat::SetPlatform(&platform);
     // No fontconfig in a page: "Times" comes with the game.

@@ -15,7 +15,8 @@ extern "C" {
 void web_present(const uint8_t* rgba, int width, int height, int border);
 void web_wait(int ms, int wakeOnInput);  // suspends
 void web_wake();
-void web_message_box(const char* text, const char* caption);                          // suspends
+// yesNo: Yes and No in place of OK; returns 1 for Yes (and for OK).
+int web_message_box(const char* text, const char* caption, int yesNo);                // suspends
 char* web_chat_dialog(const char* caption, const char* prompt, const char* initial);  // suspends
 void web_play_sound(const char* path, int wait);  // suspends when wait
 void web_set_cursor(int id, const char* path, int hotX, int hotY);
@@ -301,8 +302,16 @@ void WebPlatform::SetCursor(int cursorId) {
 void WebPlatform::MessageBox(std::string_view text, std::string_view caption) {
     Present();
     modal = true;
-    web_message_box(std::string(text).c_str(), std::string(caption).c_str());
+    web_message_box(std::string(text).c_str(), std::string(caption).c_str(), 0);
     modal = false;
+}
+
+bool WebPlatform::AskYesNo(std::string_view text, std::string_view caption) {
+    Present();
+    modal = true;
+    const int yes = web_message_box(std::string(text).c_str(), std::string(caption).c_str(), 1);
+    modal = false;
+    return yes != 0;
 }
 
 ChatResult WebPlatform::ChatDialog(std::string_view caption, std::string_view prompt,

@@ -38,6 +38,7 @@ class WebPlatform : public Platform {
     Point GetCursorPos() override { return {mouse_.x + kBorder, mouse_.y + kBorder}; }
     void SetCursorPos(Point) override {}  // a page cannot move the pointer
     void MessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;

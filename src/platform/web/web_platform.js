@@ -64,29 +64,34 @@ mergeInto(LibraryManager.library, {
   },
 
   web_message_box__deps: ['$WEB'],
-  web_message_box: function(text, caption) {
+  web_message_box: function(text, caption, yesNo) {
     text = UTF8ToString(text); caption = UTF8ToString(caption);
     return Asyncify.handleSleep(function(wakeUp) {
       var d = document.createElement('dialog');
       d.id = 'vortle-message';
       d.className = 'vortle-dialog';
-      d.innerHTML = '<div class="caption"></div><p></p><div class="buttons"><button>OK</button></div>';
+      d.innerHTML = '<div class="caption"></div><p></p><div class="buttons">' +
+          (yesNo ? '<button value="1">Yes</button><button value="0">No</button>'
+                 : '<button value="1">OK</button>') + '</div>';
       d.querySelector('.caption').textContent = caption;
       d.querySelector('p').textContent = text;
       document.body.appendChild(d);
       var closed = false;
-      var close = function() {
+      var close = function(answer) {
         if (closed) return;
         closed = true;
         if (d.open) d.close();
         d.remove();
         WEB.canvas().focus();
-        wakeUp(0);
+        wakeUp(answer);
       };
-      d.querySelector('button').onclick = close;
-      d.addEventListener('cancel', function(e) { e.preventDefault(); close(); });  // Escape
+      d.querySelectorAll('button').forEach(function(b) {
+        b.onclick = function() { close(+b.value); };
+      });
+      // Escape answers No (or OK).
+      d.addEventListener('cancel', function(e) { e.preventDefault(); close(yesNo ? 0 : 1); });
       d.showModal();  // the rest of the page is inert meanwhile
-      d.querySelector('button').focus();
+      d.querySelector('button').focus();  // Enter answers Yes (or OK)
     });
   },
 
