@@ -2,9 +2,20 @@
 
 #include "platform/Geometry.h"
 
+namespace mail {
+struct SendResult;
+}
+
 // E-mail play on screen: the set-up screen and the creation of a game, the
 // local turn of a received game with its replay, the move and the hand-over,
 // and the chat messages that ride with the moves.
+
+// The caption of the message boxes of e-mail play.
+inline constexpr char kEmailCaption[] = "QIRO Vortle Email";
+
+// Tells the player how a mail of e-mail play went: a failure in its message
+// box. Returns whether the mail went out.
+bool ReportEmailMail(const mail::SendResult& result);
 
 // ---- The set-up screen ----
 // From the main menu: the set-up screen with every field reset.

@@ -396,7 +396,7 @@ void CreateEmailGame() {
     SeatEmailPlayers();
     s.savedSeatToMove = s.emailSeatToMove;
     s.savedMovesMade = s.emailMovesMade;
-    if (SendNewGameMail() == 0) {
+    if (!ReportEmailMail(SendNewGameMail())) {
         return;
     }
     DealRandomBoard();
@@ -414,8 +414,7 @@ void CreateEmailGame() {
     s.savedMovesMade = s.emailMovesMade;
     WriteEmailGameFile();
     // A failed mail has moved the turn file to the unsent folder.
-    const int sent = SendYourMoveMail(s.emailSeatToMove);
-    if (sent == 1) {
+    if (ReportEmailMail(SendYourMoveMail(s.emailSeatToMove))) {
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "

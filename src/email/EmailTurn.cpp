@@ -70,7 +70,7 @@ void ReturnToMenu() {
 }
 
 void GameOver() {
-    SendGameSummaryMail();
+    ReportEmailMail(SendGameSummaryMail());
     Platform().MessageBox(kGameCompleted, kCompletedCaption);
     ReturnToMenu();
 }
@@ -113,7 +113,7 @@ void PlayOutWithComputers() {
 void HandOver() {
     auto& s = gameState;
     bool over = false;
-    int sent = 0;
+    bool sent = false;
     do {
         s.lastMoverSeat = s.emailSeatToMove;
         s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
@@ -130,8 +130,8 @@ void HandOver() {
             WriteEmailGameFile();
             s.screenState = EmailMoveSent;
             // A failed mail has moved the turn file to the unsent folder.
-            sent = SendYourMoveMail(seat);
-            if (sent == 1) {
+            sent = ReportEmailMail(SendYourMoveMail(seat));
+            if (sent) {
                 DeleteEmailGameFile();
             }
         }
@@ -148,7 +148,7 @@ void HandOver() {
         s.emailSeatToMove = s.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
-    if (sent == 1) {
+    if (sent) {
         Platform().MessageBox(
             "You have successfully completed your move.  Press Escape to go to the Main Menu",
             kEmailCaption);
@@ -163,6 +163,12 @@ void HandOver() {
 }
 
 }  // namespace
+
+bool ReportEmailMail(const mail::SendResult& result) {
+    if (!result.Sent())
+        Platform().MessageBox(result.text, kEmailCaption);
+    return result.Sent();
+}
 
 void EmailOpenedRepaint() {
     auto& s = gameState;
@@ -285,7 +291,7 @@ void EmailTurnClick(plat::Point p) {
     }
     if (!PiecesLeft() || s.emailGameOver == 1) {
         s.emailGameOver = 1;
-        SendGameSummaryMail();
+        ReportEmailMail(SendGameSummaryMail());
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
@@ -367,7 +373,7 @@ void ConfirmEmailMove(int selectedValue) {
 
     if (!PiecesLeft() || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
-        SendGameSummaryMail();
+        ReportEmailMail(SendGameSummaryMail());
         ReturnToMenu();
         return;
     }

@@ -366,7 +366,7 @@ void SdlPlatform::RunModal(Dialog& dialog) {
 }
 
 void SdlPlatform::MessageBox(std::string_view text, std::string_view caption) {
-    if (!videoReady_) {
+    if (!videoReady_ || quitPending_) {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
         return;
@@ -420,7 +420,7 @@ void SdlPlatform::MessageBox(std::string_view text, std::string_view caption) {
 
 ChatResult SdlPlatform::ChatDialog(std::string_view caption, std::string_view prompt,
                                    std::string_view initialText) {
-    if (!videoReady_)
+    if (!videoReady_ || quitPending_)
         return ChatResult{};
     Dialog dialog(kChatWidth, kChatHeight, scale_, resourceDir_);
     dialog.SetText(std::string(prompt), kChatPrompt, kTextLeft);
