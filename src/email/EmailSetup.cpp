@@ -413,7 +413,8 @@ void CreateEmailGame() {
     s.savedMovesMade = s.emailMovesMade;
     WriteEmailGameFile();
     // A failed mail has moved the turn file to the unsent folder.
-    if (ReportEmailMail(SendYourMoveMail(s.emailSeatToMove))) {
+    const mail::SendResult result = SendYourMoveMail(s.emailSeatToMove);
+    if (ReportEmailMail(result)) {
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "
@@ -421,5 +422,7 @@ void CreateEmailGame() {
             kEmailCaption);
         EndSetupAtMenu();
         DrawMainMenu();
+    } else {
+        ShowUnsentTurn(result);
     }
 }

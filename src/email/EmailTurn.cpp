@@ -2,6 +2,8 @@
 // players' moves, the local move and its confirmation, the computers that
 // follow, the hand-over by mail, the last human's play-out and the end.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "board/Board.h"
@@ -11,6 +13,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "mail/Mail.h"
+#include "platform/Paths.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -23,6 +26,7 @@
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/FileStore.h"
 #include "strategy/Strategy.h"
 #include "versus/ComputerMove.h"
 #include "versus/Versus.h"
@@ -111,6 +115,7 @@ void HandOver() {
     auto& s = gameState;
     bool over = false;
     bool sent = false;
+    mail::SendResult failed;
     do {
         s.lastMoverSeat = s.emailSeatToMove;
         s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
@@ -127,9 +132,12 @@ void HandOver() {
             WriteEmailGameFile();
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
-            sent = ReportEmailMail(SendYourMoveMail(seat));
+            const mail::SendResult result = SendYourMoveMail(seat);
+            sent = ReportEmailMail(result);
             if (sent) {
                 DeleteEmailGameFile();
+            } else {
+                failed = result;
             }
         }
     } while (!over && SeatIsComputer(s.emailSeatToMove));
@@ -155,8 +163,55 @@ void HandOver() {
             "Your Vortle Email move could not be sent.  Please make sure your default email "
             "program has been configured properly and try again.",
             kEmailCaption);
+        ShowUnsentTurn(failed);
     }
     ChangeScreen(ScreenState::EmailMoveSent);
+}
+
+// Whether the game file named on the command line lies in the unsent folder:
+// a move made here whose mail failed.
+bool OpenedAnUnsentTurn() {
+    const std::string opened = ExtractAttachmentPath();
+    if (opened.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(opened, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    return !ec && file.parent_path() == folder;
+}
+
+// Sends the move of an unsent turn file again, to the player it was for; the
+// file leaves the unsent folder once the mail has gone (a failed send keeps
+// it there under a new name).
+void ResendUnsentTurn() {
+    auto& s = gameState;
+    const std::filesystem::path kept = ExtractAttachmentPath();
+    ClearScreen();
+    ChangeScreen(ScreenState::EmailMoveSent);
+    RepaintEmailMoveSent();
+    const std::optional<std::string> bytes = ReadWholeFile(kept);
+    const bool moved = bytes && SaveFileAtomically(plat::Paths::EmailGameFile(), *bytes, 0600);
+    std::error_code ec;
+    if (moved)
+        std::filesystem::remove(kept, ec);
+    mail::SendResult result = SendYourMoveMail(s.savedSeatToMove);
+    if (!moved && !result.Sent())
+        result.keptTurnFile = kept;
+    if (ReportEmailMail(result)) {
+        DeleteEmailGameFile();
+        Platform().MessageBox(
+            "You have successfully completed your move.  Press Escape to go to the Main Menu",
+            kEmailCaption);
+        ShowSeatCursor(0);
+    } else {
+        Platform().MessageBox(
+            "Your Vortle Email move could not be sent.  Please make sure your default email "
+            "program has been configured properly and try again.",
+            kEmailCaption);
+        ShowUnsentTurn(result);
+    }
 }
 
 }  // namespace
@@ -167,8 +222,23 @@ bool ReportEmailMail(const mail::SendResult& result) {
     return result.Sent();
 }
 
+void ShowUnsentTurn(const mail::SendResult& result) {
+    if (result.Sent() || result.keptTurnFile.empty())
+        return;
+    Platform().MessageBox("Your move has been kept in the file\n" + result.keptTurnFile.string() +
+                              "\n\nOpen that file with QIRO Vortle to try sending the move again.",
+                          kEmailCaption);
+}
+
 void EmailOpenedRepaint() {
     auto& s = gameState;
+    if (OpenedAnUnsentTurn()) {
+        if (s.emailTurnBegun == 0) {
+            s.emailTurnBegun = 1;
+            ResendUnsentTurn();
+        }
+        return;
+    }
     if (s.emailMovesMade < s.playerCount) {
         ClearScreen();
         s.entryText.clear();

@@ -333,7 +333,6 @@ mail::SendResult SendYourMoveMail(int seat) {
     if (kept.empty()) {
         std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
                      turnFile.c_str());
-        result.keptTurnFile = turnFile;
         return result;
     }
     fs::remove(turnFile, ec);

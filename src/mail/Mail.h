@@ -13,7 +13,8 @@ struct SendResult {
     // For a failure: the words of its message box, the mail's own prefix,
     // the code, the table's text and the help line. Empty when sent.
     std::string text;
-    // A "your move" mail that failed: where its turn file is kept.
+    // A "your move" mail that failed: where its turn file is kept in the
+    // unsent folder (empty when no copy could be made there).
     std::filesystem::path keptTurnFile;
 
     bool Sent() const { return code == 0; }

@@ -55,7 +55,7 @@ class BusySendTest : public EmailTest {
     void OpenAndSelect() {
         StartWith(SaveGame(Game({0, 0}, 2)));
         Paint();
-        ASSERT_EQ(gameState.screenState, EmailTurn);
+        ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
         platform->chatAnswers.push_back({false, ""});
         ClickCell(1, 10);
         platform->ClearRecords();
@@ -93,7 +93,7 @@ TEST_F(BusySendTest, TheWindowStaysLiveAndIgnoresThePlayerUntilTheMoveIsSent) {
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_EQ(platform->messages[0].text,
               "You have successfully completed your move.  Press Escape to go to the Main Menu");
-    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
     EXPECT_NE(platform->cursor, plat::kBusyCursor);
 }
 
