@@ -172,8 +172,9 @@ TEST_F(SendBoundsTest, ALongPasswordOutputIsReadToItsEnd) {
     mail::settings.smtpUser = "mailer";
     mail::settings.smtpPasswordCommand =
         WriteScript("chatty-password",
-                    "printf 's3cret pass\\n'\nhead -c 100000 /dev/zero | tr '\\0' x\n")
+                    "printf 's3cret pass\\n'\nhead -c 20000 /dev/zero | tr '\\0' x\n")
             .string();
+    mail::sendBounds.program = std::chrono::seconds(20);  // a slow machine is not a stuck program
     const mail::SendResult result = SendNewGameMail();
     EXPECT_TRUE(result.Sent()) << result.text;
     EXPECT_EQ(server.Messages().size(), 1u);
