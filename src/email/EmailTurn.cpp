@@ -12,6 +12,7 @@
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "email/GameRecord.h"
 #include "mail/Mail.h"
 #include "platform/Paths.h"
 #include "presentation/BoardPainting.h"
@@ -70,8 +71,16 @@ void ReturnToMenu() {
     DrawMainMenu();
 }
 
-void GameOver() {
+// The summary to every human; it carries a chat typed here that no "your
+// move" mail did. No turn of the game is played here again.
+void SendSummary() {
     ReportEmailMail(SendGameSummaryMail());
+    gameState.chatNotMailedSeat = 0;
+    NoteEmailGameEnded();
+}
+
+void GameOver() {
+    SendSummary();
     Platform().MessageBox(kGameCompleted, kCompletedCaption);
     ReturnToMenu();
 }
@@ -110,8 +119,9 @@ void PlayOutWithComputers() {
 }
 
 // The computers that follow move silently; the game goes by mail to the next
-// human.
-void HandOver() {
+// human. Returns false when the game file could not be written: nothing was
+// mailed, and the player has been told.
+bool HandOver() {
     auto& s = gameState;
     bool over = false;
     bool sent = false;
@@ -129,12 +139,20 @@ void HandOver() {
             Platform().Sleep(kComputerPauseMs);
         } else {
             s.savedSeatToMove = seat;
-            WriteEmailGameFile();
+            if (s.emailGameId == 0) {
+                s.emailGameId = NewEmailGameId();  // a game begun by an older build
+            }
+            ++s.emailTurnNumber;
+            if (!WriteEmailGameFile()) {
+                return false;
+            }
+            s.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             const mail::SendResult result = SendYourMoveMail(seat);
             sent = ReportEmailMail(result);
             if (sent) {
+                NoteEmailTurnSent();
                 DeleteEmailGameFile();
             } else {
                 failed = result;
@@ -143,7 +161,7 @@ void HandOver() {
     } while (!over && SeatIsComputer(s.emailSeatToMove));
     if (over) {
         GameOver();
-        return;
+        return true;
     }
     bool anyComputer = false;
     for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
@@ -166,20 +184,7 @@ void HandOver() {
         ShowUnsentTurn(failed);
     }
     ChangeScreen(ScreenState::EmailMoveSent);
-}
-
-// Whether the game file named on the command line lies in the unsent folder:
-// a move made here whose mail failed.
-bool OpenedAnUnsentTurn() {
-    const std::string opened = ExtractAttachmentPath();
-    if (opened.empty())
-        return false;
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::weakly_canonical(opened, ec);
-    if (ec)
-        return false;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
-    return !ec && file.parent_path() == folder;
+    return true;
 }
 
 // Sends the move of an unsent turn file again, to the player it was for; the
@@ -200,6 +205,7 @@ void ResendUnsentTurn() {
     if (!moved && !result.Sent())
         result.keptTurnFile = kept;
     if (ReportEmailMail(result)) {
+        NoteEmailTurnSent();
         DeleteEmailGameFile();
         Platform().MessageBox(
             "You have successfully completed your move.  Press Escape to go to the Main Menu",
@@ -232,7 +238,7 @@ void ShowUnsentTurn(const mail::SendResult& result) {
 
 void EmailOpenedRepaint() {
     auto& s = gameState;
-    if (OpenedAnUnsentTurn()) {
+    if (IsUnsentTurnFile(ExtractAttachmentPath())) {
         if (s.emailTurnBegun == 0) {
             s.emailTurnBegun = 1;
             ResendUnsentTurn();
@@ -358,7 +364,7 @@ void EmailTurnClick(plat::Point p) {
     }
     if (!PiecesLeft() || s.emailGameOver == 1) {
         s.emailGameOver = 1;
-        ReportEmailMail(SendGameSummaryMail());
+        SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
@@ -410,10 +416,14 @@ void ConfirmEmailMove(int selectedValue) {
     if (!IsSeat(p)) {
         return;
     }
+    // The turn as it stands, for a hand-over that cannot save the game file:
+    // the player then stays on it, his group still selected.
+    const GameState before = gameState;
     const int c = s.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
         s.chatText[p] = s.myChatText;
+        s.chatNotMailedSeat = s.myChatText != "NONE" && !s.myChatText.empty() ? p : 0;
     }
     const int index = s.emailMovesMade;
     if (index >= 0 && index < 100) {
@@ -440,7 +450,7 @@ void ConfirmEmailMove(int selectedValue) {
 
     if (!PiecesLeft() || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
-        ReportEmailMail(SendGameSummaryMail());
+        SendSummary();
         ReturnToMenu();
         return;
     }
@@ -448,7 +458,12 @@ void ConfirmEmailMove(int selectedValue) {
         PlayOutWithComputers();
         return;
     }
-    HandOver();
+    if (!HandOver()) {
+        gameState = before;
+        ClearScreen();
+        RepaintEmailTurn();
+        ShowSeatCursor(p);
+    }
 }
 
 void RepaintEmailTurn() {
