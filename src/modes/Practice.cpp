@@ -5,6 +5,7 @@
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
@@ -100,6 +101,17 @@ void PracticeRepaint() {
     DrawScoreSideList(PracticeGame);
 }
 
+bool PracticePlaying() {
+    return gameState.screenState == PracticeGame && PiecesLeft();
+}
+
+bool PracticeKey(const plat::KeyStroke& key) {
+    if (PiecesLeft()) {
+        return BoardCursorKey(key, PracticeClick, PracticePlaying);
+    }
+    return PlayAgainKey(key, PracticeClick);
+}
+
 void PracticeHover(plat::Point p) {
     if (!PiecesLeft()) {
         HoverPlayAgainPrompt(p);
@@ -115,4 +127,5 @@ const ScreenRecord practiceGameScreen{
     .escape = PracticeEscape,
     .repaint = PracticeRepaint,
     .hover = PracticeHover,
+    .key = PracticeKey,
 };
