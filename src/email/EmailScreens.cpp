@@ -129,8 +129,7 @@ void MoveSentRepaint() {
 // A click before the replay has begun only shows the cursor again.
 bool TurnPlaying() {
     const auto& s = gameState;
-    return s.screenState == EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 &&
-           PiecesLeft();
+    return s.screenState == EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 && PiecesLeft();
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,

@@ -155,7 +155,8 @@ void HeadlessPlatform::PressKey(const KeyStroke& key) {
             handler_->OnChar(' ');
             break;
         case Key::Letter:
-            handler_->OnChar(static_cast<unsigned>(key.shift ? key.letter - 'a' + 'A' : key.letter));
+            handler_->OnChar(
+                static_cast<unsigned>(key.shift ? key.letter - 'a' + 'A' : key.letter));
             break;
         default:
             break;

@@ -22,8 +22,9 @@ std::optional<KeyStroke> KeyFromName(std::string_view name) {
         Key key;
     };
     static constexpr Named kNames[] = {
-        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down}, {"Tab", Key::Tab},          {"Enter", Key::Enter},
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
+        {"Tab", Key::Tab},        {"Enter", Key::Enter},
         {" ", Key::Space},        {"Backspace", Key::Backspace},
     };
     for (const Named& n : kNames) {

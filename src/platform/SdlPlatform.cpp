@@ -54,9 +54,9 @@ std::optional<KeyStroke> PlayKey(SDL_Keycode sym, bool shift) {
         Key key;
     };
     static constexpr Named kKeys[] = {
-        {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right},       {SDLK_UP, Key::Up},
-        {SDLK_DOWN, Key::Down},       {SDLK_TAB, Key::Tab},           {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter},  {SDLK_SPACE, Key::Space},       {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},      {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_BACKSPACE, Key::Backspace},
     };
     for (const Named& k : kKeys) {
         if (k.sym == sym)

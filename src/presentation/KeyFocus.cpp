@@ -129,8 +129,7 @@ bool KeyTextButtons(std::span<const TextButton> buttons, int& hot, const plat::K
         }
     }
     std::stable_sort(order.begin(), order.end(), [](const TextButton* a, const TextButton* b) {
-        return a->rect.top != b->rect.top ? a->rect.top < b->rect.top
-                                          : a->rect.left < b->rect.left;
+        return a->rect.top != b->rect.top ? a->rect.top < b->rect.top : a->rect.left < b->rect.left;
     });
     const auto lit = std::find_if(order.begin(), order.end(),
                                   [&](const TextButton* b) { return b->number == hot; });
@@ -149,8 +148,8 @@ bool KeyTextButtons(std::span<const TextButton> buttons, int& hot, const plat::K
     return false;
 }
 
-bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton> buttons,
-                   int& hot, const plat::KeyStroke& key, void (*click)(plat::Point),
+bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton> buttons, int& hot,
+                   const plat::KeyStroke& key, void (*click)(plat::Point),
                    bool (*shown)(int number)) {
     std::vector<const FocusItem*> order;
     for (const FocusItem& item : items) {
@@ -159,8 +158,7 @@ bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton>
         }
     }
     std::stable_sort(order.begin(), order.end(), [](const FocusItem* a, const FocusItem* b) {
-        return a->rect.top != b->rect.top ? a->rect.top < b->rect.top
-                                          : a->rect.left < b->rect.left;
+        return a->rect.top != b->rect.top ? a->rect.top < b->rect.top : a->rect.left < b->rect.left;
     });
     const auto reached = std::find_if(order.begin(), order.end(), [&](const FocusItem* item) {
         return item->button != 0 ? item->button == hot

@@ -47,8 +47,8 @@ struct FocusItem {
 
 // The arrow keys and Tab move through the items in reading order (the text
 // buttons `shown` refuses are passed over); Enter clicks the reached one.
-bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton> buttons,
-                   int& hot, const plat::KeyStroke& key, void (*click)(plat::Point),
+bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton> buttons, int& hot,
+                   const plat::KeyStroke& key, void (*click)(plat::Point),
                    bool (*shown)(int number) = nullptr);
 
 // The board's cell cursor. `playing` says whether the board takes moves now;

@@ -7,9 +7,9 @@
 
 #include "board/Board.h"
 #include "mail/Mail.h"
-#include "presentation/KeyFocus.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"

@@ -147,8 +147,7 @@ TEST_F(KeyboardTest, TheFrameShowsOnEveryColourAndLeavesNoTrace) {
             const std::vector<uint32_t> shot = Pixels();
             const std::vector<uint32_t> ring = Ring(shot, column, row);
             EXPECT_EQ(ring, std::vector<uint32_t>(ring.size(), kFrameYellow))
-                << "cell " << column << "," << row << " holding "
-                << gameState.board[column][row];
+                << "cell " << column << "," << row << " holding " << gameState.board[column][row];
             EXPECT_NE(Ring(before, column, row), ring);
             // The piece itself is untouched.
             EXPECT_EQ(Area(shot, CellSquare(column, row)), Area(before, CellSquare(column, row)));
@@ -208,9 +207,9 @@ TEST_F(KeyboardTest, AGameThatEndsWithATopScoreTakesTheNameByKeys) {
 
 TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
     Start();
-    const int expected[] = {kMenuCredits,     kMenuLevel,    kMenuQuit,
-                            kMenuVersus,      kMenuOptions,  kMenuSplitScreen,
-                            kMenuPractice,    kMenuEmail,    kMenuTopScores};
+    const int expected[] = {kMenuCredits,  kMenuLevel,   kMenuQuit,
+                            kMenuVersus,   kMenuOptions, kMenuSplitScreen,
+                            kMenuPractice, kMenuEmail,   kMenuTopScores};
     for (const int item : expected) {
         Press("ArrowDown");
         EXPECT_EQ(gameState.hotItem, item);

@@ -136,7 +136,6 @@ TEST_F(HeadlessPlatformTest, RecordersKeepABoundedHistory) {
     EXPECT_EQ(platform.TotalWaitMs(), 0);
 }
 
-
 TEST_F(HeadlessPlatformTest, APressedKeyGoesOnAsTextOrCommandOnlyWhenLeft) {
     struct Case {
         const char* name;
@@ -144,9 +143,9 @@ TEST_F(HeadlessPlatformTest, APressedKeyGoesOnAsTextOrCommandOnlyWhenLeft) {
         std::vector<int> commands;
     };
     const Case cases[] = {
-        {"ArrowLeft", {}, {}},  {"Shift+Tab", {}, {}},     {"Enter", {}, {kCmdEnter}},
-        {" ", {' '}, {}},       {"Backspace", {8}, {}},    {"y", {'y'}, {}},
-        {"N", {'N'}, {}},       {"Shift+s", {'S'}, {}},
+        {"ArrowLeft", {}, {}}, {"Shift+Tab", {}, {}},  {"Enter", {}, {kCmdEnter}},
+        {" ", {' '}, {}},      {"Backspace", {8}, {}}, {"y", {'y'}, {}},
+        {"N", {'N'}, {}},      {"Shift+s", {'S'}, {}},
     };
     for (const Case& c : cases) {
         for (const bool used : {false, true}) {

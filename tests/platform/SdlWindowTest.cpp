@@ -404,7 +404,8 @@ TEST_F(SdlWindowTest, PlayKeysReachOnKeyBeforeTheirTextOrCommand) {
     // Ctrl or Alt with a letter is no play key.
     recorder_.keys.clear();
     Xdotool("key ctrl+b alt+y F1");
-    ASSERT_TRUE(PumpUntil([&] { return !recorder_.log.empty() && recorder_.log.back() == "Command 40001"; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !recorder_.log.empty() && recorder_.log.back() == "Command 40001"; }));
     EXPECT_TRUE(recorder_.keys.empty());
 }
 
