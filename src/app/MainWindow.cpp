@@ -15,6 +15,7 @@
 #include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
 #include "screens/Options.h"
@@ -41,12 +42,12 @@ plat::Platform& Platform() {
 
 // The menu-state group: every screen but the four game screens. Its clicks
 // and pointer moves keep the demo's idle timer in step.
-bool InMenuStateGroup(int state) {
+bool InMenuStateGroup(ScreenState state) {
     switch (state) {
-        case LevelGame:
-        case VersusGame:
-        case PracticeGame:
-        case EmailTurn:
+        case ScreenState::LevelGame:
+        case ScreenState::VersusGame:
+        case ScreenState::PracticeGame:
+        case ScreenState::EmailTurn:
             return false;
         default:
             return true;
@@ -72,14 +73,14 @@ bool MainMenuKey(const plat::KeyStroke& key) {
     });
 }
 
-bool InGameState(int state) {
+bool InGameState(ScreenState state) {
     return !InMenuStateGroup(state);
 }
 
 }  // namespace
 
 const ScreenRecord mainMenuScreen{
-    .state = MainMenu,
+    .state = ScreenState::MainMenu,
     .click = MainMenuClick,
     .repaint = RepaintMainMenu,
     .hover = HoverMainMenu,
@@ -120,7 +121,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == MainMenu)
+    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -146,9 +147,9 @@ void CMainWindow::OnEraseBkgnd() {
     ForgetKeyFrame();
     if (gameState.titlePending == 1)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != EmailOpened) {
+    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
-        gameState.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         gameState.menuOnFirstPaint = 0;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
@@ -200,7 +201,7 @@ void CMainWindow::OnRButtonDblClk(plat::Point) {
 
 void CMainWindow::OnLButtonUp(plat::Point p) {
     HideKeyFrame();
-    const int state = gameState.screenState;
+    const ScreenState state = gameState.screenState;
     if (const ScreenRecord* screen = CurrentScreen(); screen && screen->click)
         screen->click(p);
     AfterMenuInput(state, menuRegions[kMenuQuit].Contains(p));
@@ -210,7 +211,7 @@ bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     // Typed text wins over every key of play.
     if (gameState.textEntryActive == 1)
         return false;
-    const int state = gameState.screenState;
+    const ScreenState state = gameState.screenState;
     const ScreenRecord* screen = CurrentScreen();
     if (!screen)
         return false;
@@ -227,12 +228,12 @@ bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     return used;
 }
 
-void CMainWindow::AfterMenuInput(int state, bool onQuit) {
+void CMainWindow::AfterMenuInput(ScreenState state, bool onQuit) {
     if (!InMenuStateGroup(state))
         return;
     // After a click or a key in a menu-type screen: those on the main menu
     // keep the demo waiting, and leaving a screen stops the wait.
-    if (gameState.screenState == MainMenu) {
+    if (gameState.screenState == ScreenState::MainMenu) {
         if (!onQuit) {
             Platform().KillTimer(IdleTimer);
             if (gameState.demoEnabled == 1)
@@ -250,8 +251,7 @@ void CMainWindow::MenuClick(plat::Point p) {
 void CMainWindow::OpenMenuItem(int item) {
     switch (item) {
         case kMenuLevel:
-            gameState.screenState = LevelGame;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
             gameState.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
@@ -259,41 +259,33 @@ void CMainWindow::OpenMenuItem(int item) {
             DrawGoalsButton();
             break;
         case kMenuVersus:
-            gameState.screenState = VersusSetup;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::VersusSetup, kClearMenuHover);
             ClearScreen();
             OpenPlayerSetup();
             break;
         case kMenuSplitScreen:
-            gameState.screenState = SplitScreenNotice;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::SplitScreenNotice, kClearMenuHover);
             ShowSplitScreenNotice();
             break;
         case kMenuPractice:
-            gameState.screenState = PracticeGame;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::PracticeGame, kClearMenuHover);
             EnterPracticeMode();
             break;
         case kMenuOptions:
-            gameState.screenState = Options;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::Options, kClearMenuHover);
             ShowOptions();
             break;
         case kMenuEmail:
-            gameState.screenState = EmailSetup;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::EmailSetup, kClearMenuHover);
             OpenEmailSetup();
             break;
         case kMenuTopScores:
-            gameState.screenState = TopScores;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::TopScores, kClearMenuHover);
             gameState.scoresSent = 0;
             ShowTopScores();
             break;
         case kMenuCredits:
-            gameState.screenState = Credits;
-            gameState.hotItem = 0;
-            Platform().KillTimer(IdleTimer);
+            ChangeScreen(ScreenState::Credits, kClearMenuHover | kStopIdleTimer);
             RunCredits();
             break;
         case kMenuQuit:
@@ -320,7 +312,7 @@ void CMainWindow::OnTimer(int id) {
             }
             break;
         case DemoStepTimer:
-            if (gameState.screenState == Demo)
+            if (gameState.screenState == ScreenState::Demo)
                 DemoStep();
             break;
         case DemoEndTimer:
@@ -351,7 +343,7 @@ void CMainWindow::OnCommand(int id) {
             Minimize();
             break;
         case plat::kCmdAnimationSpeed:
-            if (gameState.screenState == Options)
+            if (gameState.screenState == ScreenState::Options)
                 ToggleSpeed();
             break;
         case plat::kCmdClearScores:
@@ -370,7 +362,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft()) {
                 RedealPractice();
             }
             break;

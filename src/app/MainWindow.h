@@ -43,7 +43,7 @@ class CMainWindow : public plat::WindowHandler {
     void OnEnter();
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
-    void AfterMenuInput(int stateBefore, bool onQuit);
+    void AfterMenuInput(ScreenState stateBefore, bool onQuit);
 };
 
 // The main menu: its clicks go to the window's MenuClick.

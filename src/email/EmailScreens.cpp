@@ -14,6 +14,7 @@
 #include "presentation/GameButtons.h"
 #include "presentation/KeyFocus.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -70,7 +71,7 @@ void SetupEscape() {
     s.textEntryActive = 0;
     s.addressField = 0;
     s.textEntryPurpose = NoTextEntry;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
@@ -85,12 +86,7 @@ void SetupRepaint() {
 
 // Escape abandons the turn; nothing is sent.
 void LeaveEmailGame() {
-    auto& s = gameState;
-    s.screenState = MainMenu;
-    SetCurrentCursor(plat::kArrowCursor);
-    ReassertCursor();
-    s.hotItem = 0;
-    s.demoTick = 0;
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kShowCursor | kClearDemoTick);
     DrawMainMenu();
 }
 
@@ -129,7 +125,8 @@ void MoveSentRepaint() {
 // A click before the replay has begun only shows the cursor again.
 bool TurnPlaying() {
     const auto& s = gameState;
-    return s.screenState == EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 && PiecesLeft();
+    return s.screenState == ScreenState::EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 &&
+           PiecesLeft();
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,
@@ -167,7 +164,7 @@ void OpenedClick(plat::Point) {
 // Escape keeps the mail address as the player's name.
 void NameEntryEscape() {
     BeginLocalEmailTurn(kNoClosingPanel);
-    gameState.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
 }
 
 void NameEntryEnter() {
@@ -186,7 +183,7 @@ void NameEntryRepaint() {
 }
 
 const ScreenRecord kSetup{
-    .state = EmailSetup,
+    .state = ScreenState::EmailSetup,
     .click = EmailSetupClick,
     .escape = SetupEscape,
     .repaint = SetupRepaint,
@@ -198,14 +195,14 @@ const ScreenRecord kSetup{
 };
 
 const ScreenRecord kOpened{
-    .state = EmailOpened,
+    .state = ScreenState::EmailOpened,
     .click = OpenedClick,
     .escape = LeaveEmailGame,
     .repaint = EmailOpenedRepaint,
 };
 
 const ScreenRecord kTurn{
-    .state = EmailTurn,
+    .state = ScreenState::EmailTurn,
     .click = EmailTurnClick,
     .escape = LeaveEmailGame,
     .repaint = TurnRepaint,
@@ -214,13 +211,13 @@ const ScreenRecord kTurn{
 };
 
 const ScreenRecord kMoveSent{
-    .state = EmailMoveSent,
+    .state = ScreenState::EmailMoveSent,
     .escape = LeaveEmailGame,
     .repaint = MoveSentRepaint,
 };
 
 const ScreenRecord kNameEntry{
-    .state = EmailNameEntry,
+    .state = ScreenState::EmailNameEntry,
     .escape = NameEntryEscape,
     .repaint = NameEntryRepaint,
     .purposes = {EmailPlayerName},

@@ -14,6 +14,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
@@ -253,7 +254,7 @@ void SeatEmailPlayers() {
 
 void EndSetupAtMenu() {
     auto& s = gameState;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     s.textEntryActive = 0;
     s.textEntryPurpose = NoTextEntry;
     s.addressField = 0;
@@ -291,8 +292,6 @@ std::span<const plat::Rect> EmailSetupDigitRects() {
 
 void OpenEmailSetup() {
     auto& s = gameState;
-    s.screenState = EmailSetup;
-    s.hotItem = 0;
     s.setupHot = 0;
     ResetEmailGame();
     ClearScreen();
@@ -430,7 +429,6 @@ void CreateEmailGame() {
             "your next move.",
             kEmailCaption);
         EndSetupAtMenu();
-        s.hotItem = 0;
         DrawMainMenu();
     }
 }

@@ -184,7 +184,7 @@ bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton>
     // The click runs on the screen without the frame, which comes back
     // around the item when the screen stays.
     const FocusItem item = *order[current];
-    const int state = gameState.screenState;
+    const ScreenState state = gameState.screenState;
     HideKeyFrame();
     click(Centre(item.rect));
     if (item.button == 0 && gameState.screenState == state) {

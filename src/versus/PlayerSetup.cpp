@@ -12,6 +12,7 @@
 #include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -323,13 +324,12 @@ void DrawPlayerSetup(int entering) {
 namespace {
 
 void PlayerSetupClick(plat::Point p) {
-    auto& s = gameState;
     if (kStart.rect.Contains(p)) {
         SaveSettings();
-        s.screenState = VersusGame;
+        ChangeScreen(ScreenState::VersusGame);
         StartVersusGame();
     } else if (kMenu.rect.Contains(p)) {
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     } else if (Square(kSeats[1].human).Contains(p)) {
         MakeHuman(1);
@@ -371,8 +371,7 @@ bool PlayerSetupKey(const plat::KeyStroke& key) {
 }
 
 void PlayerSetupEscape() {
-    gameState.screenState = MainMenu;
-    gameState.hotItem = 0;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
@@ -385,7 +384,7 @@ void PlayerSetupRepaint() {
 }  // namespace
 
 const ScreenRecord versusSetupScreen{
-    .state = VersusSetup,
+    .state = ScreenState::VersusSetup,
     .click = PlayerSetupClick,
     .escape = PlayerSetupEscape,
     .repaint = PlayerSetupRepaint,

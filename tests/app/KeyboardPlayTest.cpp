@@ -27,7 +27,7 @@ class KeyboardTest : public ModeTest {
   protected:
     // From the main menu, by keys only, to the screen of a menu item.
     void OpenByKeys(int item) {
-        ASSERT_EQ(gameState.screenState, MainMenu);
+        ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
         for (int i = 0; i < kMenuItemCount && gameState.hotItem != item; ++i) {
             Press("Tab");
         }
@@ -37,7 +37,7 @@ class KeyboardTest : public ModeTest {
     void StartPractice() {
         Start();
         OpenByKeys(kMenuPractice);
-        ASSERT_EQ(gameState.screenState, PracticeGame);
+        ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
     }
     // Presses a key `times` times.
     void PressTimes(std::string_view key, int times) {
@@ -165,7 +165,7 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
         practiceList[r] = TopScoreEntry{"Ann", 0, 1000000};
     }
     OpenByKeys(kMenuPractice);
-    ASSERT_EQ(gameState.screenState, PracticeGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
     // The bottom-left cell holds a piece while any is left.
     int moves = 0;
     while (PiecesLeft() && moves < 100) {
@@ -173,7 +173,7 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
         ++moves;
     }
     ASSERT_FALSE(PiecesLeft()) << "after " << moves << " moves";
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(KeyFrameShown()) << "the frame must not stay on the play-again prompt";
     // The prompt: the arrows light Yes and No, Enter takes the lit one.
     Press("ArrowRight");
@@ -189,7 +189,7 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
         Press({" ", " "});
     }
     Press("n");
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(KeyboardTest, AGameThatEndsWithATopScoreTakesTheNameByKeys) {
@@ -198,7 +198,7 @@ TEST_F(KeyboardTest, AGameThatEndsWithATopScoreTakesTheNameByKeys) {
     ResetMoveCounters();
     Press({"ArrowUp", " ", " ", " ", " "});
     ASSERT_FALSE(PiecesLeft());
-    ASSERT_EQ(gameState.screenState, ScoreNameEntry);
+    ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     // Typed text wins over Space and the letters of play.
     Press({"B", "o", " ", "y", "Enter"});
     EXPECT_EQ(gameState.lastName, "Bo y");
@@ -222,25 +222,25 @@ TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
     EXPECT_EQ(gameState.hotItem, kMenuEmail);
     // A screen of text buttons: Options, then its shortcut keys and back.
     Press({"ArrowUp", "ArrowUp", "ArrowUp", "Enter"});
-    ASSERT_EQ(gameState.screenState, Options);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
     Press("Tab");
     EXPECT_EQ(gameState.optionsHot, 2) << "View Shortcut Keys comes first";
     Press("Enter");
-    ASSERT_EQ(gameState.screenState, ShortcutKeys);
+    ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     Press({"Tab", "Enter"});
-    ASSERT_EQ(gameState.screenState, Options);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
     Press({"Tab", "Tab", "Enter"});
-    ASSERT_EQ(gameState.screenState, MainMenu);
+    ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     // The top scores' picture buttons, down to Main Menu.
     OpenByKeys(kMenuTopScores);
-    ASSERT_EQ(gameState.screenState, TopScores);
+    ASSERT_EQ(gameState.screenState, ScreenState::TopScores);
     Press({"ArrowUp", "Enter"});
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     // Escape keeps its meaning.
     OpenByKeys(kMenuSplitScreen);
-    ASSERT_EQ(gameState.screenState, SplitScreenNotice);
+    ASSERT_EQ(gameState.screenState, ScreenState::SplitScreenNotice);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(KeyboardTest, MenuKeysKeepTheDemoWaitingAndLeavingStopsIt) {
@@ -249,7 +249,7 @@ TEST_F(KeyboardTest, MenuKeysKeepTheDemoWaitingAndLeavingStopsIt) {
     platform->AdvanceTime(20000);
     Press("ArrowDown");
     platform->AdvanceTime(20000);
-    EXPECT_EQ(gameState.screenState, MainMenu) << "a key is activity on the menu";
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu) << "a key is activity on the menu";
     OpenByKeys(kMenuOptions);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));
 }
@@ -257,7 +257,7 @@ TEST_F(KeyboardTest, MenuKeysKeepTheDemoWaitingAndLeavingStopsIt) {
 TEST_F(KeyboardTest, ThePlayerTypesAreChosenByKeysAndTheGameStarts) {
     Start();
     OpenByKeys(kMenuVersus);
-    ASSERT_EQ(gameState.screenState, VersusSetup);
+    ASSERT_EQ(gameState.screenState, ScreenState::VersusSetup);
     // Reading order: seat 1 human, computer, seat 3 human, computer, out,
     // then the same for seats 2 and 4, Start Game, Main Menu.
     Press("ArrowRight");  // seat 1 human
@@ -275,7 +275,7 @@ TEST_F(KeyboardTest, ThePlayerTypesAreChosenByKeysAndTheGameStarts) {
     EXPECT_FALSE(KeyFrameShown());
     EXPECT_EQ(gameState.playerSetupHot, 1);
     Press("Enter");
-    EXPECT_EQ(gameState.screenState, VersusGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_EQ(gameState.playerCount, 2);
     EXPECT_EQ(gameState.playerType[1], 0);
 }
@@ -288,7 +288,7 @@ TEST_F(KeyboardTest, AHumanSeatMovesByKeysAndTheComputerAnswers) {
     gameState.playerType[2] = 1;
     gameState.playerType[3] = gameState.playerType[4] = -1;
     Press({"Shift+Tab", "Shift+Tab", "Enter"});
-    ASSERT_EQ(gameState.screenState, VersusGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::VersusGame);
     int moves = 0;
     while (gameState.versusOver == 0 && PiecesLeft() && moves < 100) {
         ASSERT_EQ(gameState.currentPlayer, 1) << "the computer answers within the move";
@@ -297,13 +297,13 @@ TEST_F(KeyboardTest, AHumanSeatMovesByKeysAndTheComputerAnswers) {
     }
     EXPECT_TRUE(gameState.versusOver == 1 || !PiecesLeft());
     Press("n");
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(KeyboardTest, ALevelIsPlayedByKeys) {
     Start();
     OpenByKeys(kMenuLevel);
-    ASSERT_EQ(gameState.screenState, LevelGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
     const int pieces = [] {
         int n = 0;
         for (int c = 1; c <= 10; ++c)

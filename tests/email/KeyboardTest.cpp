@@ -25,19 +25,19 @@ class EmailKeysTest : public EmailTest {
     void OpenTurn(const EmailGameRecord& game) {
         StartWith(SaveGame(game));
         Paint();
-        if (gameState.screenState == EmailNameEntry) {
+        if (gameState.screenState == ScreenState::EmailNameEntry) {
             Type("Ann");
             Press("Enter");
             Paint();
         }
-        ASSERT_EQ(gameState.screenState, EmailTurn);
+        ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
     }
 };
 
 TEST_F(EmailKeysTest, TheSetUpScreenIsFilledInAndStartedByKeys) {
     Start();
     OpenByKeys(kMenuEmail);
-    ASSERT_EQ(gameState.screenState, EmailSetup);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailSetup);
     // Reading order: the human digits, the computer digits, the address
     // labels that apply, Start Game, Exit.
     Press("Tab");
@@ -69,7 +69,7 @@ TEST_F(EmailKeysTest, TheSetUpScreenIsFilledInAndStartedByKeys) {
 
     ASSERT_EQ(mails->sent.size(), 2u);
     EXPECT_EQ(gameState.playerCount, 3);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(EmailKeysTest, ATurnIsSelectedAndSentByKeys) {
@@ -89,7 +89,7 @@ TEST_F(EmailKeysTest, ATurnIsSelectedAndSentByKeys) {
         Press(send);
         ASSERT_EQ(mails->sent.size(), 1u) << send;
         EXPECT_EQ(Attached(mails->sent[0])->movesMade, 3) << send;
-        EXPECT_EQ(gameState.screenState, EmailMoveSent) << send;
+        EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent) << send;
     }
 }
 
