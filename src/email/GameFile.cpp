@@ -84,12 +84,22 @@ bool SameAddress(std::string_view a, std::string_view b) {
            });
 }
 
+// Whether the file is one of this home's own turns whose mail failed: it is
+// for the next player, and opening it sends it again.
+bool InUnsentFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    const std::filesystem::path parent =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).parent_path();
+    return !ec && !folder.empty() && parent == folder;
+}
+
 // A turn for another player than the configured sender is played only when
 // the player says so.
-bool PlayAnotherPlayersTurn(const EmailGameRecord& r) {
+bool PlayAnotherPlayersTurn(const std::string& path, const EmailGameRecord& r) {
     const std::string& from = mail::settings.from;
     const int seat = r.seatToMove;
-    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 ||
+    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 || InUnsentFolder(path) ||
         SameAddress(r.emailAddress[seat], from)) {
         return true;
     }
@@ -211,7 +221,8 @@ int ReadEmailGameAtStartup() {
     // A turn kept unsent here is mailed again, not played: it is for the
     // player it was mailed to.
     const bool unsent = IsUnsentTurnFile(path);
-    if (AlreadyPlayedHere(path, *record, unsent) || (!unsent && !PlayAnotherPlayersTurn(*record))) {
+    if (AlreadyPlayedHere(path, *record, unsent) ||
+        (!unsent && !PlayAnotherPlayersTurn(path, *record))) {
         return 0;
     }
     EnterEmailGame(*record);

@@ -111,6 +111,7 @@ class SdlPlatform : public Platform {
     // The window was asked to close while RunBusy waited: it has closed, and
     // what the game still shows on its way out returns at once.
     bool quitPending_ = false;
+    bool dropText_ = false;  // the next typed text belongs to a key the game used
     // The event a RunBusy worker wakes the waiting loop with.
     uint32_t busyWakeEvent_ = 0;
     // The running deadline of Sleep.
