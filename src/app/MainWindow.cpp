@@ -261,7 +261,7 @@ void CMainWindow::OnTimer(int id) {
             if (gameState.demoEnabled == 1) {
                 gameState.demoTick = 0;
                 gameState.demoLesson = gameState.demoLesson % 5 + 1;
-                ResetMoveCounters();
+                ResetMoveCounters(gameState.game);
                 gameState.boardNeedsFullDraw = 1;
                 StartDemoLesson(gameState.demoLesson);
             }
@@ -315,7 +315,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == PracticeGame && PiecesLeft(gameState.game)) {
                 RedealPractice();
             }
             break;

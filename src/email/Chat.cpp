@@ -67,8 +67,8 @@ void AskChatMessage() {
 
 void ShowChatFrom(int seat) {
     auto& s = gameState;
-    CountColours();
-    if (seat < 1 || seat > 4 || s.colourCount[seat] == 0 || seat == s.savedSeatToMove ||
+    CountColours(gameState.game);
+    if (seat < 1 || seat > 4 || s.game.colourCount[seat] == 0 || seat == s.savedSeatToMove ||
         s.chatText[seat] == "NONE" || s.chatText[seat].empty()) {
         return;
     }

@@ -4,9 +4,9 @@
 #include "email/EmailScreens.h"
 
 #include "board/Board.h"
-#include "board/BoardView.h"
 #include "email/EmailPlay.h"
 #include "platform/Platform.h"
+#include "play/BoardView.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
@@ -79,7 +79,7 @@ void LeaveEmailGame() {
 }
 
 void TurnRepaint() {
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         RepaintMainMenu();
     } else {
         ClearScreen();
@@ -99,7 +99,7 @@ void TurnHover(plat::Point p) {
             s.sendButtonHot = 1;
         }
     }
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();

@@ -10,6 +10,7 @@
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
 #include "mail/Mail.h"
+#include "play/LiveGame.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -399,8 +400,8 @@ void CreateEmailGame() {
     if (SendNewGameMail() == 0) {
         return;
     }
-    DealRandomBoard();
-    ResetMoveCounters();
+    DealRandomBoard(gameState.game);
+    ResetMoveCounters(gameState.game);
     SaveEmailStartBoard();
     if (SeatIsComputer(1)) {
         PlayComputerMoveSilently(1, s.playerType[1]);

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/BoardView.h"
-#include "board/Move.h"
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "mail/Mail.h"
+#include "play/BoardView.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -53,11 +55,11 @@ void ShowSeatCursor(int seat) {
 
 // Drops a selected group: it turns back to its colour.
 void DropSelectedGroup() {
-    const int selected = SelectedValue();
+    const int selected = SelectedValue(gameState.game);
     if (selected != 0) {
         AnimateSelection(selected, -1);
     }
-    ClearSelection();
+    ClearSelection(gameState.game);
 }
 
 void ReturnToMenu() {
@@ -79,12 +81,12 @@ void GameOver() {
 // turn is back with him or the game is over.
 void PlayOutWithComputers() {
     auto& s = gameState;
-    CountColours();
+    CountColours(gameState.game);
     DrawBoard();
     bool over = false;
     do {
         s.lastMoverSeat = s.emailSeatToMove;
-        s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
+        s.emailSeatToMove = NextSeatInPlay(s.lastMoverSeat);
         if (s.emailSeatToMove == -1) {
             over = true;
         } else if (SeatIsComputer(s.emailSeatToMove)) {
@@ -116,7 +118,7 @@ void HandOver() {
     int sent = 0;
     do {
         s.lastMoverSeat = s.emailSeatToMove;
-        s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
+        s.emailSeatToMove = NextSeatInPlay(s.lastMoverSeat);
         const int seat = s.emailSeatToMove;
         if (seat == -1) {
             over = true;
@@ -219,12 +221,12 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         ++count;
         s.menuOnFirstPaint = 0;
         s.textEntryActive = 0;
-        seat = NextPlayerInPlay(seat);
+        seat = NextSeatInPlay(seat);
     } while (seat != start && seat != -1 && count < s.playerCount);
 
-    CountColours();
-    if (IsSeat(s.emailSeatToMove) && s.colourCount[s.emailSeatToMove] == 0) {
-        s.emailSeatToMove = NextPlayerInPlay(s.emailSeatToMove);
+    CountColours(gameState.game);
+    if (IsSeat(s.emailSeatToMove) && s.game.colourCount[s.emailSeatToMove] == 0) {
+        s.emailSeatToMove = NextSeatInPlay(s.emailSeatToMove);
         s.savedSeatToMove = s.emailSeatToMove;
     }
     if (IsSeat(s.emailSeatToMove)) {
@@ -243,8 +245,8 @@ void ReplayOneMove(int seat) {
     auto& s = gameState;
     const int i = s.replayPosition;
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    CountColours();
-    if (seat >= 1 && seat <= s.playerCount && seat <= 4 && s.colourCount[seat] > 0 &&
+    CountColours(gameState.game);
+    if (seat >= 1 && seat <= s.playerCount && seat <= 4 && s.game.colourCount[seat] > 0 &&
         s.lastMoveIndex[seat] >= i && i >= 0 && i < 100 && s.moveColumn[i] != 0 &&
         s.moveRow[i] != 0) {
         const int column = s.moveColumn[i];
@@ -252,23 +254,23 @@ void ReplayOneMove(int seat) {
         s.replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
-        const int value = s.board[column][row];
+        const int value = s.game.board[column][row];
         if (value >= 1 && value <= 4) {
-            s.selectionSize = MarkGroup(column, row);
-            s.selectionColumns = ColumnsEmptiedBySelection();
-            const bool own = s.board[column][row] == seat + 4;
-            const int points = ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
-            if (s.selectionSize > 1) {
+            s.game.selectionSize = MarkGroup(gameState.game, column, row);
+            s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
+            const bool own = s.game.board[column][row] == seat + 4;
+            const int points =
+                ReplayedMovePoints(s.game.selectionSize, s.game.selectionColumns, own);
+            if (s.game.selectionSize > 1) {
                 AnimateSelection(value + 4, 1);
             }
-            s.displayScore += points;
+            s.game.displayScore += points;
             s.playerScore[seat] += points;
-            s.lastMoveColour = value;
+            s.game.lastMoveColour = value;
             PlayComboSound(ScoreMode::Email, seat);
             AnimateRemoval(value + 4);
-            RemoveAndSettle(value + 4);
-            s.lastColumn = CloseEmptyColumns(s.lastColumn);
-            ClearSelection();
+            s.game.displayScore += ApplyMove(s.game, {column, row}).bonus;
+            ClearSelection(gameState.game);
             DrawBoard();
             DrawScorePanel(PanelEmailReplay);
         }
@@ -283,7 +285,7 @@ void EmailTurnClick(plat::Point p) {
         ReassertCursor();
         return;
     }
-    if (!PiecesLeft() || s.emailGameOver == 1) {
+    if (!PiecesLeft(gameState.game) || s.emailGameOver == 1) {
         s.emailGameOver = 1;
         SendGameSummaryMail();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
@@ -295,15 +297,15 @@ void EmailTurnClick(plat::Point p) {
     int value;
     if (onSend) {
         s.selectionActive = 1;
-        value = SelectedValue();
+        value = SelectedValue(gameState.game);
     } else {
         value = CellAtPoint(p.x, p.y);
-        s.clickRow = RowAtY(p.y);
-        s.clickColumn = ColumnAtX(p.x);
+        s.game.clickRow = RowAtY(p.y);
+        s.game.clickColumn = ColumnAtX(p.x);
     }
     if (value == 0) {
-        s.selectionSize = 0;
-        s.selectionColumns = 0;
+        s.game.selectionSize = 0;
+        s.game.selectionColumns = 0;
         DropSelectedGroup();
         if (s.selectionActive == 1) {
             DrawSendButton(0);
@@ -314,9 +316,9 @@ void EmailTurnClick(plat::Point p) {
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
-        s.lastMoveColour = value;
-        s.selectionSize = MarkGroup(s.clickColumn, s.clickRow);
-        s.selectionColumns = ColumnsEmptiedBySelection();
+        s.game.lastMoveColour = value;
+        s.game.selectionSize = MarkGroup(gameState.game, s.game.clickColumn, s.game.clickRow);
+        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
         AnimateSelection(value + 4, 1);
         if (s.selectionActive == 0) {
             DrawSendButton(1);
@@ -326,12 +328,12 @@ void EmailTurnClick(plat::Point p) {
         DrawScorePanel(PanelEmailTurn);
         ReassertCursor();
     } else if (onSend) {
-        ConfirmEmailMove(value);
+        ConfirmEmailMove();
     }
     // A second click on the selected group does nothing: only Send confirms.
 }
 
-void ConfirmEmailMove(int selectedValue) {
+void ConfirmEmailMove() {
     auto& s = gameState;
     const int p = s.emailSeatToMove;
     if (!IsSeat(p)) {
@@ -344,34 +346,30 @@ void ConfirmEmailMove(int selectedValue) {
     }
     const int index = s.emailMovesMade;
     if (index >= 0 && index < 100) {
-        s.moveColumn[index] = s.clickColumn;
-        s.moveRow[index] = s.clickRow;
+        s.moveColumn[index] = s.game.clickColumn;
+        s.moveRow[index] = s.game.clickRow;
         s.moveSeat[index] = p;
         s.lastMoveIndex[p] = index;
         s.emailMovesMade = index + 1;
     }
     s.savedMovesMade = s.emailMovesMade;
-    s.savedSeatToMove = NextPlayerInPlay(p);
+    s.savedSeatToMove = NextSeatInPlay(p);
     s.moverSeat = p;
 
-    ScoreRemoval(ScoreMode::Email, c);
-    PlayComboSound(ScoreMode::Email, c);
-    AnimateRemoval(selectedValue);
-    RemoveAndSettle(selectedValue);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    TakeSelectedGroup(ScoreMode::Email, c);
     DrawSendButton(0);
     s.sendButtonHot = 0;
     s.selectionActive = 0;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
-    if (!PiecesLeft() || s.emailSeatToMove == -1) {
+    if (!PiecesLeft(gameState.game) || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         SendGameSummaryMail();
         ReturnToMenu();
         return;
     }
-    if (CountHumansInPlay() == 1 && s.colourCount[p] > 0) {
+    if (CountHumansInPlay() == 1 && s.game.colourCount[p] > 0) {
         PlayOutWithComputers();
         return;
     }

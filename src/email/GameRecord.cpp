@@ -6,6 +6,7 @@
 #include "armour/Armour.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 
 // The game file format.
@@ -137,35 +138,19 @@ bool Fail(std::string* reason, const std::string& why) {
     return false;
 }
 
-// Keeps the whole game state while a received game is tried out on it.
-class GameStateScope {
-  public:
-    GameStateScope() : saved_(gameState) {}
-    ~GameStateScope() { gameState = saved_; }
-    GameStateScope(const GameStateScope&) = delete;
-    GameStateScope& operator=(const GameStateScope&) = delete;
-
-  private:
-    GameState saved_;
-};
-
-// Every recorded move, in order from the start board, must take a piece.
+// Every recorded move, in order from the start board, must take a piece. The moves are tried
+// out on a board of their own.
 bool ReplayTakesPieces(const EmailGameRecord& r, std::string* reason) {
-    GameStateScope scope;
-    auto& s = gameState;
-    std::memcpy(s.board, r.startBoard, sizeof s.board);
-    s.lastColumn = 10;
+    Board b;
+    std::memcpy(b.board, r.startBoard, sizeof b.board);
     for (int i = 0; i < r.movesMade; ++i) {
-        ClearSelection();
         const int column = r.moveColumn[i];
         const int row = r.moveRow[i];
-        const int value = s.board[column][row];
+        const int value = b.board[column][row];
         if (value < 1 || value > 4) {
             return Fail(reason, "move " + std::to_string(i) + " takes no piece");
         }
-        s.selectionSize = MarkGroup(column, row);
-        RemoveAndSettle(value + 4);
-        s.lastColumn = CloseEmptyColumns(s.lastColumn);
+        ApplyMove(b, {column, row});
     }
     return true;
 }
@@ -373,7 +358,7 @@ void EnterEmailGame(const EmailGameRecord& r) {
     s.savedMovesMade = r.movesMade;
     s.savedSeatToMove = r.seatToMove;
     std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
-    std::memcpy(s.board, r.startBoard, sizeof s.board);
+    std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
 
     s.playerCount = 0;
     s.humanCount = 0;
@@ -392,7 +377,7 @@ void EnterEmailGame(const EmailGameRecord& r) {
     }
     s.replayPosition = 0;
     s.replaySeat = 1;
-    s.lastColumn = 10;
+    s.game.lastColumn = 10;
     if (s.emailMovesMade >= s.playerCount) {
         ReplayMoves();
     }

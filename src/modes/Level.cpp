@@ -4,9 +4,10 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Presets.h"
 #include "platform/Platform.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -116,10 +117,10 @@ void EndLevel() {
         // gets the second half too.
         s.runScore += s.levelScore;
         s.levelScore *= 2;
-        s.displayScore = s.runScore;
+        s.game.displayScore = s.runScore;
         DrawScorePanel(PanelLevel);
     }
-    s.displayScore = s.runScore;
+    s.game.displayScore = s.runScore;
     const bool passed = GoalsMet() == 1;
     // A failed level's code is minus the number of goals missed.
     DrawLevelSummary(passed ? SummaryPassed : CountGoalsMet() - 5);
@@ -134,7 +135,7 @@ void EndLevel() {
         DrawGoalsButton();
         return;
     }
-    if (s.displayScore > levelList[kTopScoreRanks].score) {
+    if (s.game.displayScore > levelList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
         s.screenState = ScoreNameEntry;
         ShowScoreEntry(LevelScoreName);
@@ -173,14 +174,14 @@ LevelGoals GoalsForLevel(int level) {
 
 void StartLevel(int level) {
     auto& s = gameState;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
+    s.game.selectionSize = 0;
+    s.game.selectionColumns = 0;
     s.textEntryActive = 0;
     if (level == 1) {
         s.boardNeedsFullDraw = 1;
         s.runSingles = s.runBestCombo = s.runBestColumns = s.runMoves = s.runScore = 0;
-        s.displayScore = 0;
-        s.displaySingles = 0;
+        s.game.displayScore = 0;
+        s.game.displaySingles = 0;
     }
     const LevelGoals goals = GoalsForLevel(level);
     s.goalBiggestCombo = goals.biggestCombo;
@@ -191,11 +192,11 @@ void StartLevel(int level) {
     s.levelNumber = level;
     s.levelSingles = s.levelBestCombo = s.levelBestColumns = s.levelMoves = s.levelScore = 0;
     if (IsFixedLayout(level)) {
-        PlaceLevelLayout(level, s.screenState);
+        PlaceLevelLayout(s.game, level, s.screenState == LevelGame);
     } else {
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
     }
-    s.lastColumn = 10;
+    s.game.lastColumn = 10;
     ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelLevel);
@@ -204,7 +205,7 @@ void StartLevel(int level) {
 
 void LevelClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         if (checkButtonRect.Contains(p)) {
             s.returnHot = 0;
             DrawLevelSummary(SummaryGoalsView);
@@ -216,7 +217,7 @@ void LevelClick(plat::Point p) {
             return;
         }
         DrawGoalsButton();
-        if (!PiecesLeft()) {
+        if (!PiecesLeft(gameState.game)) {
             EndLevel();
         }
         return;
@@ -267,7 +268,7 @@ void ReturnFromLevelSummary() {
 // The level's screen as it stands, on a cleared screen.
 void DrawLevelScreen() {
     auto& s = gameState;
-    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.levelNumber);
     s.gameButtonHot = 0;
@@ -288,7 +289,7 @@ void LevelRepaint() {
 
 void LevelHover(plat::Point p) {
     auto& s = gameState;
-    if (checkButtonRect.Contains(p) && PiecesLeft()) {
+    if (checkButtonRect.Contains(p) && PiecesLeft(gameState.game)) {
         if (s.gameButtonHot != 1) {
             s.gameButtonHot = 1;
             DrawCheckButton(true);
@@ -297,7 +298,7 @@ void LevelHover(plat::Point p) {
         s.gameButtonHot = 0;
         DrawCheckButton(false);
     }
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();

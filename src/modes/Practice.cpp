@@ -1,7 +1,8 @@
 #include "modes/Practice.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
@@ -19,11 +20,11 @@ namespace {
 
 void EndPracticeGame() {
     auto& s = gameState;
-    if (s.displaySingles == 0) {
-        s.displayScore *= 2;
+    if (s.game.displaySingles == 0) {
+        s.game.displayScore *= 2;
         DrawScorePanel(PanelPractice);
     }
-    if (s.displayScore > practiceList[kTopScoreRanks].score) {
+    if (s.game.displayScore > practiceList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
         s.screenState = ScoreNameEntry;
         ShowScoreEntry(PracticeScoreName);
@@ -50,9 +51,9 @@ void EnterPracticeMode() {
 
 void StartPracticeGame() {
     auto& s = gameState;
-    DealRandomBoard();
+    DealRandomBoard(gameState.game);
     s.textEntryActive = 0;
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     ClearBoardArea();
     s.boardNeedsFullDraw = 1;
     DrawBoard();
@@ -60,8 +61,9 @@ void StartPracticeGame() {
 }
 
 void PracticeClick(plat::Point p) {
-    if (PiecesLeft()) {
-        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed && !PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
+        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed &&
+            !PiecesLeft(gameState.game)) {
             EndPracticeGame();
         }
         return;
@@ -79,7 +81,7 @@ void PracticeClick(plat::Point p) {
 }
 
 void RedealPractice() {
-    if (gameState.screenState != PracticeGame || !PiecesLeft()) {
+    if (gameState.screenState != PracticeGame || !PiecesLeft(gameState.game)) {
         return;
     }
     gameState.boardNeedsFullDraw = 1;
@@ -96,12 +98,12 @@ void PracticeEscape() {
 
 void PracticeRepaint() {
     ClearScreen();
-    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
     DrawScoreSideList(PracticeGame);
 }
 
 void PracticeHover(plat::Point p) {
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();

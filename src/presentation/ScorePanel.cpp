@@ -68,7 +68,7 @@ bool OwnerTest(int g, int p) {
     if (g != 0) {
         return false;
     }
-    return gameState.lastMoveColour == p;
+    return gameState.game.lastMoveColour == p;
 }
 
 bool IsComputer(int seat) {
@@ -78,7 +78,8 @@ bool IsComputer(int seat) {
 void StandingsRows() {
     const int rows = gameState.playerCount > 3 ? 4 : gameState.playerCount > 2 ? 3 : 2;
     for (int i = 1; i <= rows; ++i) {
-        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        const Colour colour =
+            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
         PanelLine(gameState.playerLabel[i] + std::to_string(gameState.playerScore[i]),
                   70 + 30 * (i - 1), colour, plat::BkMode::Opaque);
     }
@@ -86,19 +87,20 @@ void StandingsRows() {
 
 void SinglePlayerPanel() {
     EraseRows(9, 11);
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), 272, kSinglePlayerColour);
     }
-    PanelLine(" Current Combo: " + ComboText(gameState.selectionSize, false), 295,
+    PanelLine(" Current Combo: " + ComboText(gameState.game.selectionSize, false), 295,
               kSinglePlayerColour);
-    PanelLine(" Your Score: " + std::to_string(gameState.displayScore), 318, kSinglePlayerColour);
+    PanelLine(" Your Score: " + std::to_string(gameState.game.displayScore), 318,
+              kSinglePlayerColour);
 }
 
 void VersusPanel() {
     EraseRows(3, 8);
     EraseRows(9, 11);
-    CountColours();
+    CountColours(gameState.game);
     StandingsRows();
 
     const int p = gameState.currentPlayer;
@@ -106,14 +108,15 @@ void VersusPanel() {
         return;
     }
     const bool computer = IsComputer(p);
-    const int g = computer || !PiecesLeft() ? gameState.lastMoveColour : SelectedValue() - 4;
+    const int g = computer || !PiecesLeft(gameState.game) ? gameState.game.lastMoveColour
+                                                          : SelectedValue(gameState.game) - 4;
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), 272, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
-                  ComboText(gameState.selectionSize, OwnerTest(g, p)),
+                  ComboText(gameState.game.selectionSize, OwnerTest(g, p)),
               295, colour);
     PanelLine((computer ? " Last Player Score: " : " Current Player Score: ") +
                   std::to_string(gameState.playerScore[p]),
@@ -123,8 +126,8 @@ void VersusPanel() {
 void EmailPanel(int mode) {
     EraseRows(6, 8);
     EraseRows(9, 11);
-    CountColours();
-    const int g = gameState.lastMoveColour;
+    CountColours(gameState.game);
+    const int g = gameState.game.lastMoveColour;
 
     for (int i = 1; i <= 4; ++i) {
         const int s = gameState.seatColour[i];
@@ -132,7 +135,8 @@ void EmailPanel(int mode) {
             (i == 4 && !(gameState.playerCount > 3 && gameState.playerType[s] != -1))) {
             continue;
         }
-        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        const Colour colour =
+            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
         PanelLine(gameState.seatName[s] + ": " + std::to_string(gameState.playerScore[s]),
                   170 + 25 * (i - 1), colour);
     }
@@ -160,11 +164,11 @@ void EmailPanel(int mode) {
         }
     }
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
-    PanelLine(comboLabel + ComboText(gameState.selectionSize, OwnerTest(g, p)), 299, colour);
+    PanelLine(comboLabel + ComboText(gameState.game.selectionSize, OwnerTest(g, p)), 299, colour);
     PanelLine(scoreLabel + std::to_string(gameState.playerScore[p]), 320, colour);
 }
 
@@ -190,7 +194,7 @@ void DrawScorePanel(int mode) {
 }
 
 void DrawStandings() {
-    CountColours();
+    CountColours(gameState.game);
     EraseRows(3, 6);
     StandingsRows();
 }

@@ -283,11 +283,11 @@ void ClearScoresCommand() {
         case PracticeGame:
             ClearScreen();
             s.textEntryActive = 0;
-            DrawBoardOrPlayAgain(!PiecesLeft());
+            DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
             DrawScoreSideList(kPracticeScores);
             break;
         case LevelGame:
-            if (!PiecesLeft()) {
+            if (!PiecesLeft(gameState.game)) {
                 s.textEntryActive = 0;
                 ClearScreen();
                 ShowPlayAgainPrompt();

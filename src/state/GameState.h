@@ -2,8 +2,7 @@
 
 #include <string>
 
-// Columns and rows of the field; the board array adds an empty border around it.
-inline constexpr int kBoardSize = 10;
+#include "board/Board.h"
 
 // What the open text entry is for (textEntryPurpose).
 enum TextEntryPurpose : int {
@@ -18,23 +17,11 @@ enum TextEntryPurpose : int {
 // Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
 // the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
 struct GameState {
-    // ---- Board ----
-    int board[kBoardSize + 2][kBoardSize + 2] =
-        {};  // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
+    // ---- The live game: the board and its move counters ----
+    Board game;
     int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
         {};                      // the board an e-mail game started from
-    int lastColumn = 10;         // rightmost non-empty column
-    int colourCount[5] = {};     // [1..4] pieces per colour, [0] empty field cells
     int boardNeedsFullDraw = 0;  // 1 = draw every cell (deal animation) at the next paint
-
-    // ---- Move ----
-    int clickColumn = 0;
-    int clickRow = 0;
-    int selectionSize = 0;     // pieces in the selected group; 0 = nothing selected
-    int selectionColumns = 0;  // columns that removing the selected group would empty
-    int lastMoveColour = 0;    // colour (1..4) of the group last removed
-    int displayScore = 0;
-    int displaySingles = 0;
 
     // ---- Level Mode ----
     int levelNumber = 0;

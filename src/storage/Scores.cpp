@@ -173,10 +173,10 @@ void LoadTopScores(int kind) {
 
 void AddTopScore(int kind) {
     if (kind == kPracticeScores) {
-        if (practiceList[kTopScoreRanks].score >= gameState.displayScore)
+        if (practiceList[kTopScoreRanks].score >= gameState.game.displayScore)
             return;
         PlaceEntry(practiceList,
-                   {gameState.lastName.substr(0, kNameLength), 0, gameState.displayScore});
+                   {gameState.lastName.substr(0, kNameLength), 0, gameState.game.displayScore});
     } else if (kind == kLevelScores) {
         if (levelList[kTopScoreRanks].score >= gameState.runScore)
             return;

@@ -1,10 +1,10 @@
 #include "versus/Demo.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Presets.h"
 #include "board/Scoring.h"
 #include "platform/Platform.h"
+#include "play/Move.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -205,12 +205,12 @@ bool KeepsScore(int lesson) {
 
 void Select(int lesson, const LessonMove& move) {
     auto& s = gameState;
-    s.selectionSize = MarkGroup(move.column, move.row);
+    s.game.selectionSize = MarkGroup(gameState.game, move.column, move.row);
     if (KeepsScore(lesson)) {
-        s.selectionColumns = ColumnsEmptiedBySelection();
+        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
     }
-    if (s.selectionSize > 0) {
-        AnimateSelection(s.board[move.column][move.row], 1);
+    if (s.game.selectionSize > 0) {
+        AnimateSelection(s.game.board[move.column][move.row], 1);
     }
     if (KeepsScore(lesson)) {
         DrawScorePanel(PanelLevel);
@@ -226,24 +226,27 @@ int LessonComboValue(int size) {
 void Remove(int lesson, const LessonMove& move) {
     auto& s = gameState;
     // The removal takes whatever the cell holds now, normally the selected group.
-    const int value = s.board[move.column][move.row];
+    const int value = s.game.board[move.column][move.row];
     AnimateRemoval(value, kComputerRemovalFrames);
     if (KeepsScore(lesson)) {
-        const int bonus = ColumnBonus(s.selectionColumns);
+        const int bonus = ColumnBonus(s.game.selectionColumns);
         switch (move.note) {
             case MoveNote::Single:
-                s.displayScore += bonus - 100;
+                s.game.displayScore += bonus - 100;
                 break;
             case MoveNote::Doubling:
-                s.displayScore = 2 * (s.displayScore + LessonComboValue(s.selectionSize) + bonus);
+                s.game.displayScore =
+                    2 * (s.game.displayScore + LessonComboValue(s.game.selectionSize) + bonus);
                 break;
             default:
-                s.displayScore += LessonComboValue(s.selectionSize) + bonus;
+                s.game.displayScore += LessonComboValue(s.game.selectionSize) + bonus;
                 break;
         }
     }
-    RemoveAndSettle(value);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    int closed = 0;
+    RemoveAndSettle(s.game, value);
+    s.game.lastColumn = CloseEmptyColumns(s.game, s.game.lastColumn, closed);
+    s.game.displayScore += ColumnBonus(closed);
     if (!KeepsScore(lesson)) {
         DrawBoard();
     } else if (move.note == MoveNote::BoardFirst) {
@@ -259,7 +262,7 @@ void Remove(int lesson, const LessonMove& move) {
 }
 
 void ResetDemoBoardCounters() {
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     gameState.boardNeedsFullDraw = 1;
 }
 
@@ -334,7 +337,7 @@ void StartDemoLesson(int lesson) {
     }
     s.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
-    PlaceDemoBoard(lesson);
+    PlaceDemoBoard(gameState.game, lesson);
     DrawBoard();
     const Lesson& script = kLessons[lesson - 1];
     Platform().GetCanvas().DrawText(

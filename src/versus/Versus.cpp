@@ -1,8 +1,10 @@
 #include "versus/Versus.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "platform/Platform.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -42,8 +44,8 @@ void SetSeatCursor(int seat) {
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
     auto& s = gameState;
-    DealRandomBoard();
-    ResetMoveCounters();
+    DealRandomBoard(gameState.game);
+    ResetMoveCounters(gameState.game);
     s.versusOver = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
@@ -108,18 +110,18 @@ void RestartVersusGame() {
 
 void VersusClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft() && s.versusOver == 0) {
+    if (PiecesLeft(gameState.game) && s.versusOver == 0) {
         const int mover = s.currentPlayer;
         if (BoardClick(p.x, p.y, ScoreMode::Versus) != ClickResult::Removed) {
             return;
         }
-        if (PiecesLeft()) {
+        if (PiecesLeft(gameState.game)) {
             AdvanceTurn(mover);
             return;
         }
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
-        s.lastMoveColour = mover;
+        s.game.lastMoveColour = mover;
         DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
@@ -141,14 +143,14 @@ void AdvanceTurn(int seat) {
     // Computer seats move one after another, without waiting for input, until a human is to
     // move or the game is over.
     for (;;) {
-        const int next = NextPlayerInPlay(seat);
+        const int next = NextSeatInPlay(seat);
         if (next == -1) {
             // No seat's colour is left; the neutral pieces that remain are cleared from the
             // upper rows so that the result line can be read.
             SetCurrentCursor(plat::kArrowCursor);
             s.versusOver = 1;
-            if (PiecesLeft()) {
-                ClearUpperRows();
+            if (PiecesLeft(gameState.game)) {
+                ClearUpperRows(gameState.game);
                 DrawBoard();
             }
             ShowPlayAgainPrompt();
@@ -162,7 +164,7 @@ void AdvanceTurn(int seat) {
         }
         PlayComputerMove(next, s.playerType[next]);
         DrawScorePanel(PanelVersus);
-        if (!PiecesLeft()) {
+        if (!PiecesLeft(gameState.game)) {
             EndGame();
             return;
         }
@@ -237,10 +239,10 @@ void DrawModeTitle(int mode) {
 }
 
 int CountHumansInPlay() {
-    CountColours();
+    CountColours(gameState.game);
     int humans = 0;
     for (int seat = 1; seat <= gameState.playerCount && seat <= 4; ++seat) {
-        if (gameState.playerType[seat] == 0 && gameState.colourCount[seat] > 0) {
+        if (gameState.playerType[seat] == 0 && gameState.game.colourCount[seat] > 0) {
             ++humans;
         }
     }
@@ -269,7 +271,7 @@ namespace {
 
 // The game has ended: no piece is left or no player's colour is.
 bool GameOver() {
-    return !PiecesLeft() || gameState.versusOver == 1;
+    return !PiecesLeft(gameState.game) || gameState.versusOver == 1;
 }
 
 void VersusEscape() {

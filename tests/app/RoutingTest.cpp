@@ -139,11 +139,11 @@ TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
     gameState.demoEnabled = 1;
-    gameState.displayScore = 77;
+    gameState.game.displayScore = 77;
     platform->AdvanceTime(30000);
     EXPECT_EQ(gameState.demoLesson, 1);
     EXPECT_EQ(gameState.screenState, Demo);
-    EXPECT_EQ(gameState.displayScore, 0);
+    EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));  // the lesson stopped the idle count
 }
 

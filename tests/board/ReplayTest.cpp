@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ReplayTest : public BoardTest {
         gameState.lastMoveIndex[1] = 0;
         gameState.lastMoveIndex[2] = 1;
         gameState.playerScore[1] = gameState.playerScore[2] = 12345;
-        gameState.lastColumn = 7;
+        gameState.game.lastColumn = 7;
     }
     static void AddMove(int index, int seat, int column, int row) {
         gameState.moveSeat[index] = seat;
@@ -37,8 +38,8 @@ TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
     EXPECT_EQ(gameState.playerScore[1], 65);
     EXPECT_EQ(gameState.playerScore[2], 0);
     EXPECT_EQ(BoardRows(), Rows({"222"}));
-    EXPECT_EQ(gameState.lastColumn, 3);
-    EXPECT_EQ(gameState.lastMoveColour, 1);
+    EXPECT_EQ(gameState.game.lastColumn, 3);
+    EXPECT_EQ(gameState.game.lastMoveColour, 1);
     EXPECT_EQ(gameState.replaySeat, 2);
     EXPECT_EQ(gameState.replayPosition, 1);
 }
@@ -50,8 +51,8 @@ TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
         ReplayMoves();
         EXPECT_EQ(gameState.playerScore[1], 65);
         EXPECT_EQ(gameState.playerScore[2], 190);
-        EXPECT_FALSE(PiecesLeft());
-        EXPECT_EQ(gameState.lastColumn, 0);
+        EXPECT_FALSE(PiecesLeft(gameState.game));
+        EXPECT_EQ(gameState.game.lastColumn, 0);
         EXPECT_EQ(gameState.replaySeat, -1);
         EXPECT_EQ(gameState.replayPosition, 2);
     }
@@ -67,7 +68,7 @@ TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
     EXPECT_EQ(gameState.playerScore[1], -200);
     EXPECT_EQ(gameState.playerScore[2], 33);
     EXPECT_EQ(BoardRows(), Rows({"21"}));
-    EXPECT_EQ(gameState.lastColumn, 2);
+    EXPECT_EQ(gameState.game.lastColumn, 2);
     EXPECT_EQ(gameState.replaySeat, 1);
 }
 
@@ -97,32 +98,28 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
         ResetGameState();
         gameState.playerCount = 2 + game % 3;
         std::srand(1000 + game);
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
         SaveEmailStartBoard();
-        gameState.lastColumn = 10;
+        gameState.game.lastColumn = 10;
         int seat = 1;
         int moves = 0;
         int expected[5] = {};
-        while (PiecesLeft() && seat != -1) {
+        while (PiecesLeft(gameState.game) && seat != -1) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
+            } while (gameState.game.board[column][row] == 0);
             gameState.moveColumn[moves] = column;
             gameState.moveRow[moves] = row;
             gameState.moveSeat[moves] = seat;
             gameState.lastMoveIndex[seat] = moves;
             ++moves;
 
-            gameState.selectionSize = MarkGroup(column, row);
-            gameState.selectionColumns = ColumnsEmptiedBySelection();
             gameState.playerScore[seat] = expected[seat];
-            ScoreRemoval(ScoreMode::Email, seat);
+            ScoreRemoval(ScoreMode::Email, seat, ApplyMove(gameState.game, {column, row}));
             expected[seat] = gameState.playerScore[seat];
-            RemoveAndSettle(SelectedValue());
-            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
-            seat = NextPlayerInPlay(seat);
+            seat = NextSeatInPlay(seat);
         }
         gameState.emailMovesMade = moves;
         gameState.emailSeatToMove = seat;

@@ -1,7 +1,8 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
 
 namespace {
 
@@ -78,32 +79,42 @@ TEST(ScoreTables, RemovalFrameWait) {
 // A selected group of `size` pieces of `colour`, emptying `columns` columns, on the board.
 void SelectGroup(int colour, int size, int columns) {
     SetBoard({std::string(1, static_cast<char>('0' + colour + 4))});
-    gameState.selectionSize = size;
-    gameState.selectionColumns = columns;
+    gameState.game.selectionSize = size;
+    gameState.game.selectionColumns = columns;
+}
+
+// The removal of the selected group as the move reports it; the columns close with a bonus of
+// their own, which these tests leave at 0.
+MoveResult SelectedMove() {
+    MoveResult move;
+    move.removed = gameState.game.selectionSize;
+    move.colour = SelectedValue(gameState.game) - 4;
+    move.columns = gameState.game.selectionColumns;
+    return move;
 }
 
 TEST_F(ScoringTest, PracticeSingleAndGroup) {
-    gameState.displayScore = 500;
+    gameState.game.displayScore = 500;
     SelectGroup(2, 1, 1);
-    ScoreRemoval(ScoreMode::Practice, 0);
-    EXPECT_EQ(gameState.displayScore, 400);  // the bonus comes with the column closing
-    EXPECT_EQ(gameState.displaySingles, 1);
+    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(gameState.game.displayScore, 400);  // the bonus comes with the column closing
+    EXPECT_EQ(gameState.game.displaySingles, 1);
 
     SelectGroup(2, 10, 3);
-    ScoreRemoval(ScoreMode::Practice, 0);
-    EXPECT_EQ(gameState.displayScore, 756);
-    EXPECT_EQ(gameState.displaySingles, 1);
+    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(gameState.game.displayScore, 756);
+    EXPECT_EQ(gameState.game.displaySingles, 1);
 }
 
 TEST_F(ScoringTest, LevelSingleIsAMoveButNeverACombo) {
     auto& s = gameState;
-    s.displayScore = s.levelScore = s.runScore = 1000;
+    s.game.displayScore = s.levelScore = s.runScore = 1000;
     SelectGroup(1, 1, 0);
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.displayScore, 900);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.game.displayScore, 900);
     EXPECT_EQ(s.levelScore, 900);
     EXPECT_EQ(s.runScore, 900);
-    EXPECT_EQ(s.displaySingles, 1);
+    EXPECT_EQ(s.game.displaySingles, 1);
     EXPECT_EQ(s.levelSingles, 1);
     EXPECT_EQ(s.runSingles, 1);
     EXPECT_EQ(s.levelMoves, 1);
@@ -115,10 +126,10 @@ TEST_F(ScoringTest, LevelSingleIsAMoveButNeverACombo) {
 TEST_F(ScoringTest, LevelSingleThatEmptiesAColumnEarnsTheBonus) {
     auto& s = gameState;
     SelectGroup(1, 1, 1);
-    ScoreRemoval(ScoreMode::Level, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
     EXPECT_EQ(s.levelScore, -75);
     EXPECT_EQ(s.runScore, -75);
-    EXPECT_EQ(s.displayScore, -100);  // its bonus comes from CloseEmptyColumns
+    EXPECT_EQ(s.game.displayScore, -100);  // its bonus comes from CloseEmptyColumns
     EXPECT_EQ(s.levelBestColumns, 1);
     EXPECT_EQ(s.levelBestCombo, 0);
 }
@@ -129,24 +140,24 @@ TEST_F(ScoringTest, LevelRecordsFollowTheLevelBest) {
     s.runBestColumns = 4;
 
     SelectGroup(3, 5, 2);
-    ScoreRemoval(ScoreMode::Level, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
     EXPECT_EQ(s.levelBestCombo, 5);
     EXPECT_EQ(s.runBestCombo, 20);
     EXPECT_EQ(s.levelBestColumns, 2);
     EXPECT_EQ(s.runBestColumns, 4);
-    EXPECT_EQ(s.displayScore, 76);
+    EXPECT_EQ(s.game.displayScore, 76);
     EXPECT_EQ(s.levelScore, 76 + 75);
     EXPECT_EQ(s.runScore, 76 + 75);
 
     SelectGroup(3, 25, 6);
-    ScoreRemoval(ScoreMode::Level, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
     EXPECT_EQ(s.levelBestCombo, 25);
     EXPECT_EQ(s.runBestCombo, 25);
     EXPECT_EQ(s.levelBestColumns, 6);
     EXPECT_EQ(s.runBestColumns, 6);
 
     SelectGroup(3, 2, 0);  // smaller records change nothing
-    ScoreRemoval(ScoreMode::Level, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
     EXPECT_EQ(s.levelBestCombo, 25);
     EXPECT_EQ(s.levelBestColumns, 6);
     EXPECT_EQ(s.levelMoves, 3);
@@ -175,15 +186,15 @@ TEST_P(SeatScoringTest, ScoresTheMover) {
         s.playerSingles[seat] = 3;
         s.playerColumns[seat] = 1;
     }
-    s.displayScore = -5;
-    s.displaySingles = -5;
+    s.game.displayScore = -5;
+    s.game.displaySingles = -5;
     SelectGroup(c.colour, c.size, c.columns);
-    ScoreRemoval(c.mode, c.mover);
+    ScoreRemoval(c.mode, c.mover, SelectedMove());
     EXPECT_EQ(s.playerScore[c.mover], c.score);
-    EXPECT_EQ(s.displayScore, c.score);
+    EXPECT_EQ(s.game.displayScore, c.score);
     EXPECT_EQ(s.playerSingles[c.mover], c.singles);
     // A group leaves the singles on show as they were.
-    EXPECT_EQ(s.displaySingles, c.size == 1 ? c.singles : -5);
+    EXPECT_EQ(s.game.displaySingles, c.size == 1 ? c.singles : -5);
     EXPECT_EQ(s.playerColumns[c.mover], 1 + c.columns);
     for (int seat = 1; seat <= 4; ++seat) {
         if (seat != c.mover) {
@@ -227,7 +238,7 @@ TEST_F(ScoringTest, NextPlayerInPlay) {
     for (const auto& c : cases) {
         gameState.playerCount = c.playerCount;
         SetBoard({c.colours});
-        EXPECT_EQ(NextPlayerInPlay(c.from), c.next)
+        EXPECT_EQ(NextSeatInPlay(c.from), c.next)
             << c.playerCount << " players, " << c.colours << ", from " << c.from;
     }
 }

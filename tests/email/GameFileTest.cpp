@@ -41,7 +41,7 @@ std::string StateDigest() {
     std::ostringstream out;
     for (int c = 0; c < 12; ++c) {
         for (int r = 0; r < 12; ++r) {
-            out << s.board[c][r] << s.emailStartBoard[c][r];
+            out << s.game.board[c][r] << s.emailStartBoard[c][r];
         }
     }
     for (int i = 0; i < 100; ++i) {
@@ -100,8 +100,8 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     EXPECT_EQ(s.replaySeat, 3);
     EXPECT_EQ(s.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
     EXPECT_EQ(s.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(s.board[9][10], 0);
-    EXPECT_EQ(s.board[8][10], 2);
+    EXPECT_EQ(s.game.board[9][10], 0);
+    EXPECT_EQ(s.game.board[8][10], 2);
 }
 
 TEST_F(GameFileTest, FileIs1702CharactersIn22CrLfLines) {

@@ -242,7 +242,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     // Seat 2 opens the attachment: the name entry, then the computer's move is
     // shown and the board is the one the creator saw.
     int boardAfterComputer[12][12];
-    std::memcpy(boardAfterComputer, s.board, sizeof boardAfterComputer);
+    std::memcpy(boardAfterComputer, s.game.board, sizeof boardAfterComputer);
     const std::string address = s.emailAddress[2];
     const std::filesystem::path path = home / "turn.vtl";
     std::ofstream(path, std::ios::binary) << move.attachmentBytes;
@@ -256,7 +256,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     EXPECT_EQ(gameState.screenState, EmailTurn);
     EXPECT_EQ(gameState.seatName[2], "Bob");
     EXPECT_EQ(gameState.emailAddress[2], address);
-    EXPECT_EQ(0, std::memcmp(gameState.board, boardAfterComputer, sizeof boardAfterComputer));
+    EXPECT_EQ(0, std::memcmp(gameState.game.board, boardAfterComputer, sizeof boardAfterComputer));
 }
 
 // The invitation goes out, the "your move" mail fails.

@@ -117,8 +117,8 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     EXPECT_EQ(platform->cursorMoves.back().y, target.y);
     EXPECT_EQ(gameState.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
     EXPECT_EQ(gameState.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.board[9][10], 0);
-    EXPECT_EQ(gameState.board[8][10], 2);
+    EXPECT_EQ(gameState.game.board[9][10], 0);
+    EXPECT_EQ(gameState.game.board[8][10], 2);
     EXPECT_EQ(CurrentCursor(), 146);
 }
 
@@ -128,7 +128,7 @@ TEST_F(TurnTest, KnockedOutPlayersChatIsNotShown) {
     ASSERT_EQ(game.seatToMove, 2);
     Open(game);
     EXPECT_EQ(Messages(), std::vector<std::string>{"third"});
-    EXPECT_EQ(gameState.colourCount[1], 0);
+    EXPECT_EQ(gameState.game.colourCount[1], 0);
 }
 
 TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
@@ -137,14 +137,14 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     platform->ClearRecords();
 
     ClickCell(1, 10);
-    EXPECT_EQ(gameState.selectionSize, 10);
+    EXPECT_EQ(gameState.game.selectionSize, 10);
     EXPECT_EQ(gameState.sendButtonHot, 1);
     ClickCell(1, 10);  // the group again
-    EXPECT_EQ(gameState.board[1][10], 3 + 4);
+    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
     EXPECT_TRUE(mails->sent.empty());
 
     ClickSend();
-    EXPECT_EQ(gameState.board[1][10], 4);
+    EXPECT_EQ(gameState.game.board[1][10], 4);
     EXPECT_EQ(gameState.sendButtonHot, 0);
     EXPECT_EQ(platform->chatPrompts,
               std::vector<std::string>{"Enter the message you would like to send:"});
@@ -220,7 +220,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     int turns = 0;
     while (gameState.screenState == EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.board[column][10] == 0) {
+        while (column < 10 && gameState.game.board[column][10] == 0) {
             ++column;
         }
         Move(column, 10);
@@ -251,9 +251,9 @@ TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
     Open(Game({0, 0, 0}, 2, {"a", "b"}));
     watcher->onMessage = nullptr;
     EXPECT_EQ(platform->messages.size(), 2u);
-    EXPECT_EQ(SelectedValue(), 0);
+    EXPECT_EQ(SelectedValue(gameState.game), 0);
     EXPECT_EQ(gameState.sendButtonHot, 0);
-    EXPECT_EQ(gameState.board[1][10], 3);
+    EXPECT_EQ(gameState.game.board[1][10], 3);
 }
 
 TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {

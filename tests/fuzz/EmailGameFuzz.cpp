@@ -41,7 +41,7 @@ void MarkLiveGame() {
     ResetGameState();
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r)
-            gameState.board[c][r] = (c * 7 + r) % 9;
+            gameState.game.board[c][r] = (c * 7 + r) % 9;
     gameState.emailMovesMade = 42;
     gameState.playerScore[2] = 1234;
 }
@@ -49,7 +49,7 @@ void MarkLiveGame() {
 bool LiveGameUntouched() {
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r)
-            if (gameState.board[c][r] != (c * 7 + r) % 9)
+            if (gameState.game.board[c][r] != (c * 7 + r) % 9)
                 return false;
     return gameState.emailMovesMade == 42 && gameState.playerScore[2] == 1234;
 }
@@ -68,7 +68,8 @@ void Accepted(const EmailGameRecord& record) {
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r) {
             const bool border = c == 0 || c == 11 || r == 0 || r == 11;
-            Check(border ? s.board[c][r] == 0 : s.board[c][r] >= 0 && s.board[c][r] <= 4);
+            Check(border ? s.game.board[c][r] == 0
+                         : s.game.board[c][r] >= 0 && s.game.board[c][r] <= 4);
         }
 }
 

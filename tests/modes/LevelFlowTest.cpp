@@ -136,9 +136,9 @@ TEST_F(LevelFlowTest, ScriptedRunPassesLevelOneAndStartsLevelTwo) {
     EXPECT_EQ(gameState.runScore, 1921);
     EXPECT_EQ(gameState.runMoves, 29);
     EXPECT_EQ(gameState.runSingles, 3);
-    EXPECT_EQ(gameState.displayScore, 1921);
-    EXPECT_NE(gameState.board[1][1], 0);
-    EXPECT_NE(gameState.board[10][10], 0);
+    EXPECT_EQ(gameState.game.displayScore, 1921);
+    EXPECT_NE(gameState.game.board[1][1], 0);
+    EXPECT_NE(gameState.game.board[10][10], 0);
 }
 
 TEST_F(LevelFlowTest, HoldIsSixSecondsOfVirtualTimeAndInputWaitsForIt) {
@@ -194,7 +194,7 @@ TEST_F(LevelFlowTest, OneMissedGoalEndsTheRunAtTheNameEntry) {
     EXPECT_EQ(gameState.screenState, ScoreNameEntry);
     EXPECT_EQ(gameState.textEntryActive, 1);
     EXPECT_EQ(gameState.lastName, "");
-    EXPECT_EQ(gameState.displayScore, 847);
+    EXPECT_EQ(gameState.game.displayScore, 847);
     EXPECT_EQ(gameState.levelNumber, 1);
 }
 
@@ -206,7 +206,7 @@ TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
 
     EXPECT_EQ(gameState.screenState, LevelGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
-    EXPECT_FALSE(PiecesLeft());
+    EXPECT_FALSE(PiecesLeft(gameState.game));
     EXPECT_EQ(levelList[kTopScoreRanks].name, "Ann");  // the list is unchanged
     // The prompt shows: the red Yes and No words.
     EXPECT_GT(Lit(Area(yesButtonRect), kRed).lit, 0);
@@ -223,7 +223,7 @@ TEST_F(LevelFlowTest, FiveMissedGoalsOnLevelSix) {
     // 100 singles in 100 moves empty the columns one at a time.
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.board[c][r] = (c % 2 == 1 ? 1 : 3) + r % 2;
+            gameState.game.board[c][r] = (c % 2 == 1 ? 1 : 3) + r % 2;
         }
     }
     for (int c = 10; c >= 1; --c) {
@@ -253,10 +253,10 @@ TEST_F(LevelFlowTest, LevelWithoutSinglesDoublesItsScoreBeforeTheGoalsAreJudged)
     const int even[10] = {3, 3, 4, 4, 3, 3, 4, 4, 3, 3};
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.board[c][r] = c == 1 ? 1 : c % 2 == 1 ? odd[r - 1] : even[r - 1];
+            gameState.game.board[c][r] = c == 1 ? 1 : c % 2 == 1 ? odd[r - 1] : even[r - 1];
         }
     }
-    gameState.board[10][9] = gameState.board[10][10] = 1;
+    gameState.game.board[10][9] = gameState.game.board[10][10] = 1;
     WatchHold();
     Moves moves;
     for (int c : {10, 9}) {
@@ -276,7 +276,7 @@ TEST_F(LevelFlowTest, LevelWithoutSinglesDoublesItsScoreBeforeTheGoalsAreJudged)
     EXPECT_EQ(hold.goalsMet, 5);
     EXPECT_EQ(gameState.levelNumber, 2);
     EXPECT_EQ(gameState.runScore, 2 * 847);
-    EXPECT_EQ(gameState.displayScore, 2 * 847);
+    EXPECT_EQ(gameState.game.displayScore, 2 * 847);
     EXPECT_EQ(gameState.runSingles, 0);
 }
 
@@ -285,16 +285,16 @@ TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
         levelList[r] = {"Ann", 3, 5000};
     EnterLevelMode();
     PlayMoves(kMissScoreOnLevelOne);
-    ASSERT_FALSE(PiecesLeft());
+    ASSERT_FALSE(PiecesLeft(gameState.game));
     Click(300, 300);  // neither button: nothing
     EXPECT_EQ(gameState.screenState, LevelGame);
-    EXPECT_FALSE(PiecesLeft());
+    EXPECT_FALSE(PiecesLeft(gameState.game));
 
     Click(120, 120);  // Yes
     EXPECT_EQ(gameState.levelNumber, 1);
     EXPECT_EQ(gameState.runScore, 0);
-    EXPECT_EQ(gameState.displayScore, 0);
-    EXPECT_EQ(gameState.board[1][1], 4);  // layout 1 again
+    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(gameState.game.board[1][1], 4);  // layout 1 again
     EXPECT_EQ(gameState.gameButtonHot, 0);
 
     PlayMoves(kMissScoreOnLevelOne);

@@ -50,7 +50,7 @@ class LevelPaintingTest : public LevelTest {
                    {4, 6}, {3, 5},  {6, 6},  {1, 8},  {3, 10}, {9, 10}, {9, 9},  {1, 10}, {5, 10},
                    {1, 6}, {1, 8},  {1, 10}, {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8},  {1, 10},
                    {1, 9}, {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}});
-        ASSERT_FALSE(PiecesLeft());
+        ASSERT_FALSE(PiecesLeft(gameState.game));
         ASSERT_EQ(gameState.screenState, LevelGame);
     }
 };
@@ -58,7 +58,8 @@ class LevelPaintingTest : public LevelTest {
 TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EnterLevelMode();
     const auto screenBefore = Pixels();
-    const auto boardBefore = std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144);
+    const auto boardBefore =
+        std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144);
     Click(kOnCheck);
     ASSERT_EQ(gameState.screenState, LevelSummary);
     EXPECT_EQ(gameState.summaryIsGoalsView, 1);
@@ -88,7 +89,8 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     Click(300, 320);
     EXPECT_EQ(gameState.screenState, LevelGame);
     EXPECT_EQ(gameState.summaryIsGoalsView, 0);
-    EXPECT_EQ(std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144), boardBefore);
+    EXPECT_EQ(std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144),
+              boardBefore);
     const auto back = Pixels();
     // As before the view, except that the deal's growing pieces on one
     // diagonal are now the resting pictures.

@@ -34,7 +34,7 @@ class ClearScoresTest : public ScreensTest {
         return ShowsTextAs("  #1: 0 ", {378, 38, 610, 58}, plat::kTextLeft, panelFont, kOrange);
     }
     void EmptyTheBoard() {
-        for (auto& column : gameState.board) {
+        for (auto& column : gameState.game.board) {
             for (int& cell : column) {
                 cell = 0;
             }
@@ -88,7 +88,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
     ASSERT_EQ(gameState.screenState, LevelGame);
-    ASSERT_TRUE(PiecesLeft());
+    ASSERT_TRUE(PiecesLeft(gameState.game));
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();

@@ -33,7 +33,7 @@ class ScoreEntryTest : public ScreensTest {
     }
     // The name prompt of the Level list, as the end of a Level run opens it.
     void OpenLevelEntry(int score) {
-        gameState.displayScore = score;
+        gameState.game.displayScore = score;
         gameState.runScore = score;
         gameState.levelNumber = 3;
         gameState.runBestCombo = 45;
@@ -61,8 +61,8 @@ class ScoreEntryTest : public ScreensTest {
 
 TEST_F(ScoreEntryTest, PracticeScreenShowsScoreBonusAndRating) {
     FinishPracticeGame();
-    const int score = gameState.displayScore;
-    EXPECT_EQ(gameState.displaySingles, 0);
+    const int score = gameState.game.displayScore;
+    EXPECT_EQ(gameState.game.displaySingles, 0);
     EXPECT_TRUE(ShowsTextAs("Your Score: " + std::to_string(score), {60, 145, 560, 180},
                             plat::kTextCenter, mediumFont, plat::Rgb(0, 255, 255)));
     EXPECT_TRUE(ShowsTextAs("No Singles - Double Score Bonus!", {30, 185, 560, 220},
@@ -89,7 +89,7 @@ TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
 
 TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
     FinishPracticeGame();
-    const int score = gameState.displayScore;
+    const int score = gameState.game.displayScore;
     Type("Robin");
     EXPECT_EQ(gameState.entryText, "Robin");
     EXPECT_TRUE(EntryShows("Robin"));

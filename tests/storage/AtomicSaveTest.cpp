@@ -128,7 +128,7 @@ class UnwritableFolderTest : public StorageTest {
         LoadTopScores(1);
         EXPECT_EQ(levelList[1].name, "NONE");
         gameState.lastName = "Kept";
-        gameState.displayScore = 77;
+        gameState.game.displayScore = 77;
         AddTopScore(4);
         EXPECT_EQ(practiceList[1].name, "Kept");
         EXPECT_EQ(PracticeLeaderName(), "Kept");

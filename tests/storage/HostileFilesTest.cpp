@@ -203,7 +203,7 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             const bool defaults = gameState.soundOn == 1 && gameState.playerCount == 4 &&
                                   practiceList[1].name == "NONE";
             gameState.lastName = "New";
-            gameState.displayScore = 500;
+            gameState.game.displayScore = 500;
             AddTopScore(4);
             ClearTopScores();
             gameState.soundOn = 0;

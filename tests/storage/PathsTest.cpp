@@ -147,7 +147,7 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
         LoadTopScores(1);
         SetUpSystemIntegration();
         gameState.lastName = "Lost";
-        gameState.displayScore = 100;
+        gameState.game.displayScore = 100;
         AddTopScore(4);
         SaveSettings();
         const bool none = plat::Paths::HomeDir().empty() && plat::Paths::DataDir().empty() &&

@@ -226,7 +226,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
             gameState.lastName = "New";
             gameState.levelNumber = 42;
             gameState.runScore = kind == 1 ? c.score : 0;
-            gameState.displayScore = kind == 4 ? c.score : 0;
+            gameState.game.displayScore = kind == 4 ? c.score : 0;
             AddTopScore(kind);
             const TopScoreEntry(&list)[11] = kind == 1 ? levelList : practiceList;
             EXPECT_EQ(Scores(list), c.expected);
@@ -251,7 +251,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
 
 TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     gameState.lastName = "Elevenchars";
-    gameState.displayScore = 10;
+    gameState.game.displayScore = 10;
     AddTopScore(4);
     EXPECT_EQ(practiceList[1].name, "Elevenchar");
     EXPECT_EQ(practiceList[1].score, 10);
@@ -260,7 +260,7 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     std::error_code ec;
     std::filesystem::remove(TopScoresPath(), ec);
     gameState.runScore = 1000;
-    gameState.displayScore = 1000;
+    gameState.game.displayScore = 1000;
     AddTopScore(2);
     AddTopScore(0);
     EXPECT_EQ(levelList[1].score, 0);

@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
@@ -234,7 +235,7 @@ TEST_F(StrategyTest, SilentMoveFallsBackToGreedyBeforeAHuman) {
 TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"1122"});
-    gameState.lastColumn = 4;
+    gameState.game.lastColumn = 4;
     gameState.emailMovesMade = 3;
     gameState.playerScore[1] = 10;
     PlayComputerMoveSilently(1, StrategyGreedy);
@@ -249,21 +250,21 @@ TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     EXPECT_EQ(gameState.emailMovesMade, 4);
     EXPECT_EQ(gameState.savedMovesMade, 4);
     EXPECT_EQ(gameState.savedSeatToMove, 2);
-    EXPECT_EQ(gameState.lastMoveColour, 1);
-    EXPECT_EQ(gameState.selectionSize, 2);
-    EXPECT_EQ(gameState.lastColumn, 2);
+    EXPECT_EQ(gameState.game.lastMoveColour, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 2);
+    EXPECT_EQ(gameState.game.lastColumn, 2);
     EXPECT_EQ(BoardRows(), Rows({"22"}));
 }
 
 TEST_F(StrategyTest, SilentSingleCostsButIsNotCounted) {
     Seats(2, {0, StrategyGreedy});
     SetBoard({"2"});
-    gameState.lastColumn = 1;
+    gameState.game.lastColumn = 1;
     gameState.playerSingles[2] = 3;
     PlayComputerMoveSilently(2, StrategyGreedy);
     EXPECT_EQ(gameState.playerScore[2], -200 + 25);  // own single, one column emptied
     EXPECT_EQ(gameState.playerSingles[2], 3);
-    EXPECT_FALSE(PiecesLeft());
+    EXPECT_FALSE(PiecesLeft(gameState.game));
     EXPECT_EQ(gameState.savedSeatToMove, -1);  // the board is empty
 }
 
@@ -298,11 +299,11 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         const auto& types = lineUps[game % lineUps.size()];
         ResetGameState();
         Seats(static_cast<int>(types.size()), types);
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
         SaveEmailStartBoard();
         int seat = 1;
         int moves = 0;
-        while (seat != -1 && PiecesLeft()) {
+        while (seat != -1 && PiecesLeft(gameState.game)) {
             PlayComputerMoveSilently(seat, types[seat - 1]);
             seat = gameState.savedSeatToMove;
             ++moves;
@@ -334,13 +335,13 @@ std::vector<int> Pixels() {
             v.push_back(x);
         }
     };
-    for (const auto& column : s.board) {
+    for (const auto& column : s.game.board) {
         add(column);
     }
     for (const auto& column : s.emailStartBoard) {
         add(column);
     }
-    add(s.colourCount);
+    add(s.game.colourCount);
     add(s.playerType);
     add(s.playerScore);
     add(s.playerSingles);
@@ -349,10 +350,10 @@ std::vector<int> Pixels() {
     add(s.moveRow);
     add(s.moveSeat);
     add(s.lastMoveIndex);
-    v.insert(v.end(), {s.lastColumn, s.clickColumn, s.clickRow, s.selectionSize, s.selectionColumns,
-                       s.lastMoveColour, s.displayScore, s.displaySingles, s.playerCount,
-                       s.currentPlayer, s.versusOver, s.emailMovesMade, s.emailSeatToMove,
-                       s.savedMovesMade, s.savedSeatToMove});
+    v.insert(v.end(), {s.game.lastColumn, s.game.clickColumn, s.game.clickRow, s.game.selectionSize,
+                       s.game.selectionColumns, s.game.lastMoveColour, s.game.displayScore,
+                       s.game.displaySingles, s.playerCount, s.currentPlayer, s.versusOver,
+                       s.emailMovesMade, s.emailSeatToMove, s.savedMovesMade, s.savedSeatToMove});
     return v;
 }
 
@@ -364,7 +365,7 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
             ResetGameState();
             Seats(2, {StrategyLookahead, StrategyLookahead});
             SetBoard(board);
-            CountColours();
+            CountColours(gameState.game);
             const auto before = Pixels();
             ChooseComputerMove(1, strategy);
             gameState.bestColumn = gameState.bestRow = 0;
@@ -382,27 +383,29 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
         ResetGameState();
         const int players = 2 + game % 3;
         Seats(players, {4, 1 + game % 4, static_cast<int>(game % 5) - 1, 4});
-        DealRandomBoard();
-        gameState.displayScore = 1234;
-        while (PiecesLeft()) {
+        DealRandomBoard(gameState.game);
+        gameState.game.displayScore = 1234;
+        while (PiecesLeft(gameState.game)) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.lastColumn);
+                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
+            } while (gameState.game.board[column][row] == 0);
             const bool selected = pick() % 3 == 0;
             if (selected) {
-                gameState.selectionSize = MarkGroup(column, row);
-                gameState.selectionColumns = ColumnsEmptiedBySelection();
+                gameState.game.selectionSize = MarkGroup(gameState.game, column, row);
+                gameState.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
             }
             // A stale count, so that a search that recounts and keeps its count shows.
-            std::fill(std::begin(gameState.colourCount), std::end(gameState.colourCount), 99);
+            std::fill(std::begin(gameState.game.colourCount), std::end(gameState.game.colourCount),
+                      99);
             const auto before = Pixels();
             for (int seat = 1; seat <= 4; ++seat) {
                 for (int strategy = StrategyGreedy; strategy <= StrategyLookahead; ++strategy) {
                     ChooseComputerMove(seat, strategy);
                     ASSERT_EQ(Pixels(), before) << "seat " << seat << " strategy " << strategy;
-                    const int chosen = gameState.board[gameState.bestColumn][gameState.bestRow];
+                    const int chosen =
+                        gameState.game.board[gameState.bestColumn][gameState.bestRow];
                     ASSERT_TRUE(chosen >= 1 && chosen <= 8);
                 }
                 StrategyForTurn(seat, StrategyLookahead);
@@ -410,10 +413,13 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
             }
             // On to the next position.
             if (!selected) {
-                MarkGroup(column, row);
+                MarkGroup(gameState.game, column, row);
             }
-            RemoveAndSettle(gameState.board[column][row]);
-            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+            RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
+            int closed = 0;
+            gameState.game.lastColumn =
+                CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
+            gameState.game.displayScore += ColumnBonus(closed);
         }
     }
 }

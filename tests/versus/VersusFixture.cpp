@@ -27,8 +27,8 @@ void VersusTest::BeginOn(const std::vector<std::string>& rows) {
     ClearScreen();
     s.versusOver = 0;
     s.currentPlayer = 1;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
+    s.game.selectionSize = 0;
+    s.game.selectionColumns = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
         s.playerSingles[seat] = 0;
@@ -43,7 +43,7 @@ int VersusTest::PiecesOnBoard() const {
     int pieces = 0;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            pieces += gameState.board[column][row] != 0;
+            pieces += gameState.game.board[column][row] != 0;
         }
     }
     return pieces;

@@ -86,10 +86,10 @@ TEST_F(VersusTest, SelectingThenClickingAnEmptyCellScoresNothing) {
     Seats({0, 0});
     BeginOn(kFourGroups);
     ClickCell(5, 10);
-    EXPECT_EQ(gameState.selectionSize, 4);
+    EXPECT_EQ(gameState.game.selectionSize, 4);
     ClickCell(5, 1);
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.board[5][10], 1);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.board[5][10], 1);
     EXPECT_EQ(gameState.playerScore[1], 0);
     EXPECT_EQ(gameState.currentPlayer, 1);
 }
@@ -118,10 +118,10 @@ TEST_F(VersusTest, TwoSeatsEndWhenOrangeAndBlueAreGoneAndTheUpperRowsAreCleared)
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.board[column][row], 0) << column << "," << row;
+            EXPECT_EQ(gameState.game.board[column][row], 0) << column << "," << row;
         }
         for (int row = 8; row <= 10; ++row) {
-            EXPECT_NE(gameState.board[column][row], 0) << column << "," << row;
+            EXPECT_NE(gameState.game.board[column][row], 0) << column << "," << row;
         }
     }
     // Seat 1 paid 200 for its own single: seat 2 wins, a human, to cheers.
@@ -132,9 +132,9 @@ TEST_F(VersusTest, TwoSeatsEndWhenOrangeAndBlueAreGoneAndTheUpperRowsAreCleared)
     EXPECT_EQ(platform->sounds.back().name, "cheers.wav");
 
     // Clicks on the board do nothing now; Yes deals a new game.
-    const int bottomLeft = gameState.board[1][10];
+    const int bottomLeft = gameState.game.board[1][10];
     Take(1, 10);
-    EXPECT_EQ(gameState.board[1][10], bottomLeft);
+    EXPECT_EQ(gameState.game.board[1][10], bottomLeft);
     Click(130, 125);
     EXPECT_EQ(gameState.versusOver, 0);
     EXPECT_EQ(gameState.screenState, VersusGame);
@@ -190,9 +190,10 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     // The pointer glided onto the chosen cell, and the group vanished over 53 frames.
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(gameState.bestColumn, gameState.bestRow));
-    const int frameWait = gameState.selectionSize < 50
-                              ? (gameState.fastAnimation ? 1 : 5 - gameState.selectionSize / 10)
-                              : 0;
+    const int frameWait =
+        gameState.game.selectionSize < 50
+            ? (gameState.fastAnimation ? 1 : 5 - gameState.game.selectionSize / 10)
+            : 0;
     ASSERT_GT(frameWait, 0);
     int glideWaits = 0;
     int frameWaits = 0;
@@ -217,7 +218,7 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.board[column][row], 0);
+            EXPECT_EQ(gameState.game.board[column][row], 0);
         }
     }
     int winner = -1;
@@ -350,8 +351,8 @@ TEST_F(VersusTest, TheHintPointsAtSeatOnesDoubledGroupAndSelectsNothing) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(1, 10));
     EXPECT_EQ(platform->cursor, 148);
-    EXPECT_EQ(gameState.board[1][9], 2);
-    EXPECT_EQ(gameState.board[1][10], 1);
+    EXPECT_EQ(gameState.game.board[1][9], 2);
+    EXPECT_EQ(gameState.game.board[1][10], 1);
 }
 
 TEST_F(VersusTest, CountHumansInPlayCountsHumansWhoseColourIsLeft) {
