@@ -8,6 +8,7 @@
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "email/GameRecord.h"
 #include "mail/Mail.h"
 #include "play/BoardView.h"
 #include "play/LiveGame.h"
@@ -20,6 +21,7 @@
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
@@ -32,7 +34,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kEmailTitle = 15;
+constexpr ScreenState kEmailTitle = ScreenState::EmailTurn;
 constexpr int kComputerPauseMs = 25;
 
 const char kGameCompleted[] =
@@ -63,16 +65,20 @@ void DropSelectedGroup() {
 }
 
 void ReturnToMenu() {
-    auto& s = gameState;
-    SetCurrentCursor(plat::kArrowCursor);
-    s.screenState = MainMenu;
-    s.hotItem = 0;
-    s.demoTick = 0;
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kClearDemoTick);
     DrawMainMenu();
 }
 
-void GameOver() {
+// The summary to every human; it carries a chat typed here that no "your
+// move" mail did. No turn of the game is played here again.
+void SendSummary() {
     SendGameSummaryMail();
+    gameState.chatNotMailedSeat = 0;
+    NoteEmailGameEnded();
+}
+
+void GameOver() {
+    SendSummary();
     Platform().MessageBox(kGameCompleted, kCompletedCaption);
     ReturnToMenu();
 }
@@ -111,8 +117,9 @@ void PlayOutWithComputers() {
 }
 
 // The computers that follow move silently; the game goes by mail to the next
-// human.
-void HandOver() {
+// human. Returns false when the game file could not be written: nothing was
+// mailed, and the player has been told.
+bool HandOver() {
     auto& s = gameState;
     bool over = false;
     int sent = 0;
@@ -129,18 +136,26 @@ void HandOver() {
             Platform().Sleep(kComputerPauseMs);
         } else {
             s.savedSeatToMove = seat;
-            WriteEmailGameFile();
-            s.screenState = EmailMoveSent;
+            if (s.emailGameId == 0) {
+                s.emailGameId = NewEmailGameId();  // a game begun by an older build
+            }
+            ++s.emailTurnNumber;
+            if (!WriteEmailGameFile()) {
+                return false;
+            }
+            s.chatNotMailedSeat = 0;  // it rides in the file
+            ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             sent = SendYourMoveMail(seat);
             if (sent == 1) {
+                NoteEmailTurnSent();
                 DeleteEmailGameFile();
             }
         }
     } while (!over && SeatIsComputer(s.emailSeatToMove));
     if (over) {
         GameOver();
-        return;
+        return true;
     }
     bool anyComputer = false;
     for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
@@ -161,7 +176,8 @@ void HandOver() {
             "program has been configured properly and try again.",
             kEmailCaption);
     }
-    s.screenState = EmailMoveSent;
+    ChangeScreen(ScreenState::EmailMoveSent);
+    return true;
 }
 
 }  // namespace
@@ -172,7 +188,7 @@ void EmailOpenedRepaint() {
         ClearScreen();
         s.entryText.clear();
         s.textEntryActive = 1;
-        s.screenState = EmailNameEntry;
+        ChangeScreen(ScreenState::EmailNameEntry);
         s.textEntryPurpose = EmailPlayerName;
         DrawNameEntry(s.emailSeatToMove);
         return;
@@ -212,7 +228,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     int count = 1;
     const int start = s.replaySeat;
     s.replayBusy = 1;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
         ShowSeatCursor(seat);
@@ -238,7 +254,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         DrawScorePanel(closingPanelMode);
     }
     s.replayBusy = 0;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {
@@ -287,7 +303,7 @@ void EmailTurnClick(plat::Point p) {
     }
     if (!PiecesLeft(gameState.game) || s.emailGameOver == 1) {
         s.emailGameOver = 1;
-        SendGameSummaryMail();
+        SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
@@ -339,10 +355,14 @@ void ConfirmEmailMove() {
     if (!IsSeat(p)) {
         return;
     }
+    // The turn as it stands, for a hand-over that cannot save the game file:
+    // the player then stays on it, his group still selected.
+    const GameState before = gameState;
     const int c = s.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
         s.chatText[p] = s.myChatText;
+        s.chatNotMailedSeat = s.myChatText != "NONE" && !s.myChatText.empty() ? p : 0;
     }
     const int index = s.emailMovesMade;
     if (index >= 0 && index < 100) {
@@ -365,7 +385,7 @@ void ConfirmEmailMove() {
 
     if (!PiecesLeft(gameState.game) || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
-        SendGameSummaryMail();
+        SendSummary();
         ReturnToMenu();
         return;
     }
@@ -373,7 +393,12 @@ void ConfirmEmailMove() {
         PlayOutWithComputers();
         return;
     }
-    HandOver();
+    if (!HandOver()) {
+        gameState = before;
+        ClearScreen();
+        RepaintEmailTurn();
+        ShowSeatCursor(p);
+    }
 }
 
 void RepaintEmailTurn() {

@@ -16,6 +16,7 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScoreEntry.h"
 #include "state/GameState.h"
@@ -123,9 +124,10 @@ void EndLevel() {
     s.game.displayScore = s.runScore;
     const bool passed = GoalsMet() == 1;
     // A failed level's code is minus the number of goals missed.
+    ChangeScreen(ScreenState::LevelSummary);
     DrawLevelSummary(passed ? SummaryPassed : CountGoalsMet() - 5);
     plat::ThePlatform().Sleep(kSummaryHoldMs);
-    s.screenState = LevelGame;
+    ChangeScreen(ScreenState::LevelGame);
     ClearScreen();
     if (passed) {
         ++s.levelNumber;
@@ -137,7 +139,7 @@ void EndLevel() {
     }
     if (s.game.displayScore > levelList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
-        s.screenState = ScoreNameEntry;
+        ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(LevelScoreName);
         s.lastName.clear();
         return;
@@ -192,7 +194,7 @@ void StartLevel(int level) {
     s.levelNumber = level;
     s.levelSingles = s.levelBestCombo = s.levelBestColumns = s.levelMoves = s.levelScore = 0;
     if (IsFixedLayout(level)) {
-        PlaceLevelLayout(s.game, level, s.screenState == LevelGame);
+        PlaceLevelLayout(s.game, level, s.screenState == ScreenState::LevelGame);
     } else {
         DealRandomBoard(gameState.game);
     }
@@ -208,6 +210,7 @@ void LevelClick(plat::Point p) {
     if (PiecesLeft(gameState.game)) {
         if (checkButtonRect.Contains(p)) {
             s.returnHot = 0;
+            ChangeScreen(ScreenState::LevelSummary);
             DrawLevelSummary(SummaryGoalsView);
             return;
         }
@@ -228,7 +231,7 @@ void LevelClick(plat::Point p) {
     if (yesButtonRect.Contains(p)) {
         StartNewRun();
     } else if (noButtonRect.Contains(p)) {
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
@@ -238,7 +241,6 @@ int GoalsMet() {
 }
 
 void DrawLevelSummary(int code) {
-    gameState.screenState = LevelSummary;
     gameState.summaryIsGoalsView = code == SummaryGoalsView ? 1 : 0;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
@@ -255,7 +257,7 @@ namespace {
 
 void ReturnFromLevelSummary() {
     auto& s = gameState;
-    s.screenState = LevelGame;
+    ChangeScreen(ScreenState::LevelGame);
     s.summaryIsGoalsView = 0;
     ClearScreen();
     DrawBoard();
@@ -273,12 +275,10 @@ void DrawLevelScreen() {
     DrawLevelHeading(s.levelNumber);
     s.gameButtonHot = 0;
     DrawGoalsButton();
-    s.screenState = LevelGame;
 }
 
 void LevelEscape() {
-    gameState.screenState = MainMenu;
-    SetCurrentCursor(plat::kArrowCursor);
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor);
     DrawMainMenu();
 }
 
@@ -311,7 +311,6 @@ void LevelSummaryClick(plat::Point p) {
 }
 
 void LevelSummaryEscape() {
-    gameState.screenState = LevelGame;
     gameState.summaryIsGoalsView = 0;
     ReturnFromLevelSummary();
 }
@@ -321,14 +320,17 @@ void LevelSummaryRepaint() {
     if (gameState.summaryIsGoalsView == 1) {
         DrawLevelSummary(SummaryGoalsView);
     } else {
+        // The summary after a level was covered during its hold: the level's
+        // screen comes back, and with it the game.
         DrawLevelScreen();
+        ChangeScreen(ScreenState::LevelGame);
     }
 }
 
 }  // namespace
 
 const ScreenRecord levelGameScreen{
-    .state = LevelGame,
+    .state = ScreenState::LevelGame,
     .click = LevelClick,
     .escape = LevelEscape,
     .repaint = LevelRepaint,
@@ -336,7 +338,7 @@ const ScreenRecord levelGameScreen{
 };
 
 const ScreenRecord levelSummaryScreen{
-    .state = LevelSummary,
+    .state = ScreenState::LevelSummary,
     .click = LevelSummaryClick,
     .escape = LevelSummaryEscape,
     .repaint = LevelSummaryRepaint,

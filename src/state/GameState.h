@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/Board.h"
+#include "state/ScreenState.h"
 
 // What the open text entry is for (textEntryPurpose).
 enum TextEntryPurpose : int {
@@ -82,9 +84,12 @@ struct GameState {
     int replayedSeat = 0;
     int lastHumanNoticeShown = 0;
     int emailGameOver = 0;
+    std::uint64_t emailGameId = 0;  // the game's identity; 0 in a game from an older build
+    int emailTurnNumber = 0;        // the turn the game file carries: 1 at creation, +1 a hand-over
+    int chatNotMailedSeat = 0;  // a seat whose chat typed here no "your move" mail carried; 0 none
 
     // ---- Screens and hover state ----
-    int screenState = 0;    // a ScreenState value
+    ScreenState screenState = ScreenState::MainMenu;
     int hotItem = 0;        // main menu
     int gameButtonHot = 0;  // Level Mode "Check" button
     int sendButtonHot = 0;  // e-mail turn: 0 hidden, 1 normal, 2 highlighted

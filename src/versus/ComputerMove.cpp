@@ -86,7 +86,7 @@ void PlayComputerMove(int seat, int type) {
     s.game.selectionColumns = ColumnsEmptiedBySelection(s.game);
     TakeSelectedGroup(ScoreMode::Versus, seat, kComputerRemovalFrames);
     DrawBoard();
-    if (s.screenState != VersusGame) {
+    if (s.screenState != ScreenState::VersusGame) {
         DrawScorePanel(PanelLevel);
     }
 }

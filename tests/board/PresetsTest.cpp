@@ -66,8 +66,9 @@ TEST_F(PresetsTest, OtherLevelsAndStatesChangeNothing) {
         PlaceLevelLayout(gameState.game, level, true);
         EXPECT_EQ(BoardRows(), before) << level;
     }
-    for (int state : {MainMenu, PracticeGame, Demo, LevelSummary}) {
-        PlaceLevelLayout(gameState.game, 1, state == LevelGame);
+    for (ScreenState state : {ScreenState::MainMenu, ScreenState::PracticeGame, ScreenState::Demo,
+                              ScreenState::LevelSummary}) {
+        PlaceLevelLayout(gameState.game, 1, state == ScreenState::LevelGame);
         EXPECT_EQ(BoardRows(), before) << state;
     }
 }

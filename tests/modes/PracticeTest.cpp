@@ -43,7 +43,7 @@ class PracticeTest : public ModeTest {
     void EnterPractice() {
         Start();
         Click(kPracticeRegion.x, kPracticeRegion.y);
-        ASSERT_EQ(gameState.screenState, PracticeGame);
+        ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
         platform->ClearRecords();
     }
     // Two clicks on a piece: select its group, remove it.
@@ -93,7 +93,7 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     std::srand(7);
     Click(kPracticeRegion.x, kPracticeRegion.y);
 
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_EQ(gameState.game.displaySingles, 0);
     EXPECT_EQ(gameState.game.selectionSize, 0);
@@ -149,7 +149,7 @@ TEST_P(WholeGameTest, PlayedToAnEmptyBoard) {
     EXPECT_EQ(gameState.game.displaySingles, c.singles);
     EXPECT_EQ(gameState.game.displayScore, c.finalScore);
     // No top score: the play-again prompt with the list and the final score.
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_TRUE(PromptShows());
     EXPECT_TRUE(
@@ -198,11 +198,11 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     PlayTwoHalvesToTheEnd();
     EXPECT_EQ(gameState.game.displayScore, finalScore);
     if (c.entry) {
-        EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+        EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
         EXPECT_EQ(gameState.textEntryActive, 1);
         EXPECT_EQ(gameState.lastName, "");
     } else {
-        EXPECT_EQ(gameState.screenState, PracticeGame);
+        EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
         EXPECT_EQ(gameState.textEntryActive, 0);
         EXPECT_EQ(gameState.lastName, "Old");
         EXPECT_TRUE(PromptShows());
@@ -221,7 +221,7 @@ TEST_F(PracticeTest, YesAfterTheEndDealsANewGame) {
     PlayTwoHalvesToTheEnd();
     ASSERT_TRUE(BoardEmpty());
     Click(kYes.x, kYes.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
     EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_EQ(gameState.game.displaySingles, 0);
@@ -240,7 +240,7 @@ TEST_F(PracticeTest, NoAfterTheEndReturnsToTheMenu) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     Click(kNo.x, kNo.y);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_TRUE(Shows({321, 186, 418, 249}, [this] {
         Screen().StretchBitmap(160, {0, 0, 97, 63}, {321, 186, 418, 249});
@@ -261,7 +261,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
                           {300, 300},
                           {500, 100}}) {
         Click(p.x, p.y);
-        EXPECT_EQ(gameState.screenState, PracticeGame) << p.x << "," << p.y;
+        EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame) << p.x << "," << p.y;
         EXPECT_TRUE(BoardEmpty()) << p.x << "," << p.y;
     }
     EXPECT_EQ(gameState.game.displayScore, score);
@@ -273,11 +273,11 @@ TEST_F(PracticeTest, YesAndNoDuringPlayActOnTheBoard) {
     EnterPractice();
     UseBoard(kTwoHalves);
     Click(kYes.x, kYes.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.game.selectionSize, 50);
     EXPECT_EQ(gameState.game.board[4][4], 5);
     Click(kNo.x, kNo.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.game.board[4][4], 1);
     EXPECT_EQ(gameState.game.board[7][4], 6);
     Click(kNo.x, kNo.y);  // the second click takes the blue half
@@ -294,7 +294,7 @@ TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
     ASSERT_EQ(gameState.game.selectionSize, 50);
     std::srand(11);
     Key(plat::kCmdRedeal);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_EQ(gameState.game.selectionSize, 0);
     EXPECT_EQ(gameState.game.selectionColumns, 0);
@@ -325,7 +325,7 @@ TEST_F(PracticeTest, RedealElsewhereDoesNothing) {
     Start();
     UseBoard(kTwoHalves);
     Key(plat::kCmdRedeal);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.game.board[6][1], 2);
 }
 
@@ -355,12 +355,12 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
             break;
     }
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     // The menu shows; a click on the Practice region deals a new game.
     Click(kPracticeRegion.x, kPracticeRegion.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
     EXPECT_EQ(gameState.game.displayScore, 0);
 }
@@ -487,7 +487,7 @@ TEST_F(PracticeScreenTest, RepaintDuringPlayGivesTheSamePixels) {
     ASSERT_GT(gameState.game.selectionColumns + gameState.game.selectionSize, 0);
     const auto drawn = Pixels();
     Repaint();
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_TRUE(Pixels() == drawn);
 }
 
