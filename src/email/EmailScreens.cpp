@@ -126,7 +126,7 @@ void MoveSentRepaint() {
 bool TurnPlaying() {
     const auto& s = gameState;
     return s.screenState == ScreenState::EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 &&
-           PiecesLeft();
+           PiecesLeft(gameState.game);
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,
@@ -144,7 +144,7 @@ bool TurnKey(const plat::KeyStroke& key) {
         return true;
     }
     const plat::Point cell = BoardCursorCell();
-    const bool onSelection = s.board[cell.x][cell.y] >= 5;
+    const bool onSelection = s.game.board[cell.x][cell.y] >= 5;
     const bool send = (key.key == plat::Key::Letter && key.letter == 's') ||
                       (key.key == plat::Key::Enter && onSelection);
     if (!send) {

@@ -289,11 +289,11 @@ void LevelRepaint() {
 }
 
 bool LevelPlaying() {
-    return gameState.screenState == ScreenState::LevelGame && PiecesLeft();
+    return gameState.screenState == ScreenState::LevelGame && PiecesLeft(gameState.game);
 }
 
 bool LevelKey(const plat::KeyStroke& key) {
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         return BoardCursorKey(key, LevelClick, LevelPlaying);
     }
     return PlayAgainKey(key, LevelClick);

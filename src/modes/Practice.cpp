@@ -103,11 +103,11 @@ void PracticeRepaint() {
 }
 
 bool PracticePlaying() {
-    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft();
+    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game);
 }
 
 bool PracticeKey(const plat::KeyStroke& key) {
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         return BoardCursorKey(key, PracticeClick, PracticePlaying);
     }
     return PlayAgainKey(key, PracticeClick);

@@ -111,24 +111,24 @@ TEST_F(KeyboardTest, SpaceAndEnterScoreAsTwoClicks) {
     const Case cases[] = {{" ", " "}, {"Enter", "Enter"}, {" ", "Enter"}};
     // The two clicks first, for the figures to compare with.
     UseBoard(kTwoHalves);
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     ClickCell(7, 4);
-    const int selected = gameState.selectionSize;
+    const int selected = gameState.game.selectionSize;
     ClickCell(7, 4);
     const std::vector<std::string> clickedBoard = BoardRows();
-    const int clickedScore = gameState.displayScore;
+    const int clickedScore = gameState.game.displayScore;
     ASSERT_EQ(selected, 50);
     ASSERT_GT(clickedScore, 0);
     for (const Case& c : cases) {
         UseBoard(kTwoHalves);
-        ResetMoveCounters();
+        ResetMoveCounters(gameState.game);
         CursorTo(7, 4);
         Press(c.first);
-        EXPECT_EQ(gameState.selectionSize, 50) << c.first;
-        EXPECT_EQ(gameState.board[7][4], 2 + 4) << c.first;
+        EXPECT_EQ(gameState.game.selectionSize, 50) << c.first;
+        EXPECT_EQ(gameState.game.board[7][4], 2 + 4) << c.first;
         Press(c.second);
         EXPECT_EQ(BoardRows(), clickedBoard) << c.first << c.second;
-        EXPECT_EQ(gameState.displayScore, clickedScore) << c.first << c.second;
+        EXPECT_EQ(gameState.game.displayScore, clickedScore) << c.first << c.second;
         // The frame stays on the cell, now empty.
         EXPECT_TRUE(KeyFrameShown());
         EXPECT_EQ(BoardCursorCell(), (plat::Point{7, 4}));
@@ -147,7 +147,8 @@ TEST_F(KeyboardTest, TheFrameShowsOnEveryColourAndLeavesNoTrace) {
             const std::vector<uint32_t> shot = Pixels();
             const std::vector<uint32_t> ring = Ring(shot, column, row);
             EXPECT_EQ(ring, std::vector<uint32_t>(ring.size(), kFrameYellow))
-                << "cell " << column << "," << row << " holding " << gameState.board[column][row];
+                << "cell " << column << "," << row << " holding "
+                << gameState.game.board[column][row];
             EXPECT_NE(Ring(before, column, row), ring);
             // The piece itself is untouched.
             EXPECT_EQ(Area(shot, CellSquare(column, row)), Area(before, CellSquare(column, row)));
@@ -168,11 +169,11 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
     ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
     // The bottom-left cell holds a piece while any is left.
     int moves = 0;
-    while (PiecesLeft() && moves < 100) {
+    while (PiecesLeft(gameState.game) && moves < 100) {
         Press({" ", " "});
         ++moves;
     }
-    ASSERT_FALSE(PiecesLeft()) << "after " << moves << " moves";
+    ASSERT_FALSE(PiecesLeft(gameState.game)) << "after " << moves << " moves";
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(KeyFrameShown()) << "the frame must not stay on the play-again prompt";
     // The prompt: the arrows light Yes and No, Enter takes the lit one.
@@ -183,9 +184,9 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
     Press("ArrowLeft");
     EXPECT_EQ(gameState.playAgainHot, 1);
     Press("Enter");
-    EXPECT_TRUE(PiecesLeft()) << "Yes deals a new board";
+    EXPECT_TRUE(PiecesLeft(gameState.game)) << "Yes deals a new board";
     Press({" ", " "});
-    while (PiecesLeft()) {
+    while (PiecesLeft(gameState.game)) {
         Press({" ", " "});
     }
     Press("n");
@@ -195,9 +196,9 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
 TEST_F(KeyboardTest, AGameThatEndsWithATopScoreTakesTheNameByKeys) {
     StartPractice();
     UseBoard(kTwoHalves);
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     Press({"ArrowUp", " ", " ", " ", " "});
-    ASSERT_FALSE(PiecesLeft());
+    ASSERT_FALSE(PiecesLeft(gameState.game));
     ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     // Typed text wins over Space and the letters of play.
     Press({"B", "o", " ", "y", "Enter"});
@@ -290,12 +291,12 @@ TEST_F(KeyboardTest, AHumanSeatMovesByKeysAndTheComputerAnswers) {
     Press({"Shift+Tab", "Shift+Tab", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::VersusGame);
     int moves = 0;
-    while (gameState.versusOver == 0 && PiecesLeft() && moves < 100) {
+    while (gameState.versusOver == 0 && PiecesLeft(gameState.game) && moves < 100) {
         ASSERT_EQ(gameState.currentPlayer, 1) << "the computer answers within the move";
         Press({" ", " "});
         ++moves;
     }
-    EXPECT_TRUE(gameState.versusOver == 1 || !PiecesLeft());
+    EXPECT_TRUE(gameState.versusOver == 1 || !PiecesLeft(gameState.game));
     Press("n");
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
@@ -308,14 +309,14 @@ TEST_F(KeyboardTest, ALevelIsPlayedByKeys) {
         int n = 0;
         for (int c = 1; c <= 10; ++c)
             for (int r = 1; r <= 10; ++r)
-                n += gameState.board[c][r] != 0;
+                n += gameState.game.board[c][r] != 0;
         return n;
     }();
     Press({"ArrowUp", "Enter", "Enter"});
     int after = 0;
     for (int c = 1; c <= 10; ++c)
         for (int r = 1; r <= 10; ++r)
-            after += gameState.board[c][r] != 0;
+            after += gameState.game.board[c][r] != 0;
     EXPECT_LT(after, pieces);
 }
 
