@@ -84,7 +84,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     theMainWindow = this;
     LoadTopScores(1);
     std::string leader = PracticeLeaderName();
-    gameState.defaultName = leader.empty() ? "Snibby" : leader;
+    gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
 }
 
 CMainWindow::~CMainWindow() {
@@ -106,7 +106,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
+    if (gameState.options.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -119,7 +119,7 @@ void CMainWindow::ShowTitle() {
         canvas.StretchBitmap(kTitlePicture, {0, 0, title->width - 1, title->height - 1},
                              plat::kClientRect);
     }
-    gameState.titlePending = 0;
+    gameState.view.titlePending = false;
     if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
     for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)
@@ -128,12 +128,12 @@ void CMainWindow::ShowTitle() {
 }
 
 void CMainWindow::OnEraseBkgnd() {
-    if (gameState.titlePending == 1)
+    if (gameState.view.titlePending)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
+    if (gameState.view.menuOnFirstPaint && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
         ChangeScreen(ScreenState::MainMenu);
-        gameState.menuOnFirstPaint = 0;
+        gameState.view.menuOnFirstPaint = false;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
         screen->repaint();
@@ -149,7 +149,7 @@ void CMainWindow::OnMouseMove(plat::Point p) {
     if (screen->hover)
         screen->hover(p);
     if (!screen->buttons.empty() && screen->hotButton)
-        HoverTextButtons(screen->buttons, gameState.*(screen->hotButton), p);
+        HoverTextButtons(screen->buttons, gameState.view.*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -187,7 +187,7 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
     if (gameState.screenState == ScreenState::MainMenu) {
         if (!menuRegions[kMenuQuit].Contains(p)) {
             Platform().KillTimer(IdleTimer);
-            if (gameState.demoEnabled == 1)
+            if (gameState.options.demoEnabled == 1)
                 Platform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     } else if (gameState.screenState != state) {
@@ -199,10 +199,10 @@ void CMainWindow::MenuClick(plat::Point p) {
     switch (MenuItemAt(p)) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
-            gameState.levelNumber = 1;
+            gameState.level.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
-            gameState.gameButtonHot = 0;
+            gameState.view.gameButtonHot = 0;
             DrawGoalsButton();
             break;
         case kMenuVersus:
@@ -228,7 +228,7 @@ void CMainWindow::MenuClick(plat::Point p) {
             break;
         case kMenuTopScores:
             ChangeScreen(ScreenState::TopScores, kClearMenuHover);
-            gameState.scoresSent = 0;
+            gameState.topScores.scoresSent = false;
             ShowTopScores();
             break;
         case kMenuCredits:
@@ -236,7 +236,7 @@ void CMainWindow::MenuClick(plat::Point p) {
             RunCredits();
             break;
         case kMenuQuit:
-            if (gameState.demoEnabled == 1) {
+            if (gameState.options.demoEnabled == 1) {
                 Platform().KillTimer(IdleTimer);
                 Platform().KillTimer(DemoStepTimer);
             }
@@ -250,12 +250,12 @@ void CMainWindow::MenuClick(plat::Point p) {
 void CMainWindow::OnTimer(int id) {
     switch (id) {
         case IdleTimer:
-            if (gameState.demoEnabled == 1) {
-                gameState.demoTick = 0;
-                gameState.demoLesson = gameState.demoLesson % 5 + 1;
+            if (gameState.options.demoEnabled == 1) {
+                gameState.demo.demoTick = 0;
+                gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
                 ResetMoveCounters();
-                gameState.boardNeedsFullDraw = 1;
-                StartDemoLesson(gameState.demoLesson);
+                gameState.view.boardNeedsFullDraw = true;
+                StartDemoLesson(gameState.demo.demoLesson);
             }
             break;
         case DemoStepTimer:
@@ -274,9 +274,9 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->typed)
         entry->typed(ch);
 }
@@ -298,7 +298,7 @@ void CMainWindow::OnCommand(int id) {
             ToggleDemo();
             break;
         case plat::kCmdTitle:
-            gameState.titlePending = gameState.titlePending == 1 ? 0 : 1;
+            gameState.view.titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
             ShowHint();
@@ -337,9 +337,9 @@ void CMainWindow::OnEscape() {
 }
 
 void CMainWindow::OnEnter() {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->enter)
         entry->enter();
 }

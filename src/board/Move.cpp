@@ -14,7 +14,7 @@ void RemoveSelectedGroup(ScoreMode mode) {
     auto& s = gameState;
     BoardView& view = CurrentBoardView();
     const int selected = SelectedValue();
-    const int mover = s.currentPlayer;
+    const int mover = s.seats.currentPlayer;
     ScoreRemoval(mode, mover);
     PlayComboSound(mode, mover);
     AnimateRemoval(selected);
@@ -104,7 +104,7 @@ int RemovalFrameWait(int selectionSize, int fastAnimation) {
 
 void AnimateRemoval(int selectedValue, int frames) {
     BoardView& view = CurrentBoardView();
-    const int wait = RemovalFrameWait(gameState.selectionSize, gameState.fastAnimation);
+    const int wait = RemovalFrameWait(gameState.selectionSize, gameState.options.fastAnimation);
     for (int frame = 0; frame < frames; ++frame) {
         for (int row = 1; row <= 10; ++row) {
             for (int column = 1; column <= 10; ++column) {
@@ -125,5 +125,5 @@ void PlayComboSound(ScoreMode mode, int mover) {
     }
     const bool own = SeatsMode(mode) && SelectedValue() == mover + 4;
     CurrentBoardView().PlaySound(
-        ComboSound(mode, gameState.selectionSize, own, gameState.goalBiggestCombo));
+        ComboSound(mode, gameState.selectionSize, own, gameState.level.goalBiggestCombo));
 }

@@ -11,7 +11,7 @@ enum class ClickResult { Nothing, Selected, Deselected, Removed };
 // A click at client point (x, y) in a game of the given mode: an empty cell or a point off the
 // field drops the selection, an unselected piece selects its group, a piece of the selected
 // group removes it (except in e-mail games, where the move is confirmed elsewhere).
-// In versus games the mover is gameState.currentPlayer.
+// In versus games the mover is gameState.seats.currentPlayer.
 ClickResult BoardClick(int x, int y, ScoreMode mode);
 
 // Moves the selection to the group of the piece at (column, row).

@@ -28,31 +28,31 @@ void ScoreLevel(int n, int k) {
     auto& s = gameState;
     if (n == 1) {
         s.displayScore -= 100;
-        s.levelScore -= 100;
-        s.runScore -= 100;
+        s.level.levelScore -= 100;
+        s.level.runScore -= 100;
         ++s.displaySingles;
-        ++s.runSingles;
-        ++s.levelSingles;
+        ++s.level.runSingles;
+        ++s.level.levelSingles;
     } else {
-        if (n > s.levelBestCombo) {
-            s.levelBestCombo = n;
-            if (s.levelBestCombo > s.runBestCombo) {
-                s.runBestCombo = s.levelBestCombo;
+        if (n > s.level.levelBestCombo) {
+            s.level.levelBestCombo = n;
+            if (s.level.levelBestCombo > s.level.runBestCombo) {
+                s.level.runBestCombo = s.level.levelBestCombo;
             }
         }
         s.displayScore += GroupScore(n);
-        s.levelScore += GroupScore(n);
-        s.runScore += GroupScore(n);
+        s.level.levelScore += GroupScore(n);
+        s.level.runScore += GroupScore(n);
     }
-    ++s.levelMoves;
-    ++s.runMoves;
+    ++s.level.levelMoves;
+    ++s.level.runMoves;
     if (k > 0) {
-        s.runScore += ColumnBonus(k);
-        s.levelScore += ColumnBonus(k);
-        if (k > s.levelBestColumns) {
-            s.levelBestColumns = k;
-            if (s.levelBestColumns > s.runBestColumns) {
-                s.runBestColumns = s.levelBestColumns;
+        s.level.runScore += ColumnBonus(k);
+        s.level.levelScore += ColumnBonus(k);
+        if (k > s.level.levelBestColumns) {
+            s.level.levelBestColumns = k;
+            if (s.level.levelBestColumns > s.level.runBestColumns) {
+                s.level.runBestColumns = s.level.levelBestColumns;
             }
         }
     }
@@ -61,21 +61,21 @@ void ScoreLevel(int n, int k) {
 void ScoreSeat(int n, int k, int p, bool own, bool countSingles) {
     auto& s = gameState;
     if (n == 1) {
-        s.displayScore = s.playerScore[p];
-        s.displaySingles = s.playerSingles[p];
+        s.displayScore = s.seats.playerScore[p];
+        s.displaySingles = s.seats.playerSingles[p];
         const int cost = own ? 200 : 100;
-        s.playerScore[p] -= cost;
+        s.seats.playerScore[p] -= cost;
         s.displayScore -= cost;
         if (countSingles) {
-            ++s.playerSingles[p];
+            ++s.seats.playerSingles[p];
             ++s.displaySingles;
         }
     } else {
-        s.displayScore = s.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
+        s.displayScore = s.seats.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
     }
     s.displayScore += ColumnBonus(k);
-    s.playerScore[p] = s.displayScore;
-    s.playerColumns[p] += k;
+    s.seats.playerScore[p] = s.displayScore;
+    s.seats.playerColumns[p] += k;
 }
 
 bool ValidSeat(int seat) {
@@ -131,7 +131,7 @@ std::string ComboSound(ScoreMode mode, int size, bool own, int goalBiggestCombo)
 
 int NextPlayerInPlay(int seat) {
     CountColours();
-    const int count = gameState.playerCount < 4 ? gameState.playerCount : 4;
+    const int count = gameState.seats.playerCount < 4 ? gameState.seats.playerCount : 4;
     bool anyLeft = false;
     for (int i = 1; i <= count; ++i) {
         anyLeft = anyLeft || gameState.colourCount[i] > 0;
@@ -154,14 +154,14 @@ int ReplayedMovePoints(int size, int columns, bool own) {
 void ReplayMoves() {
     auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
+        s.seats.playerScore[seat] = 0;
     }
     int seat = 1;
     s.lastColumn = 10;
 
-    int stop = s.emailMovesMade - 1;
-    if (ValidSeat(s.emailSeatToMove)) {
-        stop = s.lastMoveIndex[s.emailSeatToMove];
+    int stop = s.email.emailMovesMade - 1;
+    if (ValidSeat(s.email.emailSeatToMove)) {
+        stop = s.email.lastMoveIndex[s.email.emailSeatToMove];
     }
     if (stop > 99) {
         stop = 99;
@@ -169,8 +169,8 @@ void ReplayMoves() {
 
     int next = 0;
     while (next <= stop && seat != -1) {
-        const int column = s.moveColumn[next];
-        const int row = s.moveRow[next];
+        const int column = s.email.moveColumn[next];
+        const int row = s.email.moveRow[next];
         ClearSelection();
         if (column < 1 || column > 10 || row < 1 || row > 10) {
             break;
@@ -182,13 +182,13 @@ void ReplayMoves() {
         s.selectionSize = MarkGroup(column, row);
         s.selectionColumns = ColumnsEmptiedBySelection();
         const bool own = s.board[column][row] == seat + 4;
-        s.playerScore[seat] += ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
+        s.seats.playerScore[seat] += ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
         s.lastMoveColour = value;
         RemoveAndSettle(value + 4);
         s.lastColumn = CloseEmptyColumns(s.lastColumn);
         seat = NextPlayerInPlay(seat);
         ++next;
     }
-    s.replaySeat = seat;
-    s.replayPosition = next;
+    s.email.replaySeat = seat;
+    s.email.replayPosition = next;
 }

@@ -25,13 +25,13 @@ void EndPracticeGame() {
         DrawScorePanel(PanelPractice);
     }
     if (s.displayScore > practiceList[kTopScoreRanks].score) {
-        s.textEntryActive = 1;
+        s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(PracticeScoreName);
-        s.lastName.clear();
+        s.entry.lastName.clear();
         return;
     }
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     AddTopScore(kPracticeScores);
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
@@ -44,17 +44,17 @@ void EndPracticeGame() {
 void EnterPracticeMode() {
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 
 void StartPracticeGame() {
     auto& s = gameState;
     DealRandomBoard();
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     ResetMoveCounters();
     ClearBoardArea();
-    s.boardNeedsFullDraw = 1;
+    s.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelPractice);
 }
@@ -66,11 +66,11 @@ void PracticeClick(plat::Point p) {
         }
         return;
     }
-    if (gameState.textEntryActive == 1) {
+    if (gameState.entry.textEntryActive) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
-        gameState.boardNeedsFullDraw = 1;
+        gameState.view.boardNeedsFullDraw = true;
         StartPracticeGame();
     } else if (noButtonRect.Contains(p)) {
         ChangeScreen(ScreenState::MainMenu);
@@ -82,7 +82,7 @@ void RedealPractice() {
     if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft()) {
         return;
     }
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 

@@ -56,7 +56,7 @@ void DrawMenuButtons() {
     plat::Canvas& canvas = platform.GetCanvas();
     for (int item = 1; item <= kMenuItemCount; ++item) {
         const MenuPicture& picture = kMenuPictures[item];
-        const int id = gameState.hotItem == item ? picture.highlighted : picture.normal;
+        const int id = gameState.view.hotItem == item ? picture.highlighted : picture.normal;
         // Copied from the picture's corner at the rectangle's size.
         const plat::Rect& r = picture.rect;
         canvas.StretchBitmap(id, {0, 0, r.Width(), r.Height()}, r);
@@ -73,11 +73,12 @@ void RepaintMainMenu() {
 
 void HoverMainMenu(plat::Point p) {
     const int item = MenuItemAt(p);
-    if (item != 0 && gameState.hotItem != item) {
-        gameState.hotItem = item;
+    if (item != 0 && gameState.view.hotItem != item) {
+        gameState.view.hotItem = item;
         DrawMenuButtons();
-    } else if (item == 0 && gameState.hotItem >= 1 && gameState.hotItem <= kMenuItemCount) {
-        gameState.hotItem = 0;
+    } else if (item == 0 && gameState.view.hotItem >= 1 &&
+               gameState.view.hotItem <= kMenuItemCount) {
+        gameState.view.hotItem = 0;
         DrawMenuButtons();
     }
 }

@@ -176,12 +176,12 @@ void AddTopScore(int kind) {
         if (practiceList[kTopScoreRanks].score >= gameState.displayScore)
             return;
         PlaceEntry(practiceList,
-                   {gameState.lastName.substr(0, kNameLength), 0, gameState.displayScore});
+                   {gameState.entry.lastName.substr(0, kNameLength), 0, gameState.displayScore});
     } else if (kind == kLevelScores) {
-        if (levelList[kTopScoreRanks].score >= gameState.runScore)
+        if (levelList[kTopScoreRanks].score >= gameState.level.runScore)
             return;
-        PlaceEntry(levelList, {gameState.lastName.substr(0, kNameLength), gameState.levelNumber,
-                               gameState.runScore});
+        PlaceEntry(levelList, {gameState.entry.lastName.substr(0, kNameLength),
+                               gameState.level.levelNumber, gameState.level.runScore});
     } else {
         return;
     }

@@ -216,7 +216,7 @@ int StrategyForTurn(int seat, int type) {
     if (!ValidSeat(next)) {
         return StrategyGreedy;  // nobody's colour is left: there is no next seat to serve
     }
-    const int nextType = gameState.playerType[next];
+    const int nextType = gameState.seats.playerType[next];
     return (nextType == StrategyGreedy || nextType == StrategyLookahead) ? StrategyLookahead
                                                                          : StrategyGreedy;
 }
@@ -233,25 +233,25 @@ void PlayComputerMoveSilently(int seat, int type) {
     const int colour = s.board[column][row];
     if (IsPiece(colour)) {
         s.lastMoveColour = colour;
-        s.displayScore = s.playerScore[seat];
+        s.displayScore = s.seats.playerScore[seat];
         s.selectionSize = MarkGroup(column, row);
         s.selectionColumns = ColumnsEmptiedBySelection();
 
         // Every move takes at least one of the 100 pieces, so a game never fills the list;
         // a move count read from a damaged file must not write past it either.
-        const int index = s.emailMovesMade;
+        const int index = s.email.emailMovesMade;
         if (index >= 0 && index < 100) {
-            s.moveColumn[index] = column;
-            s.moveRow[index] = row;
-            s.moveSeat[index] = seat;
-            s.lastMoveIndex[seat] = index;
-            s.emailMovesMade = index + 1;
-            s.savedMovesMade = s.emailMovesMade;
+            s.email.moveColumn[index] = column;
+            s.email.moveRow[index] = row;
+            s.email.moveSeat[index] = seat;
+            s.email.lastMoveIndex[seat] = index;
+            s.email.emailMovesMade = index + 1;
+            s.email.savedMovesMade = s.email.emailMovesMade;
         }
 
         ScoreRemoval(ScoreMode::Email, seat);
         RemoveAndSettle(colour + 4);
         s.lastColumn = CloseEmptyColumns(s.lastColumn);
     }
-    s.savedSeatToMove = NextPlayerInPlay(seat);
+    s.email.savedSeatToMove = NextPlayerInPlay(seat);
 }

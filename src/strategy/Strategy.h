@@ -33,5 +33,5 @@ int StrategyForTurn(int seat, int type);
 // cell, scores it for `seat` as an e-mail move (singles are not counted), records it in the
 // move list (column, row, seat; the seat's latest move; the move counters), removes the group,
 // settles the board and closes empty columns. Finally stores the seat that moves next in
-// gameState.savedSeatToMove.
+// gameState.email.savedSeatToMove.
 void PlayComputerMoveSilently(int seat, int type);

@@ -80,7 +80,7 @@ void PlayComputerMove(int seat, int type) {
         return;
     }
     s.lastMoveColour = colour;
-    s.displayScore = s.playerScore[seat];
+    s.displayScore = s.seats.playerScore[seat];
     s.selectionSize = MarkGroup(column, row);
     s.selectionColumns = ColumnsEmptiedBySelection();
     ScoreRemoval(ScoreMode::Versus, seat);

@@ -261,7 +261,7 @@ void Remove(int lesson, const LessonMove& move) {
 
 void ResetDemoBoardCounters() {
     ResetMoveCounters();
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
 }
 
 void EndLesson(int lesson) {
@@ -271,7 +271,7 @@ void EndLesson(int lesson) {
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -314,7 +314,7 @@ void StartDemoLesson(int lesson) {
         return;
     }
     if (lesson == 5) {
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
         ChangeScreen(ScreenState::Credits);
@@ -326,11 +326,11 @@ void StartDemoLesson(int lesson) {
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         ShowTopScores();
         return;
     }
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
     PlaceDemoBoard(lesson);
     DrawBoard();
@@ -347,22 +347,22 @@ void DemoStep() {
     }
     Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
                                     kEscapeHintRect, kCentredWrap,
-                                    {mediumFont, s.demoBlink % 4 == 0 ? plat::kBlack : kRed,
+                                    {mediumFont, s.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed,
                                      plat::BkMode::Opaque, plat::kBlack});
-    ++s.demoBlink;
-    ++s.demoTick;
-    if (s.demoLesson == 3) {
+    ++s.demo.demoBlink;
+    ++s.demo.demoTick;
+    if (s.demo.demoLesson == 3) {
         ReassertCursor();
     }
-    if (s.demoLesson >= 1 && s.demoLesson <= 3) {
-        RunScript(s.demoLesson, s.demoTick);
+    if (s.demo.demoLesson >= 1 && s.demo.demoLesson <= 3) {
+        RunScript(s.demo.demoLesson, s.demo.demoTick);
     }
 }
 
 void DemoEnd() {
     auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }
