@@ -9,6 +9,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
+#include "mail/Address.h"
 #include "mail/Mail.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
@@ -164,6 +165,9 @@ void RedrawCounts() {
 
 void AnimateTypePrompt(int field) {
     const plat::Rect rect = kAddressRects[field];
+    // The prompt covers the whole field: nothing of an address typed there
+    // before shows beside it.
+    Screen().FillRect(rect, plat::kBlack);
     for (const char* step : kTypePrompt) {
         TextOnBlack(step, rect, plat::kTextLeft, smallFont, kWhite);
         Wait(kTypeStepMs);
@@ -280,6 +284,65 @@ void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t 
     TextOnBlack(text, rect, plat::kTextLeft, font, kWhite);
 }
 
+// An address the set-up accepts: the game's own rule (no blank, an '@' and a
+// '.' after it) and the rule the transports apply before they send.
+bool SetupAddressAccepted(const std::string& address) {
+    return EmailAddressAccepted(address) && mail::IsPlainAddress(address);
+}
+
+// A line for each address field in use that holds no address the game can
+// mail to; empty when every one does.
+std::string InvalidAddressLines() {
+    std::string lines;
+    for (int field = 1; field <= gameState.email.humanCount && field <= 4; ++field) {
+        const std::string& address = gameState.email.emailAddress[field];
+        if (SetupAddressAccepted(address)) {
+            continue;
+        }
+        const std::string label = "Email Address " + std::to_string(field);
+        lines += address.empty() ? "\n" + label + " is empty."
+                                 : "\n" + label + " is not a mail address: " + address;
+    }
+    return lines;
+}
+
+// What the set-up screen shows and the seating changes.
+struct SetupFields {
+    std::string address[5];
+    std::string name[5];
+    int type[5] = {};
+    int colour[5] = {};
+    int playerCount = 0;
+
+    static SetupFields FromState() {
+        const auto& s = gameState;
+        SetupFields f;
+        for (int i = 1; i <= 4; ++i) {
+            f.address[i] = s.email.emailAddress[i];
+            f.name[i] = s.email.seatName[i];
+            f.type[i] = s.seats.playerType[i];
+            f.colour[i] = s.seats.seatColour[i];
+        }
+        f.playerCount = s.seats.playerCount;
+        return f;
+    }
+    // Back into the state, and the screen drawn again with them.
+    void Restore() const {
+        auto& s = gameState;
+        for (int i = 1; i <= 4; ++i) {
+            s.email.emailAddress[i] = address[i];
+            s.email.seatName[i] = name[i];
+            s.seats.playerType[i] = type[i];
+            s.seats.seatColour[i] = colour[i];
+        }
+        s.seats.playerCount = playerCount;
+        if (s.screenState == ScreenState::EmailSetup) {
+            ClearScreen();
+            DrawEmailSetup();
+        }
+    }
+};
+
 }  // namespace
 
 void OpenEmailSetup() {
@@ -361,6 +424,7 @@ void EmailTextEntryChar(unsigned ch) {
                 TextOnBlack("Type the email address now!        ",
                             kAddressRects[s.email.addressField], plat::kTextLeft, smallFont,
                             plat::kBlack);
+                Screen().FillRect(kAddressRects[s.email.addressField], plat::kBlack);
                 s.email.typePromptShown = false;
             }
             EntryChar(ch, kAddressRects[s.email.addressField], smallFont, kMaxAddressBytes);
@@ -375,13 +439,16 @@ void EmailTextEntryChar(unsigned ch) {
 
 void CreateEmailGame() {
     auto& s = gameState;
-    for (int field = 1; field <= s.email.humanCount && field <= 4; ++field) {
-        if (!EmailAddressAccepted(s.email.emailAddress[field])) {
-            plat::ThePlatform().MessageBox(
-                "At least one email address was invalid - please fix and try again", kEmailCaption);
-            return;
-        }
+    const std::string wrong = InvalidAddressLines();
+    if (!wrong.empty()) {
+        plat::ThePlatform().MessageBox(
+            "At least one email address was invalid - please fix and try again\n" + wrong,
+            kEmailCaption);
+        return;
     }
+    // Seating replaces the typed addresses with the seats'; a game that
+    // could not be started gives the player back what he typed.
+    SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
         s.seats.playerScore[seat] = 0;
         s.email.lastMoveIndex[seat] = -1;
@@ -397,6 +464,7 @@ void CreateEmailGame() {
     s.email.savedSeatToMove = s.email.emailSeatToMove;
     s.email.savedMovesMade = s.email.emailMovesMade;
     if (SendNewGameMail() == 0) {
+        typed.Restore();
         return;
     }
     DealRandomBoard();
@@ -412,10 +480,17 @@ void CreateEmailGame() {
     }
     s.email.savedSeatToMove = s.email.emailSeatToMove;
     s.email.savedMovesMade = s.email.emailMovesMade;
-    WriteEmailGameFile();
+    s.email.emailGameId = NewEmailGameId();
+    s.email.emailTurnNumber = 1;
+    s.email.chatNotMailedSeat = 0;
+    if (!WriteEmailGameFile()) {
+        typed.Restore();
+        return;
+    }
     // A failed mail has moved the turn file to the unsent folder.
     const int sent = SendYourMoveMail(s.email.emailSeatToMove);
     if (sent == 1) {
+        NoteEmailTurnSent();
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "
@@ -423,5 +498,7 @@ void CreateEmailGame() {
             kEmailCaption);
         EndSetupAtMenu();
         DrawMainMenu();
+    } else {
+        typed.Restore();
     }
 }

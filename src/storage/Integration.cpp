@@ -238,7 +238,15 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output,
 int CheckIntegrationVersion() {
     const fs::path marker = MarkerPath();
     RemoveStaleTemporaries(marker);
-    if (const std::optional<std::string> text = ReadWholeFile(marker)) {
+    const SmallFile file = ReadSmallFile(marker);
+    if (file.status == FileStatus::Unreadable) {
+        // Left as it is, like every file the game cannot read; it asks for
+        // no new registration (a missing one is still made).
+        ReportKeptFile(marker, file.error);
+        return 0;
+    }
+    if (file.status == FileStatus::Read) {
+        const std::string* text = &file.bytes;
         std::size_t i = 0;
         while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
             ++i;
