@@ -49,7 +49,7 @@ void RepaintEmailMoveSent();
 
 // ---- Chat ----
 // The chat dialog with a random suggestion; the result is in
-// gameState.myChatText ("NONE" when declined).
+// gameState.email.myChatText ("NONE" when declined).
 void AskChatMessage();
 // The chat message of `seat`, when it is still in the game, is not the local
 // player and has one.

@@ -232,14 +232,15 @@ bool CheckRecord(const EmailGameRecord& r, std::string* reason) {
 }
 
 // The seat texts and types, the latest moves and the move list, which the
-// game state and a record name alike.
+// game state's e-mail part and a record name alike (the game state keeps the
+// seat types with the seats).
 template <class From, class To>
-void CopySeatsAndMoves(const From& from, To& to) {
+void CopySeatsAndMoves(const From& from, const int (&fromTypes)[5], To& to, int (&toTypes)[5]) {
     for (int seat = 1; seat <= 4; ++seat) {
         to.emailAddress[seat] = from.emailAddress[seat];
         to.seatName[seat] = from.seatName[seat];
         to.chatText[seat] = from.chatText[seat];
-        to.playerType[seat] = from.playerType[seat];
+        toTypes[seat] = fromTypes[seat];
         to.lastMoveIndex[seat] = from.lastMoveIndex[seat];
     }
     std::memcpy(to.moveColumn, from.moveColumn, sizeof to.moveColumn);
@@ -286,12 +287,12 @@ bool EmailAddressAccepted(std::string_view address) {
 EmailGameRecord EmailGameRecordFromState() {
     const auto& s = gameState;
     EmailGameRecord r;
-    CopySeatsAndMoves(s, r);
-    r.movesMade = s.savedMovesMade;
-    r.seatToMove = s.savedSeatToMove;
+    CopySeatsAndMoves(s.email, s.seats.playerType, r, r.playerType);
+    r.movesMade = s.email.savedMovesMade;
+    r.seatToMove = s.email.savedSeatToMove;
     std::memcpy(r.startBoard, s.emailStartBoard, sizeof r.startBoard);
-    r.gameId = s.emailGameId;
-    r.turnNumber = static_cast<std::uint32_t>(s.emailTurnNumber);
+    r.gameId = s.email.emailGameId;
+    r.turnNumber = static_cast<std::uint32_t>(s.email.emailTurnNumber);
     return r;
 }
 
@@ -405,35 +406,35 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 
 void EnterEmailGame(const EmailGameRecord& r) {
     auto& s = gameState;
-    CopySeatsAndMoves(r, s);
-    s.savedMovesMade = r.movesMade;
-    s.savedSeatToMove = r.seatToMove;
-    s.emailGameId = r.gameId;
-    s.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
-    s.chatNotMailedSeat = 0;
+    CopySeatsAndMoves(r, r.playerType, s.email, s.seats.playerType);
+    s.email.savedMovesMade = r.movesMade;
+    s.email.savedSeatToMove = r.seatToMove;
+    s.email.emailGameId = r.gameId;
+    s.email.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
+    s.email.chatNotMailedSeat = 0;
     std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
     std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
 
-    s.playerCount = 0;
-    s.humanCount = 0;
-    s.cpuCount = 0;
+    s.seats.playerCount = 0;
+    s.email.humanCount = 0;
+    s.email.cpuCount = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seatColour[seat] = seat;
-        if (s.playerType[seat] != -1) {
-            ++s.playerCount;
-            ++(s.playerType[seat] == 0 ? s.humanCount : s.cpuCount);
+        s.seats.seatColour[seat] = seat;
+        if (s.seats.playerType[seat] != -1) {
+            ++s.seats.playerCount;
+            ++(s.seats.playerType[seat] == 0 ? s.email.humanCount : s.email.cpuCount);
         }
     }
-    s.emailSeatToMove = s.savedSeatToMove;
-    s.emailMovesMade = s.savedMovesMade;
+    s.email.emailSeatToMove = s.email.savedSeatToMove;
+    s.email.emailMovesMade = s.email.savedMovesMade;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
+        s.seats.playerScore[seat] = 0;
     }
-    s.replayPosition = 0;
-    s.replaySeat = 1;
+    s.email.replayPosition = 0;
+    s.email.replaySeat = 1;
     s.game.lastColumn = 10;
-    if (s.emailMovesMade >= s.playerCount) {
+    if (s.email.emailMovesMade >= s.seats.playerCount) {
         ReplayMoves();
     }
-    s.emailTurnBegun = 0;
+    s.email.emailTurnBegun = false;
 }

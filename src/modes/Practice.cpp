@@ -27,13 +27,13 @@ void EndPracticeGame() {
         DrawScorePanel(PanelPractice);
     }
     if (s.game.displayScore > practiceList[kTopScoreRanks].score) {
-        s.textEntryActive = 1;
+        s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(PracticeScoreName);
-        s.lastName.clear();
+        s.entry.lastName.clear();
         return;
     }
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     AddTopScore(kPracticeScores);
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
@@ -46,17 +46,17 @@ void EndPracticeGame() {
 void EnterPracticeMode() {
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 
 void StartPracticeGame() {
     auto& s = gameState;
     DealRandomBoard(gameState.game);
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     ResetMoveCounters(gameState.game);
     ClearBoardArea();
-    s.boardNeedsFullDraw = 1;
+    s.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelPractice);
 }
@@ -69,11 +69,11 @@ void PracticeClick(plat::Point p) {
         }
         return;
     }
-    if (gameState.textEntryActive == 1) {
+    if (gameState.entry.textEntryActive) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
-        gameState.boardNeedsFullDraw = 1;
+        gameState.view.boardNeedsFullDraw = true;
         StartPracticeGame();
     } else if (noButtonRect.Contains(p)) {
         ChangeScreen(ScreenState::MainMenu);
@@ -85,7 +85,7 @@ void RedealPractice() {
     if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft(gameState.game)) {
         return;
     }
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 

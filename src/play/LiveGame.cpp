@@ -25,31 +25,31 @@ void ScoreLevel(int n, int k) {
     auto& s = gameState;
     if (n == 1) {
         s.game.displayScore -= 100;
-        s.levelScore -= 100;
-        s.runScore -= 100;
+        s.level.levelScore -= 100;
+        s.level.runScore -= 100;
         ++s.game.displaySingles;
-        ++s.runSingles;
-        ++s.levelSingles;
+        ++s.level.runSingles;
+        ++s.level.levelSingles;
     } else {
-        if (n > s.levelBestCombo) {
-            s.levelBestCombo = n;
-            if (s.levelBestCombo > s.runBestCombo) {
-                s.runBestCombo = s.levelBestCombo;
+        if (n > s.level.levelBestCombo) {
+            s.level.levelBestCombo = n;
+            if (s.level.levelBestCombo > s.level.runBestCombo) {
+                s.level.runBestCombo = s.level.levelBestCombo;
             }
         }
         s.game.displayScore += GroupScore(n);
-        s.levelScore += GroupScore(n);
-        s.runScore += GroupScore(n);
+        s.level.levelScore += GroupScore(n);
+        s.level.runScore += GroupScore(n);
     }
-    ++s.levelMoves;
-    ++s.runMoves;
+    ++s.level.levelMoves;
+    ++s.level.runMoves;
     if (k > 0) {
-        s.runScore += ColumnBonus(k);
-        s.levelScore += ColumnBonus(k);
-        if (k > s.levelBestColumns) {
-            s.levelBestColumns = k;
-            if (s.levelBestColumns > s.runBestColumns) {
-                s.runBestColumns = s.levelBestColumns;
+        s.level.runScore += ColumnBonus(k);
+        s.level.levelScore += ColumnBonus(k);
+        if (k > s.level.levelBestColumns) {
+            s.level.levelBestColumns = k;
+            if (s.level.levelBestColumns > s.level.runBestColumns) {
+                s.level.runBestColumns = s.level.levelBestColumns;
             }
         }
     }
@@ -58,21 +58,21 @@ void ScoreLevel(int n, int k) {
 void ScoreSeat(int n, int k, int p, bool own, bool countSingles) {
     auto& s = gameState;
     if (n == 1) {
-        s.game.displayScore = s.playerScore[p];
-        s.game.displaySingles = s.playerSingles[p];
+        s.game.displayScore = s.seats.playerScore[p];
+        s.game.displaySingles = s.seats.playerSingles[p];
         const int cost = own ? 200 : 100;
-        s.playerScore[p] -= cost;
+        s.seats.playerScore[p] -= cost;
         s.game.displayScore -= cost;
         if (countSingles) {
-            ++s.playerSingles[p];
+            ++s.seats.playerSingles[p];
             ++s.game.displaySingles;
         }
     } else {
-        s.game.displayScore = s.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
+        s.game.displayScore = s.seats.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
     }
     s.game.displayScore += ColumnBonus(k);
-    s.playerScore[p] = s.game.displayScore;
-    s.playerColumns[p] += k;
+    s.seats.playerScore[p] = s.game.displayScore;
+    s.seats.playerColumns[p] += k;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void ScoreRemoval(ScoreMode mode, int mover, const MoveResult& move) {
 }
 
 int NextSeatInPlay(int seat) {
-    return NextPlayerInPlay(gameState.game, seat, gameState.playerCount);
+    return NextPlayerInPlay(gameState.game, seat, gameState.seats.playerCount);
 }
 
 void SaveEmailStartBoard() {
@@ -118,14 +118,14 @@ void ReplayMoves() {
     auto& s = gameState;
     Board& game = s.game;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
+        s.seats.playerScore[seat] = 0;
     }
     int seat = 1;
     game.lastColumn = 10;
 
-    int stop = s.emailMovesMade - 1;
-    if (ValidSeat(s.emailSeatToMove)) {
-        stop = s.lastMoveIndex[s.emailSeatToMove];
+    int stop = s.email.emailMovesMade - 1;
+    if (ValidSeat(s.email.emailSeatToMove)) {
+        stop = s.email.lastMoveIndex[s.email.emailSeatToMove];
     }
     if (stop > 99) {
         stop = 99;
@@ -133,8 +133,8 @@ void ReplayMoves() {
 
     int next = 0;
     while (next <= stop && seat != -1) {
-        const int column = s.moveColumn[next];
-        const int row = s.moveRow[next];
+        const int column = s.email.moveColumn[next];
+        const int row = s.email.moveRow[next];
         ClearSelection(game);
         if (column < 1 || column > 10 || row < 1 || row > 10) {
             break;
@@ -144,23 +144,24 @@ void ReplayMoves() {
             break;
         }
         const MoveResult move = ApplyMove(game, {column, row});
-        s.playerScore[seat] += ReplayedMovePoints(move.removed, move.columns, value == seat);
+        s.seats.playerScore[seat] += ReplayedMovePoints(move.removed, move.columns, value == seat);
         game.displayScore += move.bonus;
         seat = NextSeatInPlay(seat);
         ++next;
     }
-    s.replaySeat = seat;
-    s.replayPosition = next;
+    s.email.replaySeat = seat;
+    s.email.replayPosition = next;
 }
 
 void ChooseComputerMove(int seat, int strategy) {
-    const Cell cell = ChooseMove(gameState.game, seat, strategy, gameState.playerCount);
+    const Cell cell = ChooseMove(gameState.game, seat, strategy, gameState.seats.playerCount);
     gameState.bestColumn = cell.column;
     gameState.bestRow = cell.row;
 }
 
 int StrategyForTurn(int seat, int type) {
-    return TurnStrategy(gameState.game, seat, type, gameState.playerCount, gameState.playerType);
+    return TurnStrategy(gameState.game, seat, type, gameState.seats.playerCount,
+                        gameState.seats.playerType);
 }
 
 void PlayComputerMoveSilently(int seat, int type) {
@@ -175,21 +176,21 @@ void PlayComputerMoveSilently(int seat, int type) {
     const int row = s.bestRow;
     const int colour = game.board[column][row];
     if (colour >= 1 && colour <= 4) {
-        s.game.displayScore = s.playerScore[seat];
+        s.game.displayScore = s.seats.playerScore[seat];
 
         // Every move takes at least one of the 100 pieces, so a game never fills the list;
         // a move count read from a damaged file must not write past it either.
-        const int index = s.emailMovesMade;
+        const int index = s.email.emailMovesMade;
         if (index >= 0 && index < 100) {
-            s.moveColumn[index] = column;
-            s.moveRow[index] = row;
-            s.moveSeat[index] = seat;
-            s.lastMoveIndex[seat] = index;
-            s.emailMovesMade = index + 1;
-            s.savedMovesMade = s.emailMovesMade;
+            s.email.moveColumn[index] = column;
+            s.email.moveRow[index] = row;
+            s.email.moveSeat[index] = seat;
+            s.email.lastMoveIndex[seat] = index;
+            s.email.emailMovesMade = index + 1;
+            s.email.savedMovesMade = s.email.emailMovesMade;
         }
 
         ScoreRemoval(ScoreMode::Email, seat, ApplyMove(game, {column, row}));
     }
-    s.savedSeatToMove = NextSeatInPlay(seat);
+    s.email.savedSeatToMove = NextSeatInPlay(seat);
 }

@@ -12,7 +12,7 @@ bool SeatsMode(ScoreMode mode) {
 
 void RemoveSelectedGroup(ScoreMode mode) {
     BoardView& view = CurrentBoardView();
-    TakeSelectedGroup(mode, gameState.currentPlayer);
+    TakeSelectedGroup(mode, gameState.seats.currentPlayer);
     view.DrawBoard();
     view.DrawScorePanel(ScorePanelMode(mode));
 }
@@ -99,7 +99,7 @@ int RemovalFrameWait(int selectionSize, int fastAnimation) {
 void AnimateRemoval(int selectedValue, int frames) {
     BoardView& view = CurrentBoardView();
     const Board& game = gameState.game;
-    const int wait = RemovalFrameWait(game.selectionSize, gameState.fastAnimation);
+    const int wait = RemovalFrameWait(game.selectionSize, gameState.options.fastAnimation);
     for (int frame = 0; frame < frames; ++frame) {
         for (int row = 1; row <= 10; ++row) {
             for (int column = 1; column <= 10; ++column) {
@@ -120,7 +120,7 @@ void PlayComboSound(ScoreMode mode, int mover) {
     }
     const bool own = SeatsMode(mode) && SelectedValue(gameState.game) == mover + 4;
     CurrentBoardView().PlaySound(
-        ComboSound(mode, gameState.game.selectionSize, own, gameState.goalBiggestCombo));
+        ComboSound(mode, gameState.game.selectionSize, own, gameState.level.goalBiggestCombo));
 }
 
 MoveResult TakeSelectedGroup(ScoreMode mode, int mover, int frames) {

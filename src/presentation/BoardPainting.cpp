@@ -64,7 +64,7 @@ ScreenBoardView screenBoardView;
 
 void DrawBoard() {
     const int diagonal = std::rand() % 2 + 1;
-    if (gameState.boardNeedsFullDraw == 1) {
+    if (gameState.view.boardNeedsFullDraw) {
         // The deal: the pieces of one diagonal grow from a speck while every
         // other piece appears at once on the first pass.
         for (int pass = 1; pass <= kDealPasses; ++pass) {
@@ -78,7 +78,7 @@ void DrawBoard() {
                 }
             }
         }
-        gameState.boardNeedsFullDraw = 0;
+        gameState.view.boardNeedsFullDraw = false;
         return;
     }
     for (int row = 1; row <= 10; ++row) {
@@ -90,7 +90,8 @@ void DrawBoard() {
 
 void AnimateSelection(int value, int direction) {
     const int colour = direction == -1 ? value - 4 : value;
-    const int wait = SelectionFrameWait(gameState.game.selectionSize, gameState.fastAnimation);
+    const int wait =
+        SelectionFrameWait(gameState.game.selectionSize, gameState.options.fastAnimation);
     plat::Platform& platform = plat::ThePlatform();
     for (int step = 1; step <= kSelectionSteps; ++step) {
         for (int row = 1; row <= 10; ++row) {

@@ -72,15 +72,15 @@ bool OwnerTest(int g, int p) {
 }
 
 bool IsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && gameState.playerType[seat] > 0;
+    return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] > 0;
 }
 
 void StandingsRows() {
-    const int rows = gameState.playerCount > 3 ? 4 : gameState.playerCount > 2 ? 3 : 2;
+    const int rows = gameState.seats.playerCount > 3 ? 4 : gameState.seats.playerCount > 2 ? 3 : 2;
     for (int i = 1; i <= rows; ++i) {
         const Colour colour =
             gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(gameState.playerLabel[i] + std::to_string(gameState.playerScore[i]),
+        PanelLine(gameState.seats.playerLabel[i] + std::to_string(gameState.seats.playerScore[i]),
                   70 + 30 * (i - 1), colour, plat::BkMode::Opaque);
     }
 }
@@ -103,7 +103,7 @@ void VersusPanel() {
     CountColours(gameState.game);
     StandingsRows();
 
-    const int p = gameState.currentPlayer;
+    const int p = gameState.seats.currentPlayer;
     if (p < 1 || p > 4) {
         return;
     }
@@ -119,7 +119,7 @@ void VersusPanel() {
                   ComboText(gameState.game.selectionSize, OwnerTest(g, p)),
               295, colour);
     PanelLine((computer ? " Last Player Score: " : " Current Player Score: ") +
-                  std::to_string(gameState.playerScore[p]),
+                  std::to_string(gameState.seats.playerScore[p]),
               318, colour);
 }
 
@@ -130,25 +130,26 @@ void EmailPanel(int mode) {
     const int g = gameState.game.lastMoveColour;
 
     for (int i = 1; i <= 4; ++i) {
-        const int s = gameState.seatColour[i];
-        if ((i == 3 && !(gameState.playerCount > 2 && gameState.playerType[s] != -1)) ||
-            (i == 4 && !(gameState.playerCount > 3 && gameState.playerType[s] != -1))) {
+        const int s = gameState.seats.seatColour[i];
+        if ((i == 3 && !(gameState.seats.playerCount > 2 && gameState.seats.playerType[s] != -1)) ||
+            (i == 4 && !(gameState.seats.playerCount > 3 && gameState.seats.playerType[s] != -1))) {
             continue;
         }
         const Colour colour =
             gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(gameState.seatName[s] + ": " + std::to_string(gameState.playerScore[s]),
-                  170 + 25 * (i - 1), colour);
+        PanelLine(
+            gameState.email.seatName[s] + ": " + std::to_string(gameState.seats.playerScore[s]),
+            170 + 25 * (i - 1), colour);
     }
 
-    const int seat = mode == PanelEmailTurn       ? gameState.emailSeatToMove
-                     : mode == PanelEmailMoveSent ? gameState.lastMoverSeat
-                                                  : gameState.replayedSeat;
+    const int seat = mode == PanelEmailTurn       ? gameState.email.emailSeatToMove
+                     : mode == PanelEmailMoveSent ? gameState.email.lastMoverSeat
+                                                  : gameState.email.replayedSeat;
     // Once the game is over nobody is to move: there is no player to show.
     if (seat < 1 || seat > 4) {
         return;
     }
-    const int p = gameState.seatColour[seat];
+    const int p = gameState.seats.seatColour[seat];
     if (p < 1 || p > 4) {
         return;
     }
@@ -169,7 +170,7 @@ void EmailPanel(int mode) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
     PanelLine(comboLabel + ComboText(gameState.game.selectionSize, OwnerTest(g, p)), 299, colour);
-    PanelLine(scoreLabel + std::to_string(gameState.playerScore[p]), 320, colour);
+    PanelLine(scoreLabel + std::to_string(gameState.seats.playerScore[p]), 320, colour);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ void PlayComputerMove(int seat, int type) {
         return;
     }
     s.game.lastMoveColour = colour;
-    s.game.displayScore = s.playerScore[seat];
+    s.game.displayScore = s.seats.playerScore[seat];
     s.game.selectionSize = MarkGroup(s.game, column, row);
     s.game.selectionColumns = ColumnsEmptiedBySelection(s.game);
     TakeSelectedGroup(ScoreMode::Versus, seat, kComputerRemovalFrames);

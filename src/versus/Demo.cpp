@@ -264,7 +264,7 @@ void Remove(int lesson, const LessonMove& move) {
 
 void ResetDemoBoardCounters() {
     ResetMoveCounters(gameState.game);
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
 }
 
 void EndLesson(int lesson) {
@@ -274,7 +274,7 @@ void EndLesson(int lesson) {
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -317,7 +317,7 @@ void StartDemoLesson(int lesson) {
         return;
     }
     if (lesson == 5) {
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
         ChangeScreen(ScreenState::Credits);
@@ -329,11 +329,11 @@ void StartDemoLesson(int lesson) {
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         ShowTopScores();
         return;
     }
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
     PlaceDemoBoard(gameState.game, lesson);
     DrawBoard();
@@ -350,22 +350,22 @@ void DemoStep() {
     }
     Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
                                     kEscapeHintRect, kCentredWrap,
-                                    {mediumFont, s.demoBlink % 4 == 0 ? plat::kBlack : kRed,
+                                    {mediumFont, s.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed,
                                      plat::BkMode::Opaque, plat::kBlack});
-    ++s.demoBlink;
-    ++s.demoTick;
-    if (s.demoLesson == 3) {
+    ++s.demo.demoBlink;
+    ++s.demo.demoTick;
+    if (s.demo.demoLesson == 3) {
         ReassertCursor();
     }
-    if (s.demoLesson >= 1 && s.demoLesson <= 3) {
-        RunScript(s.demoLesson, s.demoTick);
+    if (s.demo.demoLesson >= 1 && s.demo.demoLesson <= 3) {
+        RunScript(s.demo.demoLesson, s.demo.demoTick);
     }
 }
 
 void DemoEnd() {
     auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }

@@ -20,7 +20,7 @@ class MoveTest : public BoardTest {
         BoardTest::SetUp();
         SetBoardView(&view);
         gameState.game.lastColumn = 3;
-        gameState.fastAnimation = 0;
+        gameState.options.fastAnimation = 0;
         // Four 1s joined across columns 1 and 2, a 2 at the top of column 1 and at the
         // bottom of column 2, a lone 3 in column 3.
         SetBoard({"21.", "11.", "123"});
@@ -96,7 +96,7 @@ TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
 
 TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
     gameState.game.displayScore = 0;
-    gameState.soundOn = 0;
+    gameState.options.soundOn = 0;
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(gameState.game.lastColumn, 2);
@@ -106,37 +106,37 @@ TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
 }
 
 TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
-    gameState.fastAnimation = 1;
+    gameState.options.fastAnimation = 1;
     ClickCell(3, 10, ScoreMode::Practice);
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 1"));
 }
 
 TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
-    gameState.goalBiggestCombo = 4;
+    gameState.level.goalBiggestCombo = 4;
     ClickCell(1, 10, ScoreMode::Level);
     ClickCell(1, 10, ScoreMode::Level);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo7a.wav"});
-    EXPECT_EQ(gameState.levelBestCombo, 4);
-    EXPECT_EQ(gameState.levelMoves, 1);
+    EXPECT_EQ(gameState.level.levelBestCombo, 4);
+    EXPECT_EQ(gameState.level.levelMoves, 1);
 }
 
 TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
-    gameState.playerCount = 2;
-    gameState.currentPlayer = 1;
-    gameState.playerScore[1] = 100;
+    gameState.seats.playerCount = 2;
+    gameState.seats.currentPlayer = 1;
+    gameState.seats.playerScore[1] = 100;
     ClickCell(1, 10, ScoreMode::Versus);
     ClickCell(1, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.playerScore[1], 100 + 2 * GroupScore(4));
+    EXPECT_EQ(gameState.seats.playerScore[1], 100 + 2 * GroupScore(4));
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
     EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
 
-    gameState.currentPlayer = 2;
+    gameState.seats.currentPlayer = 2;
     view.calls.clear();
     ClickCell(3, 10, ScoreMode::Versus);  // the lone 3 empties its column
     ClickCell(3, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.playerScore[2], -100 + 25);
-    EXPECT_EQ(gameState.playerSingles[2], 1);
+    EXPECT_EQ(gameState.seats.playerScore[2], -100 + 25);
+    EXPECT_EQ(gameState.seats.playerSingles[2], 1);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo1b.wav"});
 }
 

@@ -67,7 +67,7 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
         std::srand(static_cast<unsigned>(game));
         DealRandomBoard(gameState.game);
         gameState.game.lastColumn = 10;
-        gameState.soundOn = game % 2;
+        gameState.options.soundOn = game % 2;
         ASSERT_TRUE(Settled());
 
         int moves = 0;

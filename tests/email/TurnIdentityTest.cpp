@@ -185,7 +185,7 @@ TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     std::ofstream(home / "next.vtl", std::ios::binary) << mails->sent[0].attachmentBytes;
     Restart();
     EXPECT_EQ(OpenFile(home / "next.vtl"), ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.emailSeatToMove, 2);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 2);
 }
 
 // A game from an older build gets its identity when it is next handed on.

@@ -98,7 +98,7 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     EXPECT_EQ(gameState.game.displaySingles, 0);
     EXPECT_EQ(gameState.game.selectionSize, 0);
     EXPECT_EQ(gameState.game.lastColumn, 10);
-    EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+    EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     // The deal is the one a seeded generator gives.
     std::srand(7);
     int expected[12][12] = {};
@@ -150,7 +150,7 @@ TEST_P(WholeGameTest, PlayedToAnEmptyBoard) {
     EXPECT_EQ(gameState.game.displayScore, c.finalScore);
     // No top score: the play-again prompt with the list and the final score.
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(PromptShows());
     EXPECT_TRUE(
         ShowsText(" Your Score: " + std::to_string(c.finalScore), kScoreLine, panelFont, kOrange));
@@ -194,17 +194,17 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     EnterPractice();
     const int finalScore = 2 * 2 * (GroupScore(50) + ColumnBonus(5));
     FillPracticeList(finalScore + c.tenthBelowFinal);
-    gameState.lastName = "Old";
+    gameState.entry.lastName = "Old";
     PlayTwoHalvesToTheEnd();
     EXPECT_EQ(gameState.game.displayScore, finalScore);
     if (c.entry) {
         EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
-        EXPECT_EQ(gameState.textEntryActive, 1);
-        EXPECT_EQ(gameState.lastName, "");
+        EXPECT_TRUE(gameState.entry.textEntryActive);
+        EXPECT_EQ(gameState.entry.lastName, "");
     } else {
         EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-        EXPECT_EQ(gameState.textEntryActive, 0);
-        EXPECT_EQ(gameState.lastName, "Old");
+        EXPECT_FALSE(gameState.entry.textEntryActive);
+        EXPECT_EQ(gameState.entry.lastName, "Old");
         EXPECT_TRUE(PromptShows());
     }
 }
@@ -226,7 +226,7 @@ TEST_F(PracticeTest, YesAfterTheEndDealsANewGame) {
     EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_EQ(gameState.game.displaySingles, 0);
     EXPECT_EQ(gameState.game.lastColumn, 10);
-    EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+    EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
     // The new board is drawn where the prompt was (a cell off both diagonals,
     // so drawn at once with its resting picture).
@@ -356,7 +356,7 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
     }
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     // The menu shows; a click on the Practice region deals a new game.
     Click(kPracticeRegion.x, kPracticeRegion.y);
@@ -387,7 +387,7 @@ class PacingTest : public PracticeTest, public ::testing::WithParamInterface<Pac
 TEST_P(PacingTest, WaitsFollowTheGroupSize) {
     const PacingCase& c = GetParam();
     EnterPractice();
-    gameState.fastAnimation = c.fast;
+    gameState.options.fastAnimation = c.fast;
     UseGroupOf(c.size);
     platform->ClearRecords();
     ClickCell(1, 10);
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PacingTest,
 
 TEST_F(PracticeTest, DroppingASelectionAnimatesAtTheSpeedOfNothingSelected) {
     EnterPractice();
-    gameState.fastAnimation = 0;
+    gameState.options.fastAnimation = 0;
     UseGroupOf(35);
     ClickCell(1, 10);
     platform->ClearRecords();
@@ -540,9 +540,9 @@ unsigned SeedForDiagonal(int diagonal) {
 
 TEST_F(PracticeTest, EveryBoardDrawingDrawsOneRandomNumber) {
     EnterPractice();
-    for (int fullDraw : {0, 1}) {
+    for (bool fullDraw : {false, true}) {
         std::srand(3);
-        gameState.boardNeedsFullDraw = fullDraw;
+        gameState.view.boardNeedsFullDraw = fullDraw;
         DrawBoard();
         const int next = std::rand();
         std::srand(3);
@@ -559,9 +559,9 @@ TEST_F(PracticeTest, DealGrowsOneDiagonal) {
         ClearScreen();
         const unsigned seed = SeedForDiagonal(diagonal);
         std::srand(seed);
-        gameState.boardNeedsFullDraw = 1;
+        gameState.view.boardNeedsFullDraw = true;
         DrawBoard();
-        EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+        EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
         auto resting = [this](int column, int row) {
             const int x = 34 * column - 32, y = 34 * row - 32;
             return Shows({x, y, x + 32, y + 32}, [&] {

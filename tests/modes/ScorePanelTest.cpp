@@ -35,13 +35,13 @@ struct PanelCase {
 
 void TwoPlayerVersus() {
     gameState.screenState = ScreenState::VersusGame;
-    gameState.playerCount = 2;
-    gameState.playerType[1] = gameState.playerType[2] = 0;
-    gameState.playerType[3] = gameState.playerType[4] = -1;
-    gameState.playerLabel[1] = " Player 1: ";
-    gameState.playerLabel[2] = " Player 2: ";
-    gameState.playerScore[1] = 120;
-    gameState.playerScore[2] = 300;
+    gameState.seats.playerCount = 2;
+    gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
+    gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
+    gameState.seats.playerLabel[1] = " Player 1: ";
+    gameState.seats.playerLabel[2] = " Player 2: ";
+    gameState.seats.playerScore[1] = 120;
+    gameState.seats.playerScore[2] = 300;
     // Player 2's blue group of five is selected; orange is left.
     SetBoard({"11666", "66111"});
 }
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.currentPlayer = 2;
+                                    gameState.seats.currentPlayer = 2;
                                     gameState.game.selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 152 (2X)", kComboLine, kLightBlue},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.currentPlayer = 1;
+                                    gameState.seats.currentPlayer = 1;
                                     gameState.game.selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 76", kComboLine, kOrange},
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     TwoPlayerVersus();
                                     SetBoard({"12222", "22222"});
                                     gameState.game.board[1][9] = 5;
-                                    gameState.currentPlayer = 1;
+                                    gameState.seats.currentPlayer = 1;
                                     gameState.game.selectionSize = 1;
                                 },
                                 {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"222", "222"});  // orange has left the board
-                                    gameState.playerType[2] = 3;
-                                    gameState.currentPlayer = 2;
+                                    gameState.seats.playerType[2] = 3;
+                                    gameState.seats.currentPlayer = 2;
                                     gameState.game.lastMoveColour = 2;
                                     gameState.game.selectionSize = 4;
                                     gameState.game.selectionColumns = 1;
@@ -148,15 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 15,
                                 [] {
                                     gameState.screenState = ScreenState::EmailTurn;
-                                    gameState.playerCount = 3;
-                                    gameState.playerType[1] = gameState.playerType[2] = 0;
-                                    gameState.playerType[3] = 0;
-                                    gameState.playerType[4] = -1;
-                                    gameState.seatName[1] = "Ann";
-                                    gameState.seatName[2] = "Bob";
-                                    gameState.seatName[3] = "Cy";
-                                    gameState.playerScore[2] = 44;
-                                    gameState.emailSeatToMove = 2;
+                                    gameState.seats.playerCount = 3;
+                                    gameState.seats.playerType[1] = gameState.seats.playerType[2] =
+                                        0;
+                                    gameState.seats.playerType[3] = 0;
+                                    gameState.seats.playerType[4] = -1;
+                                    gameState.email.seatName[1] = "Ann";
+                                    gameState.email.seatName[2] = "Bob";
+                                    gameState.email.seatName[3] = "Cy";
+                                    gameState.seats.playerScore[2] = 44;
+                                    gameState.email.emailSeatToMove = 2;
                                     gameState.game.lastMoveColour = 1;
                                     SetBoard({"123", "123"});
                                     gameState.game.selectionSize = 2;

@@ -146,7 +146,7 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
         LoadSettings();
         LoadTopScores(1);
         SetUpSystemIntegration();
-        gameState.lastName = "Lost";
+        gameState.entry.lastName = "Lost";
         gameState.game.displayScore = 100;
         AddTopScore(4);
         SaveSettings();

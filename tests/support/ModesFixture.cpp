@@ -14,7 +14,7 @@ void ModeTest::UseBoard(const std::vector<std::string>& rows) {
     while (columns < 10 && gameState.game.board[columns + 1][10] != 0)
         ++columns;
     gameState.game.lastColumn = columns;
-    gameState.boardNeedsFullDraw = 0;
+    gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }
 
@@ -26,7 +26,7 @@ void ModeTest::UseGroupOf(int size) {
         gameState.game.board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
     }
     gameState.game.lastColumn = 10;
-    gameState.boardNeedsFullDraw = 0;
+    gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }
 
