@@ -99,7 +99,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     ResetKeyFocus();
     LoadTopScores(1);
     std::string leader = PracticeLeaderName();
-    gameState.defaultName = leader.empty() ? "Snibby" : leader;
+    gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
 }
 
 CMainWindow::~CMainWindow() {
@@ -121,7 +121,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
+    if (gameState.options.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -134,7 +134,7 @@ void CMainWindow::ShowTitle() {
         canvas.StretchBitmap(kTitlePicture, {0, 0, title->width - 1, title->height - 1},
                              plat::kClientRect);
     }
-    gameState.titlePending = 0;
+    gameState.view.titlePending = false;
     if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
     for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)
@@ -145,12 +145,12 @@ void CMainWindow::ShowTitle() {
 void CMainWindow::OnEraseBkgnd() {
     // Whatever the keyboard's frame stood on is drawn anew.
     ForgetKeyFrame();
-    if (gameState.titlePending == 1)
+    if (gameState.view.titlePending)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
+    if (gameState.view.menuOnFirstPaint && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
         ChangeScreen(ScreenState::MainMenu);
-        gameState.menuOnFirstPaint = 0;
+        gameState.view.menuOnFirstPaint = false;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
         screen->repaint();
@@ -172,7 +172,7 @@ void CMainWindow::OnMouseMove(plat::Point p) {
     if (screen->hover)
         screen->hover(p);
     if (!screen->buttons.empty() && screen->hotButton)
-        HoverTextButtons(screen->buttons, gameState.*(screen->hotButton), p);
+        HoverTextButtons(screen->buttons, gameState.view.*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -209,7 +209,7 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
 
 bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     // Typed text wins over every key of play.
-    if (gameState.textEntryActive == 1)
+    if (gameState.entry.textEntryActive)
         return false;
     const ScreenState state = gameState.screenState;
     const ScreenRecord* screen = CurrentScreen();
@@ -221,7 +221,8 @@ bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     } else if (!screen->buttons.empty() && screen->hotButton) {
         if (KeyStep(key) != 0 || key.key == plat::Key::Enter)
             HideKeyFrame();
-        used = KeyTextButtons(screen->buttons, gameState.*(screen->hotButton), key, screen->click);
+        used = KeyTextButtons(screen->buttons, gameState.view.*(screen->hotButton), key,
+                              screen->click);
     }
     if (used && Platform().WindowExists())
         AfterMenuInput(state, false);
@@ -236,7 +237,7 @@ void CMainWindow::AfterMenuInput(ScreenState state, bool onQuit) {
     if (gameState.screenState == ScreenState::MainMenu) {
         if (!onQuit) {
             Platform().KillTimer(IdleTimer);
-            if (gameState.demoEnabled == 1)
+            if (gameState.options.demoEnabled == 1)
                 Platform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     } else if (gameState.screenState != state) {
@@ -252,10 +253,10 @@ void CMainWindow::OpenMenuItem(int item) {
     switch (item) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
-            gameState.levelNumber = 1;
+            gameState.level.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
-            gameState.gameButtonHot = 0;
+            gameState.view.gameButtonHot = 0;
             DrawGoalsButton();
             break;
         case kMenuVersus:
@@ -281,7 +282,7 @@ void CMainWindow::OpenMenuItem(int item) {
             break;
         case kMenuTopScores:
             ChangeScreen(ScreenState::TopScores, kClearMenuHover);
-            gameState.scoresSent = 0;
+            gameState.topScores.scoresSent = false;
             ShowTopScores();
             break;
         case kMenuCredits:
@@ -289,7 +290,7 @@ void CMainWindow::OpenMenuItem(int item) {
             RunCredits();
             break;
         case kMenuQuit:
-            if (gameState.demoEnabled == 1) {
+            if (gameState.options.demoEnabled == 1) {
                 Platform().KillTimer(IdleTimer);
                 Platform().KillTimer(DemoStepTimer);
             }
@@ -303,12 +304,12 @@ void CMainWindow::OpenMenuItem(int item) {
 void CMainWindow::OnTimer(int id) {
     switch (id) {
         case IdleTimer:
-            if (gameState.demoEnabled == 1) {
-                gameState.demoTick = 0;
-                gameState.demoLesson = gameState.demoLesson % 5 + 1;
-                ResetMoveCounters();
-                gameState.boardNeedsFullDraw = 1;
-                StartDemoLesson(gameState.demoLesson);
+            if (gameState.options.demoEnabled == 1) {
+                gameState.demo.demoTick = 0;
+                gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
+                ResetMoveCounters(gameState.game);
+                gameState.view.boardNeedsFullDraw = true;
+                StartDemoLesson(gameState.demo.demoLesson);
             }
             break;
         case DemoStepTimer:
@@ -327,9 +328,9 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->typed)
         entry->typed(ch);
 }
@@ -353,7 +354,7 @@ void CMainWindow::OnCommand(int id) {
             ToggleDemo();
             break;
         case plat::kCmdTitle:
-            gameState.titlePending = gameState.titlePending == 1 ? 0 : 1;
+            gameState.view.titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
             ShowHint();
@@ -362,7 +363,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {
                 RedealPractice();
             }
             break;
@@ -392,9 +393,9 @@ void CMainWindow::OnEscape() {
 }
 
 void CMainWindow::OnEnter() {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->enter)
         entry->enter();
 }
