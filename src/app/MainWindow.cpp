@@ -12,6 +12,7 @@
 #include "modes/Practice.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenChange.h"
@@ -64,6 +65,18 @@ void MainMenuClick(plat::Point p) {
     }
 }
 
+bool MainMenuKey(const plat::KeyStroke& key) {
+    return KeyMainMenu(key, [](int item) {
+        if (CMainWindow* window = MainWindow()) {
+            window->OpenMenuItem(item);
+        }
+    });
+}
+
+bool InGameState(ScreenState state) {
+    return !InMenuStateGroup(state);
+}
+
 }  // namespace
 
 const ScreenRecord mainMenuScreen{
@@ -71,6 +84,7 @@ const ScreenRecord mainMenuScreen{
     .click = MainMenuClick,
     .repaint = RepaintMainMenu,
     .hover = HoverMainMenu,
+    .key = MainMenuKey,
 };
 
 CMainWindow* MainWindow() {
@@ -82,9 +96,10 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     SetCurrentCursor(arrowCursor);
     Platform().CreateMainWindow("QIRO Vortle PC", this);
     theMainWindow = this;
+    ResetKeyFocus();
     LoadTopScores(1);
     std::string leader = PracticeLeaderName();
-    gameState.defaultName = leader.empty() ? "Snibby" : leader;
+    gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
 }
 
 CMainWindow::~CMainWindow() {
@@ -106,7 +121,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
+    if (gameState.options.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -119,7 +134,7 @@ void CMainWindow::ShowTitle() {
         canvas.StretchBitmap(kTitlePicture, {0, 0, title->width - 1, title->height - 1},
                              plat::kClientRect);
     }
-    gameState.titlePending = 0;
+    gameState.view.titlePending = false;
     if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
     for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)
@@ -128,12 +143,14 @@ void CMainWindow::ShowTitle() {
 }
 
 void CMainWindow::OnEraseBkgnd() {
-    if (gameState.titlePending == 1)
+    // Whatever the keyboard's frame stood on is drawn anew.
+    ForgetKeyFrame();
+    if (gameState.view.titlePending)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
+    if (gameState.view.menuOnFirstPaint && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
         ChangeScreen(ScreenState::MainMenu);
-        gameState.menuOnFirstPaint = 0;
+        gameState.view.menuOnFirstPaint = false;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
         screen->repaint();
@@ -141,6 +158,12 @@ void CMainWindow::OnEraseBkgnd() {
 }
 
 void CMainWindow::OnMouseMove(plat::Point p) {
+    // The pointer takes over from the keys: their frame goes.
+    if (InGameState(gameState.screenState)) {
+        BoardCursorPointer(p);
+    } else {
+        HideKeyFrame();
+    }
     if (InMenuStateGroup(gameState.screenState))
         RestartIdleTimerOnMenu();
     const ScreenRecord* screen = CurrentScreen();
@@ -149,7 +172,7 @@ void CMainWindow::OnMouseMove(plat::Point p) {
     if (screen->hover)
         screen->hover(p);
     if (!screen->buttons.empty() && screen->hotButton)
-        HoverTextButtons(screen->buttons, gameState.*(screen->hotButton), p);
+        HoverTextButtons(screen->buttons, gameState.view.*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -177,17 +200,44 @@ void CMainWindow::OnRButtonDblClk(plat::Point) {
 }
 
 void CMainWindow::OnLButtonUp(plat::Point p) {
+    HideKeyFrame();
     const ScreenState state = gameState.screenState;
     if (const ScreenRecord* screen = CurrentScreen(); screen && screen->click)
         screen->click(p);
+    AfterMenuInput(state, menuRegions[kMenuQuit].Contains(p));
+}
+
+bool CMainWindow::OnKey(const plat::KeyStroke& key) {
+    // Typed text wins over every key of play.
+    if (gameState.entry.textEntryActive)
+        return false;
+    const ScreenState state = gameState.screenState;
+    const ScreenRecord* screen = CurrentScreen();
+    if (!screen)
+        return false;
+    bool used = false;
+    if (screen->key) {
+        used = screen->key(key);
+    } else if (!screen->buttons.empty() && screen->hotButton) {
+        if (KeyStep(key) != 0 || key.key == plat::Key::Enter)
+            HideKeyFrame();
+        used = KeyTextButtons(screen->buttons, gameState.view.*(screen->hotButton), key,
+                              screen->click);
+    }
+    if (used && Platform().WindowExists())
+        AfterMenuInput(state, false);
+    return used;
+}
+
+void CMainWindow::AfterMenuInput(ScreenState state, bool onQuit) {
     if (!InMenuStateGroup(state))
         return;
-    // After a click in a menu-type screen: clicks on the main menu keep the
-    // demo waiting, and leaving a screen stops the wait.
+    // After a click or a key in a menu-type screen: those on the main menu
+    // keep the demo waiting, and leaving a screen stops the wait.
     if (gameState.screenState == ScreenState::MainMenu) {
-        if (!menuRegions[kMenuQuit].Contains(p)) {
+        if (!onQuit) {
             Platform().KillTimer(IdleTimer);
-            if (gameState.demoEnabled == 1)
+            if (gameState.options.demoEnabled == 1)
                 Platform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     } else if (gameState.screenState != state) {
@@ -196,13 +246,17 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
 }
 
 void CMainWindow::MenuClick(plat::Point p) {
-    switch (MenuItemAt(p)) {
+    OpenMenuItem(MenuItemAt(p));
+}
+
+void CMainWindow::OpenMenuItem(int item) {
+    switch (item) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
-            gameState.levelNumber = 1;
+            gameState.level.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
-            gameState.gameButtonHot = 0;
+            gameState.view.gameButtonHot = 0;
             DrawGoalsButton();
             break;
         case kMenuVersus:
@@ -228,7 +282,7 @@ void CMainWindow::MenuClick(plat::Point p) {
             break;
         case kMenuTopScores:
             ChangeScreen(ScreenState::TopScores, kClearMenuHover);
-            gameState.scoresSent = 0;
+            gameState.topScores.scoresSent = false;
             ShowTopScores();
             break;
         case kMenuCredits:
@@ -236,7 +290,7 @@ void CMainWindow::MenuClick(plat::Point p) {
             RunCredits();
             break;
         case kMenuQuit:
-            if (gameState.demoEnabled == 1) {
+            if (gameState.options.demoEnabled == 1) {
                 Platform().KillTimer(IdleTimer);
                 Platform().KillTimer(DemoStepTimer);
             }
@@ -250,12 +304,12 @@ void CMainWindow::MenuClick(plat::Point p) {
 void CMainWindow::OnTimer(int id) {
     switch (id) {
         case IdleTimer:
-            if (gameState.demoEnabled == 1) {
-                gameState.demoTick = 0;
-                gameState.demoLesson = gameState.demoLesson % 5 + 1;
-                ResetMoveCounters();
-                gameState.boardNeedsFullDraw = 1;
-                StartDemoLesson(gameState.demoLesson);
+            if (gameState.options.demoEnabled == 1) {
+                gameState.demo.demoTick = 0;
+                gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
+                ResetMoveCounters(gameState.game);
+                gameState.view.boardNeedsFullDraw = true;
+                StartDemoLesson(gameState.demo.demoLesson);
             }
             break;
         case DemoStepTimer:
@@ -274,14 +328,16 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->typed)
         entry->typed(ch);
 }
 
 void CMainWindow::OnCommand(int id) {
+    // A command acts on the screen as it is without the keyboard's frame.
+    HideKeyFrame();
     switch (id) {
         case plat::kCmdMinimize:
         case plat::kCmdMinimizeKeypad:
@@ -298,7 +354,7 @@ void CMainWindow::OnCommand(int id) {
             ToggleDemo();
             break;
         case plat::kCmdTitle:
-            gameState.titlePending = gameState.titlePending == 1 ? 0 : 1;
+            gameState.view.titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
             ShowHint();
@@ -307,7 +363,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {
                 RedealPractice();
             }
             break;
@@ -337,9 +393,9 @@ void CMainWindow::OnEscape() {
 }
 
 void CMainWindow::OnEnter() {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->enter)
         entry->enter();
 }

@@ -2,9 +2,23 @@
 
 #include "platform/Geometry.h"
 
+namespace mail {
+struct SendResult;
+}
+
 // E-mail play on screen: the set-up screen and the creation of a game, the
 // local turn of a received game with its replay, the move and the hand-over,
 // and the chat messages that ride with the moves.
+
+// The caption of the message boxes of e-mail play.
+inline constexpr char kEmailCaption[] = "QIRO Vortle Email";
+
+// Tells the player how a mail of e-mail play went: a failure in its message
+// box. Returns whether the mail went out.
+bool ReportEmailMail(const mail::SendResult& result);
+// After the boxes of a failed "your move" mail: where the move is kept in
+// the unsent folder, and that opening that file again sends it again.
+void ShowUnsentTurn(const mail::SendResult& result);
 
 // ---- The set-up screen ----
 // From the main menu: the set-up screen with every field reset.
@@ -25,7 +39,8 @@ void CreateEmailGame();
 // ---- A received game ----
 // The panel mode BeginLocalEmailTurn closes with when Escape began the turn.
 inline constexpr int kNoClosingPanel = 0;
-// The first repaint of a game opened at start-up: the name entry, or the turn.
+// The first repaint of a game opened at start-up: the name entry, or the
+// turn; a turn file opened from the unsent folder is mailed again instead.
 void EmailOpenedRepaint();
 // The name-entry screen for `seat`.
 void DrawNameEntry(int seat);
@@ -38,10 +53,10 @@ void BeginLocalEmailTurn(int closingPanelMode);
 void ReplayOneMove(int seat);
 // A click in EmailTurn: selecting a group, confirming it with the Send picture.
 void EmailTurnClick(plat::Point p);
-// The selected group (value 5..8) is the local player's move: chat, record,
+// The selected group is the local player's move: chat, record,
 // removal, then the computers that follow and the mail to the next human, or
 // the last human's play-out, or the end of the game.
-void ConfirmEmailMove(int selectedValue);
+void ConfirmEmailMove();
 // The screens drawn again after the window was covered (the screen has been
 // cleared).
 void RepaintEmailTurn();
@@ -49,7 +64,7 @@ void RepaintEmailMoveSent();
 
 // ---- Chat ----
 // The chat dialog with a random suggestion; the result is in
-// gameState.myChatText ("NONE" when declined).
+// gameState.email.myChatText ("NONE" when declined).
 void AskChatMessage();
 // The chat message of `seat`, when it is still in the game, is not the local
 // player and has one.

@@ -53,12 +53,14 @@ std::string GameName(const EmailGameRecord& r) {
 
 // A turn this home has played already, or one that a turn sent from here
 // has replaced, is not played again: that would split the game in two.
-bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
+// A turn kept unsent here is the one made after the last turn sent: once a
+// turn of that number has gone from here another way, it is played already.
+bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r, bool unsent) {
     if (r.gameId == 0) {
         return false;  // from an older build: nothing to go by
     }
     const std::optional<std::uint32_t> sent = LastTurnSent(r.gameId);
-    if (!sent || r.turnNumber >= *sent) {
+    if (!sent || r.turnNumber > *sent || (r.turnNumber == *sent && !unsent)) {
         return false;
     }
     const std::string turn = std::to_string(r.turnNumber);
@@ -82,12 +84,22 @@ bool SameAddress(std::string_view a, std::string_view b) {
            });
 }
 
+// Whether the file is one of this home's own turns whose mail failed: it is
+// for the next player, and opening it sends it again.
+bool InUnsentFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    const std::filesystem::path parent =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).parent_path();
+    return !ec && !folder.empty() && parent == folder;
+}
+
 // A turn for another player than the configured sender is played only when
 // the player says so.
-bool PlayAnotherPlayersTurn(const EmailGameRecord& r) {
+bool PlayAnotherPlayersTurn(const std::string& path, const EmailGameRecord& r) {
     const std::string& from = mail::settings.from;
     const int seat = r.seatToMove;
-    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 ||
+    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 || InUnsentFolder(path) ||
         SameAddress(r.emailAddress[seat], from)) {
         return true;
     }
@@ -140,14 +152,14 @@ bool WriteEmailGameFile() {
 
 void NoteEmailTurnSent() {
     const auto& s = gameState;
-    if (s.emailTurnNumber > 0) {
-        NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber));
+    if (s.email.emailTurnNumber > 0) {
+        NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber));
     }
 }
 
 void NoteEmailGameEnded() {
     const auto& s = gameState;
-    NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber) + 1);
+    NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber) + 1);
 }
 
 namespace {
@@ -206,11 +218,26 @@ int ReadEmailGameAtStartup() {
         Refuse(path, "it is damaged: " + reason);
         return 0;
     }
-    if (AlreadyPlayedHere(path, *record) || !PlayAnotherPlayersTurn(*record)) {
+    // A turn kept unsent here is mailed again, not played: it is for the
+    // player it was mailed to.
+    const bool unsent = IsUnsentTurnFile(path);
+    if (AlreadyPlayedHere(path, *record, unsent) ||
+        (!unsent && !PlayAnotherPlayersTurn(path, *record))) {
         return 0;
     }
     EnterEmailGame(*record);
     return 1;
+}
+
+bool IsUnsentTurnFile(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    return !ec && file.parent_path() == folder;
 }
 
 void ShowCommandLine() {
@@ -223,17 +250,17 @@ void ShowCommandLine() {
 void ResetEmailGame() {
     auto& s = gameState;
     for (int i = 0; i < 100; ++i) {
-        s.moveColumn[i] = 0;
-        s.moveRow[i] = 0;
-        s.moveSeat[i] = 0;
+        s.email.moveColumn[i] = 0;
+        s.email.moveRow[i] = 0;
+        s.email.moveSeat[i] = 0;
     }
-    s.playerCount = s.cpuCount + s.humanCount;
-    s.emailSeatToMove = 0;
-    s.emailMovesMade = 0;
+    s.seats.playerCount = s.email.cpuCount + s.email.humanCount;
+    s.email.emailSeatToMove = 0;
+    s.email.emailMovesMade = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seatName[seat] = "NONE";
-        s.emailAddress[seat].clear();
-        s.chatText[seat] = "NONE";
+        s.email.seatName[seat] = "NONE";
+        s.email.emailAddress[seat].clear();
+        s.email.chatText[seat] = "NONE";
     }
 }
 

@@ -1,5 +1,5 @@
 // The four mails: their recipients, subjects, bodies, attachments and the
-// message boxes that report how they went.
+// words that report a failure.
 
 #include "mail/Mail.h"
 
@@ -22,23 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kScoresCaption[] = "QIRO Vortle High Scores";
+// The first words of each mail's failure text.
 constexpr char kGameStartFailure[] =
     "The QIRO Vortle Email Game could not be started.  Error Code ";
-
-// How each mail reports its outcome.
-struct MailOutcome {
-    const char* failurePrefix;
-    const char* caption;
-    const char* successText;  // nullptr: nothing is shown
-};
-constexpr MailOutcome kNewGameOutcome = {kGameStartFailure, kEmailCaption, nullptr};
-constexpr MailOutcome kYourMoveOutcome = {"The Vortle email move could not be sent.  Error Code ",
-                                          kEmailCaption, nullptr};
-constexpr MailOutcome kSummaryOutcome = {kGameStartFailure, kEmailCaption, nullptr};
-constexpr MailOutcome kScoresOutcome = {
-    "Your scores could not be submitted online.  Error Code ", kScoresCaption,
-    "Your scores have been successfully submitted for posting online!"};
+constexpr char kYourMoveFailure[] = "The Vortle email move could not be sent.  Error Code ";
+constexpr char kScoresFailure[] = "Your scores could not be submitted online.  Error Code ";
 
 struct FailureEntry {
     int code;
@@ -122,18 +110,20 @@ int Draw() {
 std::vector<mail::Recipient> HumanRecipients() {
     std::vector<mail::Recipient> recipients;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (gameState.playerType[seat] == 0)
-            recipients.push_back({gameState.emailAddress[seat], false});
+        if (gameState.seats.playerType[seat] == 0)
+            recipients.push_back({gameState.email.emailAddress[seat], false});
     }
     return recipients;
 }
 
-// Keeps a turn file whose mail failed, so the move is not lost. A kept file
-// is never written over: each gets a name of its own.
-void KeepUnsentTurn(const fs::path& turnFile) {
+// Puts a copy of a turn file in the unsent folder before its mail goes, so
+// that the move survives a send that fails or never ends. A kept file is
+// never written over: each gets a name of its own. Empty when no copy could
+// be made.
+fs::path KeepUnsentCopy(const fs::path& turnFile) {
     std::error_code ec;
     if (!fs::is_regular_file(turnFile, ec))
-        return;
+        return {};
     const fs::path folder = UnsentTurnFolder();
     fs::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
@@ -142,32 +132,24 @@ void KeepUnsentTurn(const fs::path& turnFile) {
         const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
         const fs::path kept = folder / (name + "-turn.vtl");
         ec.clear();
-        if (!fs::copy_file(turnFile, kept, ec)) {
-            if (fs::exists(kept, ec))
-                continue;
+        if (fs::copy_file(turnFile, kept, ec))
+            return kept;
+        if (!fs::exists(kept, ec))
             break;
-        }
-        fs::remove(turnFile, ec);
-        std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n",
-                     kept.c_str());
-        return;
     }
-    std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
-                 turnFile.c_str());
+    return {};
 }
 
-int SendWithOutcome(const mail::Message& message, const MailOutcome& outcome,
-                    const fs::path& keepOnFailure = {}) {
-    const int result = mail::Deliver(message);
-    if (result == 0) {
-        if (outcome.successText)
-            plat::ThePlatform().MessageBox(outcome.successText, outcome.caption);
-        return 1;
-    }
-    if (!keepOnFailure.empty())
-        KeepUnsentTurn(keepOnFailure);
-    plat::ThePlatform().MessageBox(MailFailureText(outcome.failurePrefix, result), outcome.caption);
-    return 0;
+mail::SendResult Send(const mail::Message& message, const char* failurePrefix) {
+    mail::SendResult result;
+    // The transport may wait long for a server or a program: it works on a
+    // thread of its own while the window stays live.
+    int code = 2;
+    plat::ThePlatform().RunBusy([&message, &code] { code = mail::Deliver(message); });
+    result.code = code;
+    if (!result.Sent())
+        result.text = MailFailureText(failurePrefix, result.code);
+    return result;
 }
 
 }  // namespace
@@ -193,8 +175,8 @@ std::string NewGameBody() {
         "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: "
         "\r\n\r\n";
     // Seats 1 and 2 always play; 3 and 4 when the game has them.
-    for (int seat = 1; seat <= std::clamp(s.playerCount, 2, 4); ++seat) {
-        body += "Player " + std::to_string(seat) + ": " + s.seatName[seat] + " (" +
+    for (int seat = 1; seat <= std::clamp(s.seats.playerCount, 2, 4); ++seat) {
+        body += "Player " + std::to_string(seat) + ": " + s.email.seatName[seat] + " (" +
                 kSeatWords[seat] + ")\r\n";
     }
     body +=
@@ -252,17 +234,17 @@ std::string YourMoveBody(bool openingTurn, int opener, int tip) {
 
 std::string GameSummaryBody() {
     const auto& s = gameState;
-    const int count = std::clamp(s.playerCount, 0, 4);
+    const int count = std::clamp(s.seats.playerCount, 0, 4);
     std::vector<int> order;
     for (int seat = 1; seat <= count; ++seat)
         order.push_back(seat);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return s.playerScore[a] > s.playerScore[b]; });
+                     [&](int a, int b) { return s.seats.playerScore[a] > s.seats.playerScore[b]; });
 
     std::string body =
         "This QIRO Vortle Email Challenge has been completed.  Congratulations to "
         "the winner";
-    if (order.size() >= 2 && s.playerScore[order[0]] == s.playerScore[order[1]])
+    if (order.size() >= 2 && s.seats.playerScore[order[0]] == s.seats.playerScore[order[1]])
         body += "s";
     body += "!!\r\n";
     body +=
@@ -271,20 +253,20 @@ std::string GameSummaryBody() {
     for (const int seat : order) {
         int place = 1;
         for (const int other : order) {
-            if (s.playerScore[other] > s.playerScore[seat])
+            if (s.seats.playerScore[other] > s.seats.playerScore[seat])
                 ++place;
         }
         body += std::string(kPlaceLabels[place]) + "Player " + std::to_string(seat) + " (" +
-                kSeatWords[seat] + ") " + s.emailAddress[seat] + " -> " +
-                std::to_string(s.playerScore[seat]) + "\r\n";
+                kSeatWords[seat] + ") " + s.email.emailAddress[seat] + " -> " +
+                std::to_string(s.seats.playerScore[seat]) + "\r\n";
     }
     // The chat typed with the move that ended the others' part of the game
     // reaches them here, as no "your move" mail carried it.
-    const int chatSeat = s.chatNotMailedSeat;
-    if (chatSeat >= 1 && chatSeat <= 4 && s.chatText[chatSeat] != "NONE" &&
-        !s.chatText[chatSeat].empty()) {
-        body += "\r\nThe last message, from " + s.seatName[chatSeat] + ": " + s.chatText[chatSeat] +
-                "\r\n";
+    const int chatSeat = s.email.chatNotMailedSeat;
+    if (chatSeat >= 1 && chatSeat <= 4 && s.email.chatText[chatSeat] != "NONE" &&
+        !s.email.chatText[chatSeat].empty()) {
+        body += "\r\nThe last message, from " + s.email.seatName[chatSeat] + ": " +
+                s.email.chatText[chatSeat] + "\r\n";
     }
     body +=
         "\r\nPlay another game, challenge more friends, and tell everyone you know about this "
@@ -307,8 +289,8 @@ mail::Message NewGameMessage() {
 
 mail::Message YourMoveMessage(int seat, int opener, int tip) {
     const auto& s = gameState;
-    const std::string address = seat >= 1 && seat <= 4 ? s.emailAddress[seat] : std::string();
-    const bool opening = s.emailMovesMade < s.playerCount;
+    const std::string address = seat >= 1 && seat <= 4 ? s.email.emailAddress[seat] : std::string();
+    const bool opening = s.email.emailMovesMade < s.seats.playerCount;
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",
             YourMoveBody(opening, opener, tip),
@@ -333,25 +315,44 @@ mail::Message ScoresMessage() {
             "scores.vsc"};
 }
 
-int SendNewGameMail() {
-    return SendWithOutcome(NewGameMessage(), kNewGameOutcome);
+mail::SendResult SendNewGameMail() {
+    return Send(NewGameMessage(), kGameStartFailure);
 }
 
-int SendYourMoveMail(int seat) {
+mail::SendResult SendYourMoveMail(int seat) {
     int opener = 0;
     int tip = 0;
-    if (gameState.emailMovesMade >= gameState.playerCount) {
+    if (gameState.email.emailMovesMade >= gameState.seats.playerCount) {
         opener = Draw();
         tip = Draw();
     }
     const mail::Message message = YourMoveMessage(seat, opener, tip);
-    return SendWithOutcome(message, kYourMoveOutcome, message.attachmentPath);
+    const fs::path turnFile = message.attachmentPath;
+    const fs::path kept = KeepUnsentCopy(turnFile);
+    mail::SendResult result = Send(message, kYourMoveFailure);
+    std::error_code ec;
+    if (result.Sent()) {
+        if (!kept.empty()) {
+            fs::remove(kept, ec);
+            fs::remove(kept.parent_path(), ec);  // only when no other turn waits there
+        }
+        return result;
+    }
+    if (kept.empty()) {
+        std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
+                     turnFile.c_str());
+        return result;
+    }
+    fs::remove(turnFile, ec);
+    std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n", kept.c_str());
+    result.keptTurnFile = kept;
+    return result;
 }
 
-int SendGameSummaryMail() {
-    return SendWithOutcome(GameSummaryMessage(), kSummaryOutcome);
+mail::SendResult SendGameSummaryMail() {
+    return Send(GameSummaryMessage(), kGameStartFailure);
 }
 
-int SendScoresMail() {
-    return SendWithOutcome(ScoresMessage(), kScoresOutcome);
+mail::SendResult SendScoresMail() {
+    return Send(ScoresMessage(), kScoresFailure);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,37 @@ enum RedrawFlags : unsigned {
 // Cursor ids: 0 is the standard arrow, the others are colour cursors loaded
 // from the resource pictures of the same id.
 constexpr int kArrowCursor = 0;
+// The desktop's busy cursor, shown over the window while RunBusy waits.
+constexpr int kBusyCursor = -1;
+
+// A key the game may use for play without a mouse. Keys that type text come
+// as characters (OnChar) as well; the accelerators (Ctrl+letters, Escape, F1)
+// come only as commands.
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Tab,
+    Enter,
+    Space,
+    Backspace,
+    Letter,  // a to z, without Ctrl or Alt
+};
+
+// One key press, as a desktop or a browser can deliver it.
+struct KeyStroke {
+    Key key = Key::Enter;
+    char letter = 0;  // 'a' to 'z' for Key::Letter, else 0
+    bool shift = false;
+
+    bool operator==(const KeyStroke&) const = default;
+};
+
+// The key a browser names in KeyboardEvent.key ("ArrowLeft", "Tab", "Enter",
+// " ", "Backspace", a letter, upper case with Shift; "Shift+" adds Shift); nothing
+// for any other name.
+std::optional<KeyStroke> KeyFromName(std::string_view name);
 
 // Everything the main window delivers, in client coordinates. The main
 // window implements it; the platform calls it from its event loop.
@@ -42,6 +75,12 @@ class WindowHandler {
     virtual void OnRButtonDblClk(Point p) = 0;
     virtual void OnTimer(int id) = 0;
     virtual void OnChar(unsigned ch) = 0;
+    // A key press, before the character or the command it may also make.
+    // Returns whether the game used it: a back end then drops that character
+    // or command (a browser calls preventDefault). A key the game leaves
+    // goes on as before: Enter as the Enter command, Backspace and typed keys
+    // as characters.
+    virtual bool OnKey(const KeyStroke& key) = 0;
     // An accelerator key, by its command id.
     virtual void OnCommand(int id) = 0;
 };
@@ -116,6 +155,16 @@ class Platform {
     // one playing; wait = true returns only when it has ended. A missing file
     // stays silent.
     virtual void PlaySound(std::string_view fileName, bool wait) = 0;
+
+    // Runs work on a worker thread and keeps the window alive until it has
+    // ended: the window shows what was drawn whenever it is exposed, the busy
+    // cursor shows over it, and the game's input that arrives meanwhile is
+    // dropped (timers that fall due fire afterwards). A request to close the
+    // window meanwhile asks nothing: the window closes when the work has
+    // ended, and message boxes and dialogs after that return at once. A quit
+    // signal still ends the process at once. work must touch neither the
+    // window nor the game's state.
+    virtual void RunBusy(const std::function<void()>& work) = 0;
 
     // Takes at most one pending event and dispatches it; returns whether
     // there was one.

@@ -6,8 +6,10 @@
 #include <X11/Xproto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -45,6 +47,26 @@ constexpr Accelerator kAccelerators[] = {
     {SDLK_KP_ENTER, false, kCmdEnter}, {SDLK_KP_MINUS, true, kCmdMinimizeKeypad},
     {SDLK_x, true, kCmdQuit},          {SDLK_z, true, kCmdCredits},
 };
+
+// The keys of play without a mouse, from SDL's key codes.
+std::optional<KeyStroke> PlayKey(SDL_Keycode sym, bool shift) {
+    struct Named {
+        SDL_Keycode sym;
+        Key key;
+    };
+    static constexpr Named kKeys[] = {
+        {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},      {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_BACKSPACE, Key::Backspace},
+    };
+    for (const Named& k : kKeys) {
+        if (k.sym == sym)
+            return KeyStroke{.key = k.key, .shift = shift};
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return KeyStroke{.key = Key::Letter, .letter = static_cast<char>(sym), .shift = shift};
+    return std::nullopt;
+}
 
 // SDL wakes its own wait for events with a message sent to one of our
 // windows over a second X connection. That message can reach the X server
@@ -434,6 +456,19 @@ void SdlPlatform::DispatchKey(const SDL_Event& event) {
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     const bool shift = (key.mod & KMOD_SHIFT) != 0;
     const bool alt = (key.mod & KMOD_ALT) != 0;
+    dropText_ = false;
+    if (!ctrl && !alt) {
+        if (const std::optional<KeyStroke> press = PlayKey(key.sym, shift)) {
+            if (handler_->OnKey(*press)) {
+                // The key was used: the text it types, which SDL sends
+                // right after it, is not.
+                dropText_ = press->key == Key::Space || press->key == Key::Letter;
+                return;
+            }
+        }
+    }
+    if (!window_ || !handler_)
+        return;
     if (key.sym == SDLK_BACKSPACE && !ctrl && !alt) {
         handler_->OnChar(8);
         return;
@@ -451,6 +486,10 @@ void SdlPlatform::DispatchKey(const SDL_Event& event) {
 void SdlPlatform::DispatchText(const char* utf8) {
     if (!window_ || !handler_)
         return;
+    if (dropText_) {
+        dropText_ = false;
+        return;
+    }
     DecodeUtf8(utf8, [this](unsigned cp) {
         if (window_ && handler_)
             handler_->OnChar(cp);
@@ -518,6 +557,60 @@ int SdlPlatform::Run() {
     return 0;
 }
 
+void SdlPlatform::RunBusy(const std::function<void()>& work) {
+    if (!window_) {
+        work();
+        return;
+    }
+    if (busyWakeEvent_ == 0)
+        busyWakeEvent_ = SDL_RegisterEvents(1);
+    std::atomic<bool> done{false};
+    const uint32_t wake = busyWakeEvent_;
+    std::thread worker([&work, &done, wake] {
+        work();
+        done = true;
+        SDL_Event event{};
+        event.type = wake;
+        SDL_PushEvent(&event);
+    });
+    SDL_Cursor* previous = SDL_GetCursor();
+    SetCursor(kBusyCursor);
+    Present();
+    const Uint32 mainId = SDL_GetWindowID(window_);
+    while (!done) {
+        SDL_Event event;
+        // The worker's wake-up ends the wait; the time-out only guards
+        // against a wake-up lost to a full queue.
+        if (!SDL_WaitEventTimeout(&event, 250))
+            continue;
+        if (event.type == SDL_QUIT) {
+            quitPending_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == mainId) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    // The framebuffer holds what was drawn; the game repaints
+                    // once it is back in its loop.
+                    erasePending_ = true;
+                    Present();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quitPending_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        // The game's own input is dropped until the work has ended.
+    }
+    worker.join();
+    if (previous)
+        SDL_SetCursor(previous);
+    if (quitPending_)
+        DestroyWindow();
+}
+
 void SdlPlatform::Sleep(int ms) {
     Present();
     // Keep the connection to the display alive; what arrives stays queued
@@ -561,14 +654,14 @@ SDL_Cursor* SdlPlatform::CursorFor(int cursorId) {
             }
         }
     }
-    if (!cursor) {
-        // The arrow, and what stands in for a missing cursor picture.
-        cursor = cursorId == kArrowCursor ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)
-                                          : CursorFor(kArrowCursor);
-        if (cursorId != kArrowCursor) {
-            cursors_[cursorId] = cursor;
-            return cursor;  // owned by the arrow's entry
-        }
+    if (!cursor && (cursorId == kArrowCursor || cursorId == kBusyCursor)) {
+        cursor = SDL_CreateSystemCursor(cursorId == kBusyCursor ? SDL_SYSTEM_CURSOR_WAIT
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+    } else if (!cursor) {
+        // The arrow stands in for a missing cursor picture.
+        cursor = CursorFor(kArrowCursor);
+        cursors_[cursorId] = cursor;
+        return cursor;  // owned by the arrow's entry
     }
     cursors_[cursorId] = cursor;
     return cursor;

@@ -1,6 +1,10 @@
 #include "presentation/MenuPainting.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Platform.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
@@ -56,7 +60,7 @@ void DrawMenuButtons() {
     plat::Canvas& canvas = platform.GetCanvas();
     for (int item = 1; item <= kMenuItemCount; ++item) {
         const MenuPicture& picture = kMenuPictures[item];
-        const int id = gameState.hotItem == item ? picture.highlighted : picture.normal;
+        const int id = gameState.view.hotItem == item ? picture.highlighted : picture.normal;
         // Copied from the picture's corner at the rectangle's size.
         const plat::Rect& r = picture.rect;
         canvas.StretchBitmap(id, {0, 0, r.Width(), r.Height()}, r);
@@ -73,13 +77,39 @@ void RepaintMainMenu() {
 
 void HoverMainMenu(plat::Point p) {
     const int item = MenuItemAt(p);
-    if (item != 0 && gameState.hotItem != item) {
-        gameState.hotItem = item;
+    if (item != 0 && gameState.view.hotItem != item) {
+        gameState.view.hotItem = item;
         DrawMenuButtons();
-    } else if (item == 0 && gameState.hotItem >= 1 && gameState.hotItem <= kMenuItemCount) {
-        gameState.hotItem = 0;
+    } else if (item == 0 && gameState.view.hotItem >= 1 &&
+               gameState.view.hotItem <= kMenuItemCount) {
+        gameState.view.hotItem = 0;
         DrawMenuButtons();
     }
+}
+
+bool KeyMainMenu(const plat::KeyStroke& key, void (*open)(int item)) {
+    // The items in reading order: top to bottom, then left to right.
+    int order[kMenuItemCount];
+    for (int i = 0; i < kMenuItemCount; ++i) {
+        order[i] = i + 1;
+    }
+    std::stable_sort(std::begin(order), std::end(order), [](int a, int b) {
+        const plat::Rect& ra = kMenuPictures[a].rect;
+        const plat::Rect& rb = kMenuPictures[b].rect;
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    const int* lit = std::find(std::begin(order), std::end(order), gameState.view.hotItem);
+    const int current = lit == std::end(order) ? -1 : static_cast<int>(lit - std::begin(order));
+    if (const int step = KeyStep(key); step != 0) {
+        gameState.view.hotItem = order[StepIndex(current, kMenuItemCount, step)];
+        DrawMenuButtons();
+        return true;
+    }
+    if (key.key == plat::Key::Enter && current >= 0) {
+        open(gameState.view.hotItem);
+        return true;
+    }
+    return false;
 }
 
 void StopBannerTimer() {

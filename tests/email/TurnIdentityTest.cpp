@@ -13,6 +13,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/TurnLog.h"
+#include "mail/Mail.h"
 #include "mail/MailSettings.h"
 #include "platform/Paths.h"
 #include "state/GameState.h"
@@ -184,7 +185,7 @@ TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     std::ofstream(home / "next.vtl", std::ios::binary) << mails->sent[0].attachmentBytes;
     Restart();
     EXPECT_EQ(OpenFile(home / "next.vtl"), ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.emailSeatToMove, 2);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 2);
 }
 
 // A game from an older build gets its identity when it is next handed on.
@@ -308,6 +309,20 @@ INSTANTIATE_TEST_SUITE_P(
                    ScreenState::EmailTurn}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A turn of this home's own kept in unsent/ is for the next player: opening
+// it asks nothing.
+TEST_F(TurnIdentityTest, AnUnsentTurnOfThisHomeAsksNothing) {
+    mail::settings.from = "player2@example.org";
+    std::filesystem::create_directories(UnsentTurnFolder());
+    const std::filesystem::path kept = UnsentTurnFolder() / "20260101-000000-000000.vtl";
+    std::ofstream(kept, std::ios::binary) << EmailGameFileText(Turn(3));
+    StartWith(kept);
+    Paint();
+    EXPECT_TRUE(keeper->shown.empty() ||
+                keeper->shown[0].text.rfind("This turn is for Player", 0) == std::string::npos);
+    EXPECT_NE(gameState.screenState, ScreenState::MainMenu);
+}
+
 // ---- The last chat ----
 
 struct LastChatCase {
@@ -332,7 +347,7 @@ TEST_P(LastChatTest, TheSummaryCarriesIt) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.board[column][10] == 0) {
+        while (column < 10 && gameState.game.board[column][10] == 0) {
             ++column;
         }
         ClickCell(column, 10);

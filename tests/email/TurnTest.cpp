@@ -24,7 +24,7 @@ class WatchingPlatform : public plat::HeadlessPlatform {
   public:
     using HeadlessPlatform::HeadlessPlatform;
     void MessageBox(std::string_view text, std::string_view caption) override {
-        replayAt.push_back(gameState.replayPosition);
+        replayAt.push_back(gameState.email.replayPosition);
         HeadlessPlatform::MessageBox(text, caption);
         if (onMessage) {
             onMessage();
@@ -75,7 +75,7 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     StartWith(SaveGame(game));
     Paint();
     ASSERT_EQ(gameState.screenState, ScreenState::EmailNameEntry);
-    EXPECT_EQ(gameState.textEntryPurpose, 17);
+    EXPECT_EQ(gameState.entry.textEntryPurpose, 17);
     EXPECT_TRUE(
         ShowsText("Enter your name: ", {20, 285, 250, 330}, mediumFont, plat::Rgb(255, 255, 255)));
     Type("Bea the Brave of Vortle");  // longer than a name may be
@@ -84,14 +84,14 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     Window().OnEraseBkgnd();
     EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.seatName[2], "Bea the Brave of");
+    EXPECT_EQ(gameState.email.seatName[2], "Bea the Brave of");
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
 }
 
 TEST_F(TurnTest, EscapeAtTheNameEntryKeepsTheAddress) {
     Open(Game({0, 0}, 1));
-    EXPECT_EQ(gameState.seatName[2], Address(2));
+    EXPECT_EQ(gameState.email.seatName[2], Address(2));
     EXPECT_EQ(CurrentCursor(), 144);
 }
 
@@ -102,7 +102,7 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"from one", "from two"}));
     EXPECT_EQ(watcher->replayAt, (std::vector<int>{0, 1}));
     EXPECT_EQ(platform->messages[0].caption, "Message from " + Address(1));
-    EXPECT_EQ(gameState.replayPosition, 2);
+    EXPECT_EQ(gameState.email.replayPosition, 2);
     // Each took a group of ten of its own colour.
     int ownComboSounds = 0;
     for (const auto& sound : platform->sounds) {
@@ -115,10 +115,10 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back().x, target.x);
     EXPECT_EQ(platform->cursorMoves.back().y, target.y);
-    EXPECT_EQ(gameState.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.board[9][10], 0);
-    EXPECT_EQ(gameState.board[8][10], 2);
+    EXPECT_EQ(gameState.seats.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.seats.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.game.board[9][10], 0);
+    EXPECT_EQ(gameState.game.board[8][10], 2);
     EXPECT_EQ(CurrentCursor(), 146);
 }
 
@@ -128,7 +128,7 @@ TEST_F(TurnTest, KnockedOutPlayersChatIsNotShown) {
     ASSERT_EQ(game.seatToMove, 2);
     Open(game);
     EXPECT_EQ(Messages(), std::vector<std::string>{"third"});
-    EXPECT_EQ(gameState.colourCount[1], 0);
+    EXPECT_EQ(gameState.game.colourCount[1], 0);
 }
 
 TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
@@ -137,15 +137,15 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     platform->ClearRecords();
 
     ClickCell(1, 10);
-    EXPECT_EQ(gameState.selectionSize, 10);
-    EXPECT_EQ(gameState.sendButtonHot, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 10);
+    EXPECT_EQ(gameState.view.sendButtonHot, 1);
     ClickCell(1, 10);  // the group again
-    EXPECT_EQ(gameState.board[1][10], 3 + 4);
+    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
     EXPECT_TRUE(mails->sent.empty());
 
     ClickSend();
-    EXPECT_EQ(gameState.board[1][10], 4);
-    EXPECT_EQ(gameState.sendButtonHot, 0);
+    EXPECT_EQ(gameState.game.board[1][10], 4);
+    EXPECT_EQ(gameState.view.sendButtonHot, 0);
     EXPECT_EQ(platform->chatPrompts,
               std::vector<std::string>{"Enter the message you would like to send:"});
     ASSERT_EQ(mails->sent.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
                               "the Main Menu"});
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
     // Without computers the panel shows the mover again.
-    EXPECT_EQ(gameState.emailSeatToMove, 1);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 1);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
 }
@@ -172,7 +172,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
 TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {
     // Colours 1 to 3 in three columns each: nobody is knocked out on the way.
     Open(Game({0, 3, 0}, 3, {}, "1231231234"));
-    ASSERT_EQ(gameState.emailSeatToMove, 1);
+    ASSERT_EQ(gameState.email.emailSeatToMove, 1);
     platform->chatAnswers.push_back({false, ""});
     Move(1, 10);
     ASSERT_EQ(mails->sent.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {
     EXPECT_EQ(sent->lastMoveIndex[2], 4);
     EXPECT_EQ(sent->seatToMove, 3);
     EXPECT_EQ(sent->chatText[1], "NONE");
-    EXPECT_EQ(gameState.lastMoverSeat, 2);
+    EXPECT_EQ(gameState.email.lastMoverSeat, 2);
 }
 
 TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
@@ -205,11 +205,62 @@ TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
     EXPECT_EQ(bytes, mails->sent[0].attachmentBytes);
     EXPECT_NE(err.find(kept[0].string()), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
-    ASSERT_EQ(platform->messages.size(), 2u);  // the mail's own, then the turn's
+    // The mail's own, then the turn's, then where the move is kept.
+    ASSERT_EQ(platform->messages.size(), 3u);
     EXPECT_EQ(platform->messages[1].text,
               "Your Vortle Email move could not be sent.  Please make sure your default email "
               "program has been configured properly and try again.");
+    EXPECT_EQ(platform->messages[2].text,
+              "Your move has been kept in the file\n" + kept[0].string() +
+                  "\n\nOpen that file with QIRO Vortle to try sending the move again.");
+    EXPECT_EQ(platform->messages[2].caption, "QIRO Vortle Email");
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
+}
+
+// Opening the kept file sends the move again, to the player it was for, and
+// takes it out of the unsent folder once it has gone; a send that fails again
+// keeps it there.
+TEST_F(TurnTest, OpeningAnUnsentTurnSendsItAgain) {
+    Open(Game({0, 0}, 2));
+    platform->chatAnswers.push_back({false, ""});
+    mails->result = 23;
+    ::testing::internal::CaptureStderr();
+    Move(1, 10);
+    ASSERT_EQ(UnsentFiles().size(), 1u);
+    const std::filesystem::path kept = UnsentFiles()[0];
+    const std::string bytes = mails->sent[0].attachmentBytes;
+
+    // Started from the kept file while the mail still fails: it stays kept.
+    NewProcess();
+    StartWith(kept);
+    Paint();
+    ASSERT_EQ(mails->sent.size(), 2u);
+    EXPECT_EQ(mails->sent[1].attachmentBytes, bytes);
+    ASSERT_EQ(UnsentFiles().size(), 1u);
+    const std::filesystem::path keptAgain = UnsentFiles()[0];
+    ASSERT_GE(platform->messages.size(), 3u);
+    EXPECT_EQ(platform->messages.back().text,
+              "Your move has been kept in the file\n" + keptAgain.string() +
+                  "\n\nOpen that file with QIRO Vortle to try sending the move again.");
+
+    // And once the mail goes.
+    NewProcess();
+    platform->ClearRecords();
+    mails->result = 0;
+    StartWith(keptAgain);
+    Paint();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mails->sent.size(), 3u);
+    EXPECT_EQ(mails->sent[2].attachmentBytes, bytes);
+    EXPECT_EQ(Recipients(2),
+              std::vector<std::string>{mails->sent[0].message.recipients[0].address});
+    EXPECT_TRUE(UnsentFiles().empty());
+    EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "You have successfully completed your move.  Press Escape to go to the Main Menu");
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
+    EXPECT_TRUE(platform->chatPrompts.empty());  // no move was played again
 }
 
 TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
@@ -220,7 +271,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.board[column][10] == 0) {
+        while (column < 10 && gameState.game.board[column][10] == 0) {
             ++column;
         }
         Move(column, 10);
@@ -251,9 +302,9 @@ TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
     Open(Game({0, 0, 0}, 2, {"a", "b"}));
     watcher->onMessage = nullptr;
     EXPECT_EQ(platform->messages.size(), 2u);
-    EXPECT_EQ(SelectedValue(), 0);
-    EXPECT_EQ(gameState.sendButtonHot, 0);
-    EXPECT_EQ(gameState.board[1][10], 3);
+    EXPECT_EQ(SelectedValue(gameState.game), 0);
+    EXPECT_EQ(gameState.view.sendButtonHot, 0);
+    EXPECT_EQ(gameState.game.board[1][10], 3);
 }
 
 TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {
