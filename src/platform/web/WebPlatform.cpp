@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,28 +125,55 @@ unsigned OneCharacter(const char* key) {
     return s[extra + 1] == 0 ? cp : 0;
 }
 
+// What a key does when the game leaves it as a play key: Enter is the Enter
+// command (not with Shift), Backspace and typed keys are characters.
+void KeyLeftOver(WindowHandler& h, const std::string& key, bool shift, unsigned ch) {
+    if (key == "Backspace")
+        h.OnChar(8);
+    else if (key == "Enter" && !shift)
+        h.OnCommand(kCmdEnter);
+    else if (key != "Enter" && ch >= 32)
+        h.OnChar(ch);
+}
+
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
     if (modal)
         return EM_FALSE;  // typing and Enter belong to the dialog
+    const bool shift = e->shiftKey, ctrl = e->ctrlKey, alt = e->altKey || e->metaKey;
+    const unsigned ch = OneCharacter(e->key);
+    // Play keys go to the game first, as on the desktop; the page keeps them
+    // from the browser either way (arrows and Space would scroll it, Tab
+    // would move the focus off the canvas).
+    if (!ctrl && !alt) {
+        const std::string named = (shift ? "Shift+" : "") + std::string(e->key);
+        if (const std::optional<KeyStroke> press = KeyFromName(named)) {
+            const std::string key = e->key;
+            self->Post([press = *press, key, shift, ch](WindowHandler& h) {
+                if (!h.OnKey(press))
+                    KeyLeftOver(h, key, shift, ch);
+            });
+            return EM_TRUE;
+        }
+    }
     std::string key = e->key;
     if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
         key[0] = static_cast<char>(key[0] - 'A' + 'a');
-    if (key == "Backspace" && !e->ctrlKey && !e->altKey) {
+    if (key == "Backspace" && !ctrl && !alt) {
         self->Post([](WindowHandler& h) { h.OnChar(8); });
         return EM_TRUE;
     }
-    if (!e->shiftKey && !e->altKey && !e->metaKey) {
+    if (!shift && !alt) {
         for (const Accelerator& a : kAccelerators) {
-            if (key == a.key && a.ctrl == static_cast<bool>(e->ctrlKey)) {
+            if (key == a.key && a.ctrl == ctrl) {
                 const int command = a.command;
                 self->Post([command](WindowHandler& h) { h.OnCommand(command); });
                 return EM_TRUE;  // before the browser's own use of the key
             }
         }
     }
-    if (e->ctrlKey || e->altKey || e->metaKey)
+    if (ctrl || alt)
         return EM_FALSE;
-    if (const unsigned ch = OneCharacter(e->key); ch >= 32) {
+    if (ch >= 32) {
         self->Post([ch](WindowHandler& h) { h.OnChar(ch); });
         return EM_TRUE;
     }
@@ -328,6 +356,19 @@ ChatResult WebPlatform::ChatDialog(std::string_view caption, std::string_view pr
         std::free(answer);
     }
     return result;
+}
+
+void WebPlatform::RunBusy(const std::function<void()>& work) {
+    // A page has no threads: the work runs here. What it waits for (the
+    // mail hand-over dialog) suspends the wasm, so the page stays live; the
+    // game's input that arrives meanwhile is dropped, as on the desktop.
+    Present();
+    const size_t queued = events_.size();
+    modal = true;
+    work();
+    modal = false;
+    if (events_.size() > queued)
+        events_.resize(queued);
 }
 
 void WebPlatform::PlaySound(std::string_view fileName, bool wait) {

@@ -42,6 +42,7 @@ class WebPlatform : public Platform {
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
+    void RunBusy(const std::function<void()>& work) override;
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override;
