@@ -22,6 +22,12 @@ const kPracticeGame = 4;
 const kScoreNameEntry = 21;
 const kPlayAgainYes = [137, 128];
 const cellCentre = (c, r) => [kCell * c - 15, kCell * r - 15];
+// Practice is the seventh item of the main menu in reading order.
+const kTabsToPractice = 7;
+const kMenuBlank = [300, 320];
+// The ring of the key frame around a cell (2 pixels outside its square).
+const ringAround = (c, r) => [kCell * c - 34, kCell * r - 34, 36, 36];
+const kBottomLeftRing = ringAround(1, 10);
 
 (async () => {
   fs.mkdirSync(out, {recursive: true});
@@ -149,6 +155,37 @@ const cellCentre = (c, r) => [kCell * c - 15, kCell * r - 15];
     await game.page.keyboard.press('Enter');
     await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
     await game.settle();
+
+    // Play by keys: Tab through the menu to Practice, Enter deals; an arrow
+    // shows the cell frame, arrows move it, Enter lights a group and Enter
+    // again removes it.
+    await game.toMainMenu();
+    await game.move(...kMenuBlank);  // no item lit by the pointer: Tab starts at the first
+    await game.settle();
+    for (let i = 0; i < kTabsToPractice; ++i) await game.key('Tab');
+    await game.key('Enter');
+    await game.waitState(kPracticeGame);
+    const keysDealt = await game.settle();
+    const keysBoard = readBoard(keysDealt);
+    await game.key('ArrowUp');
+    const framed = await game.settle();
+    check(!framed.crop(...kBottomLeftRing).same(keysDealt.crop(...kBottomLeftRing)),
+          'an arrow shows the frame around the bottom-left cell');
+    const target = largestGroup(keysBoard).cells[0];
+    for (let c = 1; c < target[0]; ++c) await game.key('ArrowRight');
+    for (let r = 10; r > target[1]; --r) await game.key('ArrowUp');
+    const moved = await game.settle();
+    check(!moved.crop(...ringAround(...target)).same(framed.crop(...ringAround(...target))),
+          `the arrows move the frame to column ${target[0]}, row ${target[1]}`);
+    await game.key('Enter');
+    const keysLit = await game.settle();
+    check(!keysLit.crop(378, 272, 232, 66).same(moved.crop(378, 272, 232, 66)),
+          'Enter lights the group (the panel changes)');
+    await game.key('Enter');
+    const keysRemoved = await game.settle();
+    check(readBoard(keysRemoved, keysBoard.pieces).empty >= largestGroup(keysBoard).cells.length,
+          'Enter again removes the group');
+    await game.shot('keys-removed');
 
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
     console.log('PASS');

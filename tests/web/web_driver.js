@@ -95,6 +95,11 @@ async function openGame(browser, url, out) {
       const k = box.width / kWidth;
       await page.mouse.click(box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k, {button});
     },
+    async move(x, y) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const k = box.width / kWidth;
+      await page.mouse.move(box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k);
+    },
     async key(name, {ctrl = false} = {}) {
       if (ctrl) await page.keyboard.down('Control');
       await page.keyboard.press(name);
