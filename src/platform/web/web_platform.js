@@ -95,7 +95,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_chat_dialog__deps: ['$WEB'],
+  web_chat_dialog__deps: ['$WEB', '$stringToNewUTF8'],
   web_chat_dialog: function(caption, prompt, initial) {
     caption = UTF8ToString(caption); prompt = UTF8ToString(prompt); initial = UTF8ToString(initial);
     return Asyncify.handleSleep(function(wakeUp) {
