@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition and runs its tests in Debian's headless Chromium (puppeteer-core
-# from npm, kept in build-web/node). The pictures and sounds come from a desktop build:
+# from npm, kept in build-web/node). The pictures and sounds come from a desktop build, whose
+# web_turn_tests plays the desktop's half of the e-mail turn:
 #   bash scripts/web-test.sh [RESOURCES]     (default: build-test/bin/resources)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +36,9 @@ done
 url=http://127.0.0.1:$port/
 
 rc=0
-for test in page_test email_test; do
+for test in ${VORTLE_WEB_TESTS:-page_test email_test}; do
   phase "$test"
-  if node "tests/web/$test.js" "$url" "$results/$test" tests/fuzz/email_seeds/game0.vtl \
+  if node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
        >"$results/$test.log" 2>&1; then
     echo "$test: passed"
   else

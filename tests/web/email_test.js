@@ -1,25 +1,61 @@
-// Opening an e-mail turn in the browser edition: a turn file made by the
-// desktop game, dropped on the page, and the same file's text pasted, each
-// start the game as the desktop game starts with the file's path (the
-// e-mail game opened).
-//   node email_test.js URL OUTPUT_DIR TURN_FILE
+// An e-mail turn handed from the desktop game to the browser edition and
+// back. The desktop game (web_turn_tests, on the headless platform) makes a
+// turn; its file, dropped on the page, starts the game as the desktop game
+// starts with the file's path; the player enters a name, watches the replay,
+// moves and sends; the page offers the turn file as a download with a
+// mailto: link; the downloaded file then opens in the desktop game, which
+// finds the page's move in it and plays on. The same file's text pasted
+// opens the game too.
+//   node email_test.js URL OUTPUT_DIR WEB_TURN_TESTS
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const {execFileSync} = require('child_process');
 const {startBrowser, openGame, check} = require('./web_driver');
 
-const [url, out, turnFile] = [process.argv[2], process.argv[3], process.argv[4]];
-const kEmailOpened = 14;
+const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
+const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16;
+const kSendPicture = [470, 140];
+const kMove = [1, 10];  // column, row: every cell of the bottom row starts a whole column
+const kName = 'Page Player';
+const kChat = 'From the page';
+const cellCentre = (c, r) => [34 * c - 15, 34 * r - 15];
+
+// One half of the turn in the desktop game.
+function desktop(test, turns) {
+  const log = execFileSync(webTurnTests, ['--gtest_filter=WebTurnTest.' + test],
+                           {env: {...process.env, VORTLE_WEB_TURNS: turns}, encoding: 'utf8'});
+  check(/\[  PASSED  \] 1 test/.test(log) && !/SKIPPED/.test(log), 'the desktop game: ' + test);
+}
 
 (async () => {
   fs.mkdirSync(out, {recursive: true});
+  const turns = path.join(out, 'turns');
+  const downloads = path.join(turns, 'page');
+  fs.mkdirSync(downloads, {recursive: true});
+  desktop('DesktopMakesATurnForThePage', turns);
+  const bytes = fs.readFileSync(path.join(turns, 'desktop-turn.vtl'));
+
   const browser = await startBrowser(path.join(out, 'profile'));
   const game = await openGame(browser, url, out);
-  const bytes = fs.readFileSync(turnFile);
   try {
     await game.settle();
-    // Dropped on the page.
-    const reloaded = game.page.waitForNavigation({waitUntil: 'load'});
+    // The file's text pasted, as a webmail user would (a mail program may
+    // change its line ends and drop the final NUL): the game opens.
+    const pasted = game.page.waitForNavigation({waitUntil: 'load'});
+    await game.page.evaluate((text) => {
+      const dt = new DataTransfer();
+      dt.setData('text/plain', text);
+      document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));
+    }, bytes.toString('latin1').replace(/\r\n/g, '\n'));
+    await pasted;
+    await game.load();
+    await game.waitState(kEmailNameEntry);
+    check(true, 'the pasted text opens the e-mail game at the name entry');
+
+    // The file dropped on the page.
+    await game.page.evaluate(() => FS.unlink('/data/inbox/turn.vtl'));
+    const dropped = game.page.waitForNavigation({waitUntil: 'load'});
     await game.page.evaluate((b64) => {
       const bin = atob(b64);
       const data = new Uint8Array(bin.length);
@@ -28,36 +64,81 @@ const kEmailOpened = 14;
       dt.items.add(new File([data], 'turn.vtl'));
       document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
     }, bytes.toString('base64'));
-    await reloaded;
+    await dropped;
     await game.load();
-    await game.page.waitForFunction(() => Module._vortle_screen_state, {timeout: 30000});
     check((await game.readFile('/data/inbox/turn.vtl')) === bytes.toString('latin1'),
           'the dropped file reaches the data folder byte for byte');
     check((await game.page.evaluate(() => Module.arguments || [])).includes('/data/inbox/turn.vtl'),
           'the game starts with the file\'s path');
-    await game.page.waitForFunction((s) => Module._vortle_screen_state() === s,
-                                    {timeout: 30000}, kEmailOpened);
-    await game.shot('dropped');
-    check(true, 'the dropped turn opens the e-mail game');
+    await game.waitState(kEmailNameEntry);
+    await game.shot('name-entry');
 
-    // Its text pasted, as a webmail user would.
-    await game.page.evaluate(() => FS.unlink('/data/inbox/turn.vtl'));
-    const again = game.page.waitForNavigation({waitUntil: 'load'});
-    await game.page.evaluate((text) => {
-      const dt = new DataTransfer();
-      dt.setData('text/plain', text);
-      document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));
-    }, bytes.toString('latin1').replace(/\r\n/g, '\n'));
-    await again;
-    await game.load();
-    await game.page.waitForFunction((s) => Module._vortle_screen_state() === s,
-                                    {timeout: 30000}, kEmailOpened);
-    check(true, 'the pasted text opens the e-mail game');
+    // The name, then the replay: the desktop player's chat comes in a
+    // message box before his move.
+    await game.type(kName);
+    await game.key('Enter');
+    let chats = 0;
+    for (;;) {
+      await game.page.waitForFunction(
+          (s) => document.querySelector('#vortle-message[open]') ||
+                 (Module._vortle_screen_state() === s && Module.vortleIdle()),
+          {timeout: 60000, polling: 'raf'}, kEmailTurn);
+      const box = await game.page.$('#vortle-message[open]');
+      if (!box) break;
+      if (await box.evaluate(d => d.textContent.includes('From the desktop'))) ++chats;
+      await game.page.click('#vortle-message button');
+      await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
+    }
+    check(chats === 1, 'the replay shows the desktop player\'s chat');
+    await game.shot('turn');
+
+    // The move, the chat and the hand-over.
+    const cdp = await game.page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+                   {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const downloaded = new Promise((resolve, reject) => {
+      cdp.on('Browser.downloadProgress', e => {
+        if (e.state === 'completed') resolve();
+        if (e.state === 'canceled') reject(new Error('the download was cancelled'));
+      });
+    });
+    await game.click(...cellCentre(...kMove));
+    await game.settle();
+    await game.click(...kSendPicture);
+    await game.waitDialog('#vortle-chat');
+    await game.page.keyboard.type(kChat);
+    await game.page.keyboard.press('Enter');
+    await game.waitDialog('#vortle-mail');
+    await downloaded;
+    const mail = await game.page.evaluate(() => Module.lastMail);
+    check(mail.to === 'player1@example.org', 'the mail goes to the next player: ' + mail.to);
+    check(mail.mailto.startsWith('mailto:player1%40example.org?subject='), 'a mailto: link for it');
+    check(mail.body.includes('Please attach the file turn.vtl'), 'the body asks to attach the file');
+    await game.page.screenshot({path: path.join(out, 'mail-dialog.png')});
+    await game.page.click('#vortle-mail .done');
+    await game.waitDialog('#vortle-message');
+    check(await game.page.$eval('#vortle-message', d => d.textContent.includes('successfully completed your move')),
+          'the move is reported as sent');
+    await game.page.click('#vortle-message button');
+    await game.waitState(kEmailMoveSent);
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
-    console.log('PASS');
+  } catch (e) {
+    // What the page showed when it failed.
+    await game.page.screenshot({path: path.join(out, 'failed.png')}).catch(() => {});
+    const open = await game.page.evaluate(
+        () => [...document.querySelectorAll('dialog')].map(d => d.id + ': ' + d.textContent)).catch(() => []);
+    console.error('dialogs: ' + JSON.stringify(open) + '; console: ' + game.errors.join(' | '));
+    throw e;
   } finally {
     await browser.close();
   }
+
+  // The downloaded file in the desktop game.
+  fs.writeFileSync(path.join(downloads, 'move.txt'), kMove.join(' '));
+  fs.writeFileSync(path.join(downloads, 'name.txt'), kName);
+  fs.writeFileSync(path.join(downloads, 'chat.txt'), kChat);
+  desktop('DesktopOpensTheTurnFromThePage', turns);
+  console.log('PASS');
 })().catch(e => {
   console.error('FAIL: ' + (e && e.stack || e));
   process.exit(1);
