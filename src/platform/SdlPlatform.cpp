@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/SdlSurface.h"
+#include "platform/StartupReport.h"
 
 namespace plat {
 
@@ -305,6 +306,7 @@ void SdlPlatform::RedrawWindow(unsigned flags) {
 void SdlPlatform::Erase() {
     if (!window_ || !handler_)
         return;
+    NoteFirstPaint();
     handler_->OnEraseBkgnd();
 }
 
@@ -341,6 +343,7 @@ void SdlPlatform::Present() {
             sdl::CopyScaled(canvas.Pixels(), kClientRect.Width(), kClientRect.Height(),
                             canvas.Width(), surface, b, b, k);
         });
+    NoteFramePresented();
 }
 
 // ---------------------------------------------------------------------------
