@@ -168,6 +168,7 @@ struct GameStart {
     double firstFrameMs = 0;
     long peakKb = 0;
     int libraries = 0;
+    double cpuMs = 0;
 };
 
 long long MonotonicNs() {
@@ -197,8 +198,7 @@ std::string ReadLine(int fd, int timeoutMs) {
 GameStart StartGame(const fs::path& game, const fs::path& home) {
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
-    // A desktop folder: the game's desktop note there is the last thing its
-    // registration writes.
+    // A desktop folder, for the game's desktop note.
     fs::create_directories(home / "Desktop");
     std::vector<std::string> env;
     const char* const replaced[] = {"HOME=",
@@ -240,17 +240,19 @@ GameStart StartGame(const fs::path& game, const fs::path& home) {
     close(out[1]);
     if (rc == 0) {
         const std::string line = ReadLine(out[0], 20000);
-        long long mainNs = 0, frameNs = 0;
-        if (std::sscanf(line.c_str(), "vortle-startup %lld %lld %ld %d", &mainNs, &frameNs,
-                        &result.peakKb, &result.libraries) == 4) {
+        long long mainNs = 0, frameNs = 0, cpuUs = 0;
+        if (std::sscanf(line.c_str(), "vortle-startup %lld %lld %ld %d %lld", &mainNs, &frameNs,
+                        &result.peakKb, &result.libraries, &cpuUs) == 5) {
+            result.cpuMs = cpuUs / 1e3;
             result.ok = true;
             result.toMainMs = (mainNs - start) / 1e6;
             result.firstFrameMs = (frameNs - start) / 1e6;
         }
-        // The registration of a first start finishes before the game is
-        // ended, so that the next start meets a used home.
-        const fs::path note = home / "Desktop" / "Shortcut to Vortle.vtl";
-        for (int i = 0; i < 1000 && !fs::exists(note); ++i)
+        // The desktop registration of a first start finishes before the
+        // game is ended, so that the next start meets a used home: its
+        // version marker is the last file it writes.
+        const fs::path marker = home / "data" / "vortle" / "vt_ver.dat";
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i)
             usleep(10000);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -260,7 +262,7 @@ GameStart StartGame(const fs::path& game, const fs::path& home) {
 }
 
 struct GameFigures {
-    std::vector<double> toMain, firstFrame, peakMb, libraries;
+    std::vector<double> toMain, firstFrame, peakMb, libraries, cpuMs;
     int failed = 0;
     void Add(const GameStart& s) {
         if (!s.ok) {
@@ -271,6 +273,7 @@ struct GameFigures {
         firstFrame.push_back(s.firstFrameMs);
         peakMb.push_back(s.peakKb / 1024.0);
         libraries.push_back(s.libraries);
+        cpuMs.push_back(s.cpuMs);
     }
 };
 
@@ -384,6 +387,8 @@ int main(int argc, char** argv) {
         Report("  process start to main()", main, "ms", 20, main <= 20, "<=");
         Report("  peak memory at start", peak, "MB", 20, peak <= 20, "<=");
         std::printf("  shared libraries mapped      %5.0f\n", Median(f->libraries));
+        std::printf("  processor time to the frame  %9.3f ms (all threads, median)\n",
+                    Median(f->cpuMs));
     }
     if (haveGame) {
         const double more = Median(fresh.firstFrame) - Median(used.firstFrame);

@@ -40,6 +40,9 @@ class CMainWindow : public plat::WindowHandler {
     void OnEnter();
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
+
+    // The desktop registration starts once, after the first frame.
+    bool integrationStarted_ = false;
 };
 
 // The main menu: its clicks go to the window's MenuClick.

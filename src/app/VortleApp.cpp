@@ -7,7 +7,6 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
-#include "storage/Integration.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
@@ -77,7 +76,6 @@ bool CVortleApp::InitInstance() {
 
     CreateGameFonts();
     InstallBoardView();
-    SetUpSystemIntegration();
     if (!LoadSettings())
         ReshuffleStrategies();
     CheckColourDepth();

@@ -111,6 +111,13 @@ bool HeadlessPlatform::PeekAndDispatchOne() {
     return true;
 }
 
+void HeadlessPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (work)
+        work();
+    if (done)
+        PostEvent([done = std::move(done)](WindowHandler&) { done(); });
+}
+
 int HeadlessPlatform::Run() {
     // Without a display nothing arrives by itself: handle what was posted.
     while (WindowExists() && PeekAndDispatchOne()) {

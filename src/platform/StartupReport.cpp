@@ -1,5 +1,6 @@
 #include "platform/StartupReport.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
@@ -57,6 +58,14 @@ int SharedLibraries() {
     return static_cast<int>(files.size());
 }
 
+// Processor time the process has used so far, in all its threads.
+long long CpuUs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
 }  // namespace
 
 void NoteMainReached() {
@@ -74,7 +83,8 @@ void NoteFramePresented() {
     if (!Asked())
         return;
     const long long frameNs = MonotonicNs();
-    std::printf("vortle-startup %lld %lld %ld %d\n", mainNs, frameNs, PeakKb(), SharedLibraries());
+    std::printf("vortle-startup %lld %lld %ld %d %lld\n", mainNs, frameNs, PeakKb(),
+                SharedLibraries(), CpuUs());
     std::fflush(stdout);
 }
 

@@ -4,9 +4,10 @@
 // needed by players: with VORTLE_STARTUP_REPORT=1 in the environment, the
 // game prints one line to standard output when its first frame is on the
 // screen:
-//   vortle-startup <main ns> <first frame ns> <peak kB> <shared libraries>
+//   vortle-startup <main ns> <first frame ns> <peak kB> <libraries> <cpu us>
 // the two moments on the system's monotonic clock (CLOCK_MONOTONIC), the
-// peak resident memory so far and the number of shared libraries mapped.
+// peak resident memory so far, the number of shared libraries mapped and the
+// processor time used so far (all threads, user and system).
 
 namespace plat {
 
