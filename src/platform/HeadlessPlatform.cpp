@@ -115,7 +115,7 @@ void HeadlessPlatform::RunInBackground(std::function<void()> work, std::function
     if (work)
         work();
     if (done)
-        PostEvent([done = std::move(done)](WindowHandler&) { done(); });
+        done();
 }
 
 int HeadlessPlatform::Run() {

@@ -132,8 +132,7 @@ class Platform {
     // live, then done on the window's thread, from the event loop once work
     // has ended. Work must not touch the window or the game's state. Work
     // still running when the platform goes is waited for (done is not
-    // called then). The headless platform runs work at once and posts done
-    // as an event.
+    // called then). The headless platform runs both at once.
     virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
 
   protected:
