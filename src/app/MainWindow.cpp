@@ -14,6 +14,7 @@
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
 #include "screens/Options.h"
@@ -41,12 +42,12 @@ plat::Platform& Platform() {
 
 // The menu-state group: every screen but the four game screens. Its clicks
 // and pointer moves keep the demo's idle timer in step.
-bool InMenuStateGroup(int state) {
+bool InMenuStateGroup(ScreenState state) {
     switch (state) {
-        case LevelGame:
-        case VersusGame:
-        case PracticeGame:
-        case EmailTurn:
+        case ScreenState::LevelGame:
+        case ScreenState::VersusGame:
+        case ScreenState::PracticeGame:
+        case ScreenState::EmailTurn:
             return false;
         default:
             return true;
@@ -67,7 +68,7 @@ void MainMenuClick(plat::Point p) {
 }  // namespace
 
 const ScreenRecord mainMenuScreen{
-    .state = MainMenu,
+    .state = ScreenState::MainMenu,
     .click = MainMenuClick,
     .repaint = RepaintMainMenu,
     .hover = HoverMainMenu,
@@ -106,7 +107,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == MainMenu)
+    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -136,9 +137,9 @@ void CMainWindow::ShowTitle() {
 void CMainWindow::OnEraseBkgnd() {
     if (gameState.titlePending == 1)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != EmailOpened) {
+    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
-        gameState.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         gameState.menuOnFirstPaint = 0;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
@@ -183,14 +184,14 @@ void CMainWindow::OnRButtonDblClk(plat::Point) {
 }
 
 void CMainWindow::OnLButtonUp(plat::Point p) {
-    const int state = gameState.screenState;
+    const ScreenState state = gameState.screenState;
     if (const ScreenRecord* screen = CurrentScreen(); screen && screen->click)
         screen->click(p);
     if (!InMenuStateGroup(state))
         return;
     // After a click in a menu-type screen: clicks on the main menu keep the
     // demo waiting, and leaving a screen stops the wait.
-    if (gameState.screenState == MainMenu) {
+    if (gameState.screenState == ScreenState::MainMenu) {
         if (!menuRegions[kMenuQuit].Contains(p)) {
             Platform().KillTimer(IdleTimer);
             if (gameState.demoEnabled == 1)
@@ -204,8 +205,7 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
 void CMainWindow::MenuClick(plat::Point p) {
     switch (MenuItemAt(p)) {
         case kMenuLevel:
-            gameState.screenState = LevelGame;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
             gameState.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
@@ -213,41 +213,33 @@ void CMainWindow::MenuClick(plat::Point p) {
             DrawGoalsButton();
             break;
         case kMenuVersus:
-            gameState.screenState = VersusSetup;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::VersusSetup, kClearMenuHover);
             ClearScreen();
             OpenPlayerSetup();
             break;
         case kMenuSplitScreen:
-            gameState.screenState = SplitScreenNotice;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::SplitScreenNotice, kClearMenuHover);
             ShowSplitScreenNotice();
             break;
         case kMenuPractice:
-            gameState.screenState = PracticeGame;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::PracticeGame, kClearMenuHover);
             EnterPracticeMode();
             break;
         case kMenuOptions:
-            gameState.screenState = Options;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::Options, kClearMenuHover);
             ShowOptions();
             break;
         case kMenuEmail:
-            gameState.screenState = EmailSetup;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::EmailSetup, kClearMenuHover);
             OpenEmailSetup();
             break;
         case kMenuTopScores:
-            gameState.screenState = TopScores;
-            gameState.hotItem = 0;
+            ChangeScreen(ScreenState::TopScores, kClearMenuHover);
             gameState.scoresSent = 0;
             ShowTopScores();
             break;
         case kMenuCredits:
-            gameState.screenState = Credits;
-            gameState.hotItem = 0;
-            Platform().KillTimer(IdleTimer);
+            ChangeScreen(ScreenState::Credits, kClearMenuHover | kStopIdleTimer);
             RunCredits();
             break;
         case kMenuQuit:
@@ -274,7 +266,7 @@ void CMainWindow::OnTimer(int id) {
             }
             break;
         case DemoStepTimer:
-            if (gameState.screenState == Demo)
+            if (gameState.screenState == ScreenState::Demo)
                 DemoStep();
             break;
         case DemoEndTimer:
@@ -303,7 +295,7 @@ void CMainWindow::OnCommand(int id) {
             Minimize();
             break;
         case plat::kCmdAnimationSpeed:
-            if (gameState.screenState == Options)
+            if (gameState.screenState == ScreenState::Options)
                 ToggleSpeed();
             break;
         case plat::kCmdClearScores:
@@ -322,7 +314,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft()) {
                 RedealPractice();
             }
             break;

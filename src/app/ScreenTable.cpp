@@ -16,11 +16,11 @@ using Table = std::array<const ScreenRecord*, kScreenStateCount>;
 
 Table BuildTable() {
     Table table{};
-    table[MainMenu] = &mainMenuScreen;
+    table[static_cast<int>(ScreenState::MainMenu)] = &mainMenuScreen;
     for (std::span<const ScreenRecord* const> module :
          {ModeScreenRecords(), VersusScreenRecords(), InfoScreenRecords(), EmailScreenRecords()}) {
         for (const ScreenRecord* record : module) {
-            table[record->state] = record;
+            table[static_cast<int>(record->state)] = record;
         }
     }
     return table;
@@ -33,11 +33,12 @@ const Table& TheTable() {
 
 }  // namespace
 
-const ScreenRecord* ScreenRecordFor(int state) {
-    if (state < 0 || state >= kScreenStateCount) {
+const ScreenRecord* ScreenRecordFor(ScreenState state) {
+    const int index = static_cast<int>(state);
+    if (index < 0 || index >= kScreenStateCount) {
         return nullptr;
     }
-    return TheTable()[state];
+    return TheTable()[index];
 }
 
 const ScreenRecord* ScreenRecordForPurpose(int purpose) {

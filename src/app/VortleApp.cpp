@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
+#include "presentation/ScreenChange.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
@@ -80,9 +81,9 @@ bool CVortleApp::InitInstance() {
         ReshuffleStrategies();
     CheckColourDepth();
 
-    gameState.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     if (ReadEmailGameAtStartup() == 1) {
-        gameState.screenState = EmailOpened;
+        ChangeScreen(ScreenState::EmailOpened);
         gameState.menuOnFirstPaint = 0;
     }
 

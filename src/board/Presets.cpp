@@ -42,8 +42,8 @@ void WriteRows(const char* const* rows, int firstRow, int rowCount) {
 
 }  // namespace
 
-void PlaceLevelLayout(int level, int screenState) {
-    if (screenState != LevelGame) {
+void PlaceLevelLayout(int level, ScreenState screenState) {
+    if (screenState != ScreenState::LevelGame) {
         return;
     }
     const char* const* rows = nullptr;

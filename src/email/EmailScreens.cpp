@@ -11,6 +11,7 @@
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -54,7 +55,7 @@ void SetupEscape() {
     s.textEntryActive = 0;
     s.addressField = 0;
     s.textEntryPurpose = NoTextEntry;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
@@ -69,12 +70,7 @@ void SetupRepaint() {
 
 // Escape abandons the turn; nothing is sent.
 void LeaveEmailGame() {
-    auto& s = gameState;
-    s.screenState = MainMenu;
-    SetCurrentCursor(plat::kArrowCursor);
-    ReassertCursor();
-    s.hotItem = 0;
-    s.demoTick = 0;
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kShowCursor | kClearDemoTick);
     DrawMainMenu();
 }
 
@@ -118,7 +114,7 @@ void OpenedClick(plat::Point) {
 // Escape keeps the mail address as the player's name.
 void NameEntryEscape() {
     BeginLocalEmailTurn(kNoClosingPanel);
-    gameState.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
 }
 
 void NameEntryEnter() {
@@ -137,7 +133,7 @@ void NameEntryRepaint() {
 }
 
 const ScreenRecord kSetup{
-    .state = EmailSetup,
+    .state = ScreenState::EmailSetup,
     .click = EmailSetupClick,
     .escape = SetupEscape,
     .repaint = SetupRepaint,
@@ -148,14 +144,14 @@ const ScreenRecord kSetup{
 };
 
 const ScreenRecord kOpened{
-    .state = EmailOpened,
+    .state = ScreenState::EmailOpened,
     .click = OpenedClick,
     .escape = LeaveEmailGame,
     .repaint = EmailOpenedRepaint,
 };
 
 const ScreenRecord kTurn{
-    .state = EmailTurn,
+    .state = ScreenState::EmailTurn,
     .click = EmailTurnClick,
     .escape = LeaveEmailGame,
     .repaint = TurnRepaint,
@@ -163,13 +159,13 @@ const ScreenRecord kTurn{
 };
 
 const ScreenRecord kMoveSent{
-    .state = EmailMoveSent,
+    .state = ScreenState::EmailMoveSent,
     .escape = LeaveEmailGame,
     .repaint = MoveSentRepaint,
 };
 
 const ScreenRecord kNameEntry{
-    .state = EmailNameEntry,
+    .state = ScreenState::EmailNameEntry,
     .escape = NameEntryEscape,
     .repaint = NameEntryRepaint,
     .purposes = {EmailPlayerName},

@@ -13,6 +13,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
@@ -252,7 +253,7 @@ void SeatEmailPlayers() {
 
 void EndSetupAtMenu() {
     auto& s = gameState;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     s.textEntryActive = 0;
     s.textEntryPurpose = NoTextEntry;
     s.addressField = 0;
@@ -283,8 +284,6 @@ void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t 
 
 void OpenEmailSetup() {
     auto& s = gameState;
-    s.screenState = EmailSetup;
-    s.hotItem = 0;
     s.setupHot = 0;
     ResetEmailGame();
     ClearScreen();
@@ -422,7 +421,6 @@ void CreateEmailGame() {
             "your next move.",
             kEmailCaption);
         EndSetupAtMenu();
-        s.hotItem = 0;
         DrawMainMenu();
     }
 }

@@ -18,6 +18,7 @@
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
@@ -30,7 +31,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kEmailTitle = 15;
+constexpr ScreenState kEmailTitle = ScreenState::EmailTurn;
 constexpr int kComputerPauseMs = 25;
 
 const char kGameCompleted[] =
@@ -61,11 +62,7 @@ void DropSelectedGroup() {
 }
 
 void ReturnToMenu() {
-    auto& s = gameState;
-    SetCurrentCursor(plat::kArrowCursor);
-    s.screenState = MainMenu;
-    s.hotItem = 0;
-    s.demoTick = 0;
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kClearDemoTick);
     DrawMainMenu();
 }
 
@@ -128,7 +125,7 @@ void HandOver() {
         } else {
             s.savedSeatToMove = seat;
             WriteEmailGameFile();
-            s.screenState = EmailMoveSent;
+            ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             sent = SendYourMoveMail(seat);
             if (sent == 1) {
@@ -159,7 +156,7 @@ void HandOver() {
             "program has been configured properly and try again.",
             kEmailCaption);
     }
-    s.screenState = EmailMoveSent;
+    ChangeScreen(ScreenState::EmailMoveSent);
 }
 
 }  // namespace
@@ -170,7 +167,7 @@ void EmailOpenedRepaint() {
         ClearScreen();
         s.entryText.clear();
         s.textEntryActive = 1;
-        s.screenState = EmailNameEntry;
+        ChangeScreen(ScreenState::EmailNameEntry);
         s.textEntryPurpose = EmailPlayerName;
         DrawNameEntry(s.emailSeatToMove);
         return;
@@ -210,7 +207,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     int count = 1;
     const int start = s.replaySeat;
     s.replayBusy = 1;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
         ShowSeatCursor(seat);
@@ -236,7 +233,7 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         DrawScorePanel(closingPanelMode);
     }
     s.replayBusy = 0;
-    s.screenState = EmailTurn;
+    ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {

@@ -15,6 +15,7 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScoreEntry.h"
 #include "state/GameState.h"
@@ -122,9 +123,10 @@ void EndLevel() {
     s.displayScore = s.runScore;
     const bool passed = GoalsMet() == 1;
     // A failed level's code is minus the number of goals missed.
+    ChangeScreen(ScreenState::LevelSummary);
     DrawLevelSummary(passed ? SummaryPassed : CountGoalsMet() - 5);
     plat::ThePlatform().Sleep(kSummaryHoldMs);
-    s.screenState = LevelGame;
+    ChangeScreen(ScreenState::LevelGame);
     ClearScreen();
     if (passed) {
         ++s.levelNumber;
@@ -136,7 +138,7 @@ void EndLevel() {
     }
     if (s.displayScore > levelList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
-        s.screenState = ScoreNameEntry;
+        ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(LevelScoreName);
         s.lastName.clear();
         return;
@@ -207,6 +209,7 @@ void LevelClick(plat::Point p) {
     if (PiecesLeft()) {
         if (checkButtonRect.Contains(p)) {
             s.returnHot = 0;
+            ChangeScreen(ScreenState::LevelSummary);
             DrawLevelSummary(SummaryGoalsView);
             return;
         }
@@ -227,7 +230,7 @@ void LevelClick(plat::Point p) {
     if (yesButtonRect.Contains(p)) {
         StartNewRun();
     } else if (noButtonRect.Contains(p)) {
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
@@ -237,7 +240,6 @@ int GoalsMet() {
 }
 
 void DrawLevelSummary(int code) {
-    gameState.screenState = LevelSummary;
     gameState.summaryIsGoalsView = code == SummaryGoalsView ? 1 : 0;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
@@ -254,7 +256,7 @@ namespace {
 
 void ReturnFromLevelSummary() {
     auto& s = gameState;
-    s.screenState = LevelGame;
+    ChangeScreen(ScreenState::LevelGame);
     s.summaryIsGoalsView = 0;
     ClearScreen();
     DrawBoard();
@@ -272,12 +274,10 @@ void DrawLevelScreen() {
     DrawLevelHeading(s.levelNumber);
     s.gameButtonHot = 0;
     DrawGoalsButton();
-    s.screenState = LevelGame;
 }
 
 void LevelEscape() {
-    gameState.screenState = MainMenu;
-    SetCurrentCursor(plat::kArrowCursor);
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor);
     DrawMainMenu();
 }
 
@@ -310,7 +310,6 @@ void LevelSummaryClick(plat::Point p) {
 }
 
 void LevelSummaryEscape() {
-    gameState.screenState = LevelGame;
     gameState.summaryIsGoalsView = 0;
     ReturnFromLevelSummary();
 }
@@ -320,14 +319,17 @@ void LevelSummaryRepaint() {
     if (gameState.summaryIsGoalsView == 1) {
         DrawLevelSummary(SummaryGoalsView);
     } else {
+        // The summary after a level was covered during its hold: the level's
+        // screen comes back, and with it the game.
         DrawLevelScreen();
+        ChangeScreen(ScreenState::LevelGame);
     }
 }
 
 }  // namespace
 
 const ScreenRecord levelGameScreen{
-    .state = LevelGame,
+    .state = ScreenState::LevelGame,
     .click = LevelClick,
     .escape = LevelEscape,
     .repaint = LevelRepaint,
@@ -335,7 +337,7 @@ const ScreenRecord levelGameScreen{
 };
 
 const ScreenRecord levelSummaryScreen{
-    .state = LevelSummary,
+    .state = ScreenState::LevelSummary,
     .click = LevelSummaryClick,
     .escape = LevelSummaryEscape,
     .repaint = LevelSummaryRepaint,

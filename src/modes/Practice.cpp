@@ -9,6 +9,7 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScoreEntry.h"
 #include "state/GameState.h"
@@ -25,7 +26,7 @@ void EndPracticeGame() {
     }
     if (s.displayScore > practiceList[kTopScoreRanks].score) {
         s.textEntryActive = 1;
-        s.screenState = ScoreNameEntry;
+        ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(PracticeScoreName);
         s.lastName.clear();
         return;
@@ -41,7 +42,6 @@ void EndPracticeGame() {
 }  // namespace
 
 void EnterPracticeMode() {
-    gameState.screenState = PracticeGame;
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
     gameState.boardNeedsFullDraw = 1;
@@ -73,13 +73,13 @@ void PracticeClick(plat::Point p) {
         gameState.boardNeedsFullDraw = 1;
         StartPracticeGame();
     } else if (noButtonRect.Contains(p)) {
-        gameState.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
 
 void RedealPractice() {
-    if (gameState.screenState != PracticeGame || !PiecesLeft()) {
+    if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft()) {
         return;
     }
     gameState.boardNeedsFullDraw = 1;
@@ -89,15 +89,14 @@ void RedealPractice() {
 namespace {
 
 void PracticeEscape() {
-    gameState.screenState = MainMenu;
-    gameState.hotItem = 0;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
 void PracticeRepaint() {
     ClearScreen();
     DrawBoardOrPlayAgain(!PiecesLeft());
-    DrawScoreSideList(PracticeGame);
+    DrawScoreSideList(kPracticeScores);
 }
 
 void PracticeHover(plat::Point p) {
@@ -110,7 +109,7 @@ void PracticeHover(plat::Point p) {
 }  // namespace
 
 const ScreenRecord practiceGameScreen{
-    .state = PracticeGame,
+    .state = ScreenState::PracticeGame,
     .click = PracticeClick,
     .escape = PracticeEscape,
     .repaint = PracticeRepaint,

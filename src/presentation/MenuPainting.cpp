@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "presentation/Layout.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -38,9 +39,12 @@ void DrawMainMenu() {
         canvas.StretchBitmap(kMenuBackground, {0, 0, picture->width - 1, picture->height - 1},
                              plat::kClientRect);
     }
-    gameState.screenState = MainMenu;
-    gameState.hotItem = 0;
     DrawMenuButtons();
+}
+
+void ShowMainMenu() {
+    ChangeScreen(ScreenState::MainMenu);
+    DrawMainMenu();
 }
 
 void DrawMenuButtons() {
@@ -61,9 +65,9 @@ void DrawMenuButtons() {
 
 void RepaintMainMenu() {
     ClearScreen();
-    gameState.hotItem = 0;
     plat::ThePlatform().KillTimer(DemoStepTimer);
     plat::ThePlatform().KillTimer(IdleTimer);
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 

@@ -155,7 +155,7 @@ void EmailPanel(int mode) {
         if (!computer) {
             scoreLabel = "Current Player Score: ";
         }
-        if (!computer && gameState.screenState != EmailMoveSent) {
+        if (!computer && gameState.screenState != ScreenState::EmailMoveSent) {
             comboLabel = "Current Combo: ";
         }
     }

@@ -5,12 +5,13 @@
 #include "platform/Geometry.h"
 #include "presentation/TextButtons.h"
 #include "state/GameState.h"
+#include "state/ScreenState.h"
 
 // Everything one screen state does with the events the main window sends it.
 // The module that owns the screen keeps its record; the window finds it by
 // `state` and calls it. An empty field means the screen ignores that event.
 struct ScreenRecord {
-    int state = 0;  // the ScreenState value the record serves
+    ScreenState state = ScreenState::MainMenu;  // the screen the record serves
 
     // A left-button release.
     void (*click)(plat::Point p) = nullptr;

@@ -61,7 +61,7 @@ void DrawCellFrame(int col, int row, int colour, int frame, int direction) {
         EraseCell(col, row, 0);
     }
     DrawFrameIcon(CellX(col), CellY(row), colour, frame);
-    if (gameState.screenState == VersusGame) {
+    if (gameState.screenState == ScreenState::VersusGame) {
         ReassertCursor();
     }
 }

@@ -10,6 +10,7 @@
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
@@ -203,8 +204,7 @@ void SpinPieces(const DrawnPage& page, int number) {
 }
 
 void BackToMenu() {
-    gameState.screenState = MainMenu;
-    gameState.hotItem = 0;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
@@ -228,7 +228,6 @@ void CreditsEscape() {
 void RunCredits() {
     plat::Platform& platform = plat::ThePlatform();
     ClearScreen();
-    gameState.screenState = Credits;
     creditsStopped = false;
 
     DrawnPage shown;
@@ -270,7 +269,7 @@ void CreditsRepaint() {
 }  // namespace
 
 const ScreenRecord creditsScreen{
-    .state = Credits,
+    .state = ScreenState::Credits,
     .escape = CreditsEscape,
     .repaint = CreditsRepaint,
     .hover = [](plat::Point) { ReassertCursor(); },

@@ -9,6 +9,7 @@
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
@@ -196,7 +197,6 @@ void DrawButtons() {
 
 void ShowOptions() {
     ClearScreen();
-    gameState.screenState = Options;
 
     const plat::FontHandle titleFont = TitleFont();
     Text(kTitle, kTitleRect, plat::kTextCenter, titleFont, kDeepOrange);
@@ -240,11 +240,11 @@ void OptionsClick(plat::Point p) {
     auto& s = gameState;
     if (kOptionsReturn.rect.Contains(p)) {
         SaveSettings();
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     } else if (kShortcut.rect.Contains(p)) {
         SaveSettings();
-        s.screenState = ShortcutKeys;
+        ChangeScreen(ScreenState::ShortcutKeys);
         s.shortcutsHot = 0;
         ShowShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
@@ -300,9 +300,9 @@ void OptionsRepaint() {
 }  // namespace
 
 const ScreenRecord optionsScreen{
-    .state = Options,
+    .state = ScreenState::Options,
     .click = OptionsClick,
-    .escape = DrawMainMenu,
+    .escape = ShowMainMenu,
     .repaint = OptionsRepaint,
     .buttons = kOptionsButtons,
     .hotButton = &GameState::optionsHot,
@@ -314,14 +314,14 @@ int OptionsButtonAt(plat::Point p) {
 
 void ToggleSound() {
     gameState.soundOn = SoundIsOn() ? 0 : 1;
-    if (gameState.screenState == Options) {
+    if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kSoundRow);
     }
 }
 
 void ToggleCredits() {
     gameState.creditsAnimated = gameState.creditsAnimated % 2 + 1;
-    if (gameState.screenState == Options) {
+    if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kCreditsRow);
     }
 }
@@ -329,19 +329,19 @@ void ToggleCredits() {
 void ToggleDemo() {
     auto& s = gameState;
     s.demoEnabled = (s.demoEnabled + 1) % 2;
-    if (s.screenState == MainMenu) {
+    if (s.screenState == ScreenState::MainMenu) {
         plat::ThePlatform().KillTimer(IdleTimer);
         if (s.demoEnabled == 1) {
             plat::ThePlatform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     }
-    if (s.screenState == Options) {
+    if (s.screenState == ScreenState::Options) {
         ShowRowSwitched(kDemoRow);
     }
 }
 
 void ToggleSpeed() {
-    if (gameState.screenState != Options) {
+    if (gameState.screenState != ScreenState::Options) {
         return;
     }
     gameState.fastAnimation = gameState.fastAnimation == 1 ? 0 : 1;

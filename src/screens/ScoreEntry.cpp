@@ -8,6 +8,7 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
@@ -92,7 +93,7 @@ void FinishScoreEntry() {
         s.lastName = s.defaultName;
     }
     const int list = s.textEntryPurpose;
-    s.screenState = list == kLevelScores ? LevelGame : PracticeGame;
+    ChangeScreen(list == kLevelScores ? ScreenState::LevelGame : ScreenState::PracticeGame);
     s.textEntryPurpose = NoTextEntry;
     s.textEntryActive = 0;
     AddTopScore(list);
@@ -126,10 +127,8 @@ void ScoreNameEnter() {
 // Escape: back to the main menu, the score not entered.
 void ScoreNameEscape() {
     auto& s = gameState;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu, kClearDemoTick);
     s.textEntryActive = 0;
-    s.hotItem = 0;
-    s.demoTick = 0;
     DrawMainMenu();
 }
 
@@ -146,7 +145,7 @@ void ScoreNameRepaint() {
 }  // namespace
 
 const ScreenRecord scoreNameEntryScreen{
-    .state = ScoreNameEntry,
+    .state = ScreenState::ScoreNameEntry,
     .escape = ScoreNameEscape,
     .repaint = ScoreNameRepaint,
     .purposes = {LevelScoreName, PracticeScoreName},

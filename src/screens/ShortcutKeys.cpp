@@ -3,6 +3,7 @@
 #include "screens/ShortcutKeys.h"
 
 #include "presentation/Layout.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/Options.h"
 #include "screens/ScreenText.h"
@@ -45,7 +46,6 @@ constexpr KeyLine kLines[] = {
 void ShowShortcutKeys() {
     const plat::FontHandle titleFont = Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle});
     ClearScreen();
-    gameState.screenState = ShortcutKeys;
     TextOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, plat::kTextCenter, titleFont,
                 kTitleBlue);
     int top = 50;
@@ -64,18 +64,15 @@ void ShortcutKeysClick(plat::Point p) {
         return;
     }
     auto& s = gameState;
-    s.screenState = Options;
-    s.hotItem = 0;
+    ChangeScreen(ScreenState::Options, kClearMenuHover);
     // The options screen starts with the button under the pointer lit.
     s.optionsHot = OptionsButtonAt(p);
     ShowOptions();
 }
 
 void ShortcutKeysEscape() {
-    auto& s = gameState;
-    s.screenState = Options;
-    s.hotItem = 0;
-    s.optionsHot = 0;
+    ChangeScreen(ScreenState::Options, kClearMenuHover);
+    gameState.optionsHot = 0;
     ShowOptions();
 }
 
@@ -87,7 +84,7 @@ void ShortcutKeysRepaint() {
 }  // namespace
 
 const ScreenRecord shortcutKeysScreen{
-    .state = ShortcutKeys,
+    .state = ScreenState::ShortcutKeys,
     .click = ShortcutKeysClick,
     .escape = ShortcutKeysEscape,
     .repaint = ShortcutKeysRepaint,

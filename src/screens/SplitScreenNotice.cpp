@@ -27,7 +27,6 @@ const TextButton& kNoticeReturn = kNoticeButtons[0];
 
 void ShowSplitScreenNotice() {
     ClearScreen();
-    gameState.screenState = SplitScreenNotice;
     Text("Split Screen Mode", {60, 15, 535, 115}, plat::kTextCenter, hugeFont, kMagenta);
     Text("This mode is currently only available in the QIRO Kalivorn version\n of QIRO Vortle",
          {60, 125, 535, 260}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kMagenta);
@@ -38,7 +37,7 @@ namespace {
 
 void SplitScreenNoticeClick(plat::Point p) {
     if (kNoticeReturn.rect.Contains(p)) {
-        DrawMainMenu();
+        ShowMainMenu();
     }
 }
 
@@ -52,9 +51,9 @@ void SplitScreenNoticeRepaint() {
 }  // namespace
 
 const ScreenRecord splitScreenNoticeScreen{
-    .state = SplitScreenNotice,
+    .state = ScreenState::SplitScreenNotice,
     .click = SplitScreenNoticeClick,
-    .escape = DrawMainMenu,
+    .escape = ShowMainMenu,
     .repaint = SplitScreenNoticeRepaint,
     .buttons = kNoticeButtons,
     .hotButton = &GameState::noticeHot,

@@ -13,6 +13,7 @@
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/ScreenRecord.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
@@ -143,9 +144,6 @@ void ShowTopScores() {
         platform.KillTimer(BannerTimer);
     }
     s.bannerPhase = 2;
-    if (s.screenState != Demo) {
-        s.screenState = TopScores;
-    }
 
     // The two O of the title are spinning pieces in the gaps of its blanks;
     // they grow for 20 steps, to frame 24 at most.
@@ -179,10 +177,10 @@ void ShowTopScores() {
              plat::kTextLeft, listFont, RankColour(k));
     }
 
-    if (s.screenState == TopScores) {
+    if (s.screenState == ScreenState::TopScores) {
         DrawScoreButtons();
     }
-    if (SoundIsOn() && s.screenState != Demo) {
+    if (SoundIsOn() && s.screenState != ScreenState::Demo) {
         const bool any = levelList[1].score != 0 || practiceList[1].score != 0;
         platform.PlaySound(any ? "cheers.wav" : "boos.wav", false);
     }
@@ -214,18 +212,17 @@ void TopScoresClick(plat::Point p) {
         plat::ThePlatform().MinimizeWindow();
         OpenWebPage(publisherSettings.topScoresPageUrl);
     } else if (kScoreButtons[2].clicked.Contains(p)) {
-        s.screenState = TopScores;
         ClearTopScores();
         ShowTopScores();
     } else if (kScoreButtons[3].clicked.Contains(p)) {
         StopBannerTimer();
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
 
 void TopScoresEscape() {
-    gameState.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     StopBannerTimer();
     DrawMainMenu();
 }
@@ -248,7 +245,7 @@ void TopScoresHover(plat::Point p) {
 }  // namespace
 
 const ScreenRecord topScoresScreen{
-    .state = TopScores,
+    .state = ScreenState::TopScores,
     .click = TopScoresClick,
     .escape = TopScoresEscape,
     .repaint = TopScoresRepaint,
@@ -277,16 +274,16 @@ void ClearScoresCommand() {
     auto& s = gameState;
     ClearTopScores();
     switch (s.screenState) {
-        case TopScores:
+        case ScreenState::TopScores:
             ShowTopScores();
             break;
-        case PracticeGame:
+        case ScreenState::PracticeGame:
             ClearScreen();
             s.textEntryActive = 0;
             DrawBoardOrPlayAgain(!PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
-        case LevelGame:
+        case ScreenState::LevelGame:
             if (!PiecesLeft()) {
                 s.textEntryActive = 0;
                 ClearScreen();

@@ -1,6 +1,12 @@
 #include "state/GameState.h"
 
+#include <ostream>
+
 GameState gameState;
+
+std::ostream& operator<<(std::ostream& out, ScreenState state) {
+    return out << ScreenNumber(state);
+}
 
 void ResetGameState() {
     gameState = GameState{};

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "state/ScreenState.h"
+
 // Columns and rows of the field; the board array adds an empty border around it.
 inline constexpr int kBoardSize = 10;
 
@@ -97,7 +99,7 @@ struct GameState {
     int emailGameOver = 0;
 
     // ---- Screens and hover state ----
-    int screenState = 0;    // a ScreenState value
+    ScreenState screenState = ScreenState::MainMenu;
     int hotItem = 0;        // main menu
     int gameButtonHot = 0;  // Level Mode "Check" button
     int sendButtonHot = 0;  // e-mail turn: 0 hidden, 1 normal, 2 highlighted

@@ -1,7 +1,10 @@
 #pragma once
 
-// Which screen the one window shows; kept as a plain int in gameState.screenState.
-enum ScreenState : int {
+#include <iosfwd>
+
+// Which screen the one window shows (gameState.screenState). It changes only
+// through ChangeScreen (presentation/ScreenChange.h).
+enum class ScreenState : int {
     MainMenu = 0,
     LevelGame = 1,
     VersusGame = 2,
@@ -21,5 +24,14 @@ enum ScreenState : int {
     EmailNameEntry = 17,
     ScoreNameEntry = 21,
 };
+
+// The state's number, for tables indexed by state.
+inline constexpr int ScreenNumber(ScreenState state) {
+    return static_cast<int>(state);
+}
+
+// Writes the state's number (test messages).
+std::ostream& operator<<(std::ostream& out, ScreenState state);
+
 // One above the highest screen state.
-inline constexpr int kScreenStateCount = ScoreNameEntry + 1;
+inline constexpr int kScreenStateCount = ScreenNumber(ScreenState::ScoreNameEntry) + 1;

@@ -89,7 +89,7 @@ void PlayComputerMove(int seat, int type) {
     RemoveAndSettle(colour + 4);
     s.lastColumn = CloseEmptyColumns(s.lastColumn);
     DrawBoard();
-    if (s.screenState != VersusGame) {
+    if (s.screenState != ScreenState::VersusGame) {
         DrawScorePanel(PanelLevel);
     }
 }

@@ -11,6 +11,7 @@
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
 #include "screens/TopScores.h"
@@ -268,12 +269,9 @@ void EndLesson(int lesson) {
     if (lesson == 1) {
         ResetDemoBoardCounters();
     }
-    s.screenState = MainMenu;
-    s.demoTick = 0;
+    // Only the third lesson shows a seat's cursor.
+    ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
     s.demoBlink = 0;
-    if (lesson == 3) {
-        SetCurrentCursor(plat::kArrowCursor);
-    }
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -319,12 +317,12 @@ void StartDemoLesson(int lesson) {
         s.demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
+        ChangeScreen(ScreenState::Credits);
         RunCredits();
         return;
     }
-    s.screenState = Demo;
+    ChangeScreen(ScreenState::Demo, kStopIdleTimer);
     ClearScreen();
-    Platform().KillTimer(IdleTimer);
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
@@ -344,7 +342,7 @@ void StartDemoLesson(int lesson) {
 
 void DemoStep() {
     auto& s = gameState;
-    if (s.screenState != Demo) {
+    if (s.screenState != ScreenState::Demo) {
         return;
     }
     Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
@@ -363,7 +361,7 @@ void DemoStep() {
 
 void DemoEnd() {
     auto& s = gameState;
-    s.screenState = MainMenu;
+    ChangeScreen(ScreenState::MainMenu);
     s.demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
@@ -372,12 +370,7 @@ void DemoEnd() {
 namespace {
 
 void DemoEscape() {
-    auto& s = gameState;
-    s.screenState = MainMenu;
-    s.demoTick = 0;
-    s.hotItem = 0;
-    SetCurrentCursor(plat::kArrowCursor);
-    ReassertCursor();
+    ChangeScreen(ScreenState::MainMenu, kClearDemoTick | kArrowCursor | kShowCursor);
     Platform().KillTimer(DemoStepTimer);
     Platform().KillTimer(DemoEndTimer);
     StopBannerTimer();
@@ -388,7 +381,7 @@ void DemoEscape() {
 
 // Clicks are ignored; a repaint draws the main menu and so ends the lesson.
 const ScreenRecord demoScreen{
-    .state = Demo,
+    .state = ScreenState::Demo,
     .escape = DemoEscape,
     .repaint = RepaintMainMenu,
 };

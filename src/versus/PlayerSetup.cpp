@@ -10,6 +10,7 @@
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -321,13 +322,12 @@ void DrawPlayerSetup(int entering) {
 namespace {
 
 void PlayerSetupClick(plat::Point p) {
-    auto& s = gameState;
     if (kStart.rect.Contains(p)) {
         SaveSettings();
-        s.screenState = VersusGame;
+        ChangeScreen(ScreenState::VersusGame);
         StartVersusGame();
     } else if (kMenu.rect.Contains(p)) {
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     } else if (Square(kSeats[1].human).Contains(p)) {
         MakeHuman(1);
@@ -353,8 +353,7 @@ void PlayerSetupClick(plat::Point p) {
 }
 
 void PlayerSetupEscape() {
-    gameState.screenState = MainMenu;
-    gameState.hotItem = 0;
+    ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
@@ -367,7 +366,7 @@ void PlayerSetupRepaint() {
 }  // namespace
 
 const ScreenRecord versusSetupScreen{
-    .state = VersusSetup,
+    .state = ScreenState::VersusSetup,
     .click = PlayerSetupClick,
     .escape = PlayerSetupEscape,
     .repaint = PlayerSetupRepaint,

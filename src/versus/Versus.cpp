@@ -11,6 +11,7 @@
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
 #include "presentation/ScoreSideList.h"
+#include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -82,7 +83,7 @@ int SeatCursor(int seat) {
 void StartVersusGame() {
     auto& s = gameState;
     ClearScreen();
-    DrawModeTitle(VersusGame);
+    DrawModeTitle(ScreenState::VersusGame);
     s.versusOver = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
@@ -128,10 +129,10 @@ void VersusClick(plat::Point p) {
     if (yesButtonRect.Contains(p)) {
         s.versusOver = 0;
         RestartVersusGame();
-        DrawModeTitle(VersusGame);
+        DrawModeTitle(ScreenState::VersusGame);
     } else if (noButtonRect.Contains(p)) {
         s.versusOver = 0;
-        s.screenState = MainMenu;
+        ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
@@ -220,13 +221,13 @@ void ShowVersusResult() {
     }
 }
 
-void DrawModeTitle(int mode) {
+void DrawModeTitle(ScreenState mode) {
     const char* text = nullptr;
     Colour colour;
-    if (mode == VersusGame) {
+    if (mode == ScreenState::VersusGame) {
         text = "Versus Mode";
         colour = Rgb(0, 255, 0);
-    } else if (mode == EmailTurn) {
+    } else if (mode == ScreenState::EmailTurn) {
         text = "Vortle Email";
         colour = Rgb(255, 128, 0);
     } else {
@@ -273,17 +274,14 @@ bool GameOver() {
 }
 
 void VersusEscape() {
-    gameState.screenState = MainMenu;
-    SetCurrentCursor(plat::kArrowCursor);
-    ReassertCursor();
+    ChangeScreen(ScreenState::MainMenu, kArrowCursor | kShowCursor);
     DrawMainMenu();
 }
 
 void VersusRepaint() {
     ClearScreen();
     DrawBoardOrPlayAgain(GameOver());
-    DrawScoreSideList(VersusGame);
-    DrawModeTitle(VersusGame);
+    DrawModeTitle(ScreenState::VersusGame);
     DrawScorePanel(PanelVersus);
     DrawStandings();
 }
@@ -298,7 +296,7 @@ void VersusHover(plat::Point p) {
 }  // namespace
 
 const ScreenRecord versusGameScreen{
-    .state = VersusGame,
+    .state = ScreenState::VersusGame,
     .click = VersusClick,
     .escape = VersusEscape,
     .repaint = VersusRepaint,

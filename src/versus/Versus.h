@@ -34,7 +34,7 @@ void ShowVersusResult();
 std::string VersusResultText(int* winner);
 // The title of a game: "Versus Mode" for VersusGame, "Vortle Email" for
 // EmailTurn; any other state draws nothing.
-void DrawModeTitle(int mode);
+void DrawModeTitle(ScreenState mode);
 // Seats 1..playerCount that are human and still have their colour on the board.
 int CountHumansInPlay();
 // Rebuilds playerLabel[1..4] from playerType: " Player n: " for humans, " Computer n: " for

@@ -8,7 +8,7 @@ namespace {
 struct MenuCase {
     const char* name;
     plat::Point point;
-    int expectedState;
+    ScreenState expectedState;
 };
 
 class MenuClickTest : public AppTest, public ::testing::WithParamInterface<MenuCase> {};
@@ -26,18 +26,19 @@ TEST_P(MenuClickTest, RegionLeadsToItsScreen) {
     EXPECT_TRUE(platform->WindowExists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, MenuClickTest,
-                         ::testing::Values(MenuCase{"Level", {50, 120}, LevelGame},
-                                           MenuCase{"Versus", {150, 170}, VersusSetup},
-                                           MenuCase{"VersusSlantedEdge", {106, 145}, VersusSetup},
-                                           MenuCase{"SplitScreen", {240, 220}, SplitScreenNotice},
-                                           MenuCase{"Practice", {370, 220}, PracticeGame},
-                                           MenuCase{"Options", {470, 150}, Options},
-                                           MenuCase{"Email", {70, 260}, EmailSetup},
-                                           // The credits run to their end inside the
-                                           // click; the screens tests follow them.
-                                           MenuCase{"TopScores", {520, 260}, TopScores}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Regions, MenuClickTest,
+    ::testing::Values(MenuCase{"Level", {50, 120}, ScreenState::LevelGame},
+                      MenuCase{"Versus", {150, 170}, ScreenState::VersusSetup},
+                      MenuCase{"VersusSlantedEdge", {106, 145}, ScreenState::VersusSetup},
+                      MenuCase{"SplitScreen", {240, 220}, ScreenState::SplitScreenNotice},
+                      MenuCase{"Practice", {370, 220}, ScreenState::PracticeGame},
+                      MenuCase{"Options", {470, 150}, ScreenState::Options},
+                      MenuCase{"Email", {70, 260}, ScreenState::EmailSetup},
+                      // The credits run to their end inside the
+                      // click; the screens tests follow them.
+                      MenuCase{"TopScores", {520, 260}, ScreenState::TopScores}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
     Start();
@@ -93,7 +94,7 @@ TEST_F(AppTest, MenuClickOutsideTheItemsRestartsTheIdleCountOnlyWithTheDemoOn) {
     gameState.demoEnabled = 1;
     platform->AdvanceTime(10000);
     Click(300, 100);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
 
@@ -135,14 +136,14 @@ TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     gameState.demoEnabled = 0;
     platform->AdvanceTime(90000);
     EXPECT_EQ(gameState.demoLesson, 5);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
     gameState.demoEnabled = 1;
     gameState.displayScore = 77;
     platform->AdvanceTime(30000);
     EXPECT_EQ(gameState.demoLesson, 1);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     EXPECT_EQ(gameState.displayScore, 0);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));  // the lesson stopped the idle count
 }
@@ -168,8 +169,8 @@ TEST_F(AppTest, HoverRedrawsTheMenuOnlyWhenTheItemChanges) {
 
 struct EscapeCase {
     const char* name;
-    int state;
-    int expected;
+    ScreenState state;
+    ScreenState expected;
 };
 
 class EscapeTest : public AppTest, public ::testing::WithParamInterface<EscapeCase> {};
@@ -178,40 +179,43 @@ TEST_P(EscapeTest, LeavesTheScreen) {
     const EscapeCase& c = GetParam();
     Start();
     gameState.screenState = c.state;
-    gameState.textEntryActive = c.state == ScoreNameEntry || c.state == EmailSetup ? 1 : 0;
+    gameState.textEntryActive =
+        c.state == ScreenState::ScoreNameEntry || c.state == ScreenState::EmailSetup ? 1 : 0;
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, c.expected) << c.name;
-    if (c.expected == MainMenu && c.state != MainMenu && c.state != Credits) {
+    if (c.expected == ScreenState::MainMenu && c.state != ScreenState::MainMenu &&
+        c.state != ScreenState::Credits) {
         EXPECT_TRUE(platform->TimerRunning(IdleTimer)) << c.name;  // the menu was drawn
         EXPECT_EQ(gameState.textEntryActive, 0) << c.name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, EscapeTest,
-                         ::testing::Values(EscapeCase{"MainMenu", MainMenu, MainMenu},
-                                           EscapeCase{"Credits", Credits, Credits},
-                                           EscapeCase{"SplitScreenNotice", SplitScreenNotice,
-                                                      MainMenu},
-                                           EscapeCase{"Options", Options, MainMenu},
-                                           EscapeCase{"TopScores", TopScores, MainMenu},
-                                           EscapeCase{"LevelGame", LevelGame, MainMenu},
-                                           EscapeCase{"VersusGame", VersusGame, MainMenu},
-                                           EscapeCase{"PracticeGame", PracticeGame, MainMenu},
-                                           EscapeCase{"EmailSetup", EmailSetup, MainMenu},
-                                           EscapeCase{"VersusSetup", VersusSetup, MainMenu},
-                                           EscapeCase{"LevelSummary", LevelSummary, LevelGame},
-                                           EscapeCase{"ShortcutKeys", ShortcutKeys, Options},
-                                           EscapeCase{"Demo", Demo, MainMenu},
-                                           EscapeCase{"EmailOpened", EmailOpened, MainMenu},
-                                           EscapeCase{"EmailTurn", EmailTurn, MainMenu},
-                                           EscapeCase{"EmailMoveSent", EmailMoveSent, MainMenu},
-                                           EscapeCase{"EmailNameEntry", EmailNameEntry, EmailTurn},
-                                           EscapeCase{"ScoreNameEntry", ScoreNameEntry, MainMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, EscapeTest,
+    ::testing::Values(
+        EscapeCase{"MainMenu", ScreenState::MainMenu, ScreenState::MainMenu},
+        EscapeCase{"Credits", ScreenState::Credits, ScreenState::Credits},
+        EscapeCase{"SplitScreenNotice", ScreenState::SplitScreenNotice, ScreenState::MainMenu},
+        EscapeCase{"Options", ScreenState::Options, ScreenState::MainMenu},
+        EscapeCase{"TopScores", ScreenState::TopScores, ScreenState::MainMenu},
+        EscapeCase{"LevelGame", ScreenState::LevelGame, ScreenState::MainMenu},
+        EscapeCase{"VersusGame", ScreenState::VersusGame, ScreenState::MainMenu},
+        EscapeCase{"PracticeGame", ScreenState::PracticeGame, ScreenState::MainMenu},
+        EscapeCase{"EmailSetup", ScreenState::EmailSetup, ScreenState::MainMenu},
+        EscapeCase{"VersusSetup", ScreenState::VersusSetup, ScreenState::MainMenu},
+        EscapeCase{"LevelSummary", ScreenState::LevelSummary, ScreenState::LevelGame},
+        EscapeCase{"ShortcutKeys", ScreenState::ShortcutKeys, ScreenState::Options},
+        EscapeCase{"Demo", ScreenState::Demo, ScreenState::MainMenu},
+        EscapeCase{"EmailOpened", ScreenState::EmailOpened, ScreenState::MainMenu},
+        EscapeCase{"EmailTurn", ScreenState::EmailTurn, ScreenState::MainMenu},
+        EscapeCase{"EmailMoveSent", ScreenState::EmailMoveSent, ScreenState::MainMenu},
+        EscapeCase{"EmailNameEntry", ScreenState::EmailNameEntry, ScreenState::EmailTurn},
+        EscapeCase{"ScoreNameEntry", ScreenState::ScoreNameEntry, ScreenState::MainMenu}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
     Start();
-    gameState.screenState = Demo;
+    gameState.screenState = ScreenState::Demo;
     gameState.demoTick = 9;
     platform->SetTimer(DemoStepTimer, 250);
     platform->SetTimer(DemoEndTimer, 30000);
@@ -226,12 +230,12 @@ TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
 
 TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
     Start();
-    gameState.screenState = ScoreNameEntry;
+    gameState.screenState = ScreenState::ScoreNameEntry;
     gameState.textEntryActive = 1;
     gameState.textEntryPurpose = PracticeScoreName;
     gameState.entryText = "Ann";
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     const std::string before = gameState.lastName;
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.lastName, before);
@@ -240,9 +244,13 @@ TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
 
 TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
     Start();
-    for (int state : {MainMenu, LevelGame, VersusGame, SplitScreenNotice, PracticeGame, Options,
-                      EmailSetup, TopScores, Credits, VersusSetup, LevelSummary, ShortcutKeys, Demo,
-                      EmailOpened, EmailTurn, EmailMoveSent, EmailNameEntry, ScoreNameEntry}) {
+    for (ScreenState state :
+         {ScreenState::MainMenu, ScreenState::LevelGame, ScreenState::VersusGame,
+          ScreenState::SplitScreenNotice, ScreenState::PracticeGame, ScreenState::Options,
+          ScreenState::EmailSetup, ScreenState::TopScores, ScreenState::Credits,
+          ScreenState::VersusSetup, ScreenState::LevelSummary, ScreenState::ShortcutKeys,
+          ScreenState::Demo, ScreenState::EmailOpened, ScreenState::EmailTurn,
+          ScreenState::EmailMoveSent, ScreenState::EmailNameEntry, ScreenState::ScoreNameEntry}) {
         gameState.screenState = state;
         gameState.textEntryActive = 0;
         gameState.textEntryPurpose = PracticeScoreName;
@@ -307,29 +315,29 @@ TEST_F(AppTest, AcceleratorsThatActEverywhere) {
     Key(plat::kCmdMinimizeKeypad);
     EXPECT_EQ(platform->minimizeCount, 2);
     Key(plat::kCmdF1);
-    EXPECT_EQ(gameState.screenState, MainMenu);
-    gameState.screenState = Options;
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
+    gameState.screenState = ScreenState::Options;
     Key(plat::kCmdQuit);
     EXPECT_FALSE(platform->WindowExists());
 }
 
 TEST_F(AppTest, RightButtonAndClicksDuringCreditsChangeNothing) {
     Start();
-    gameState.screenState = Credits;
+    gameState.screenState = ScreenState::Credits;
     Click(50, 120);
     Window().OnRButtonUp({50, 120});
-    EXPECT_EQ(gameState.screenState, Credits);
-    gameState.screenState = Demo;
+    EXPECT_EQ(gameState.screenState, ScreenState::Credits);
+    gameState.screenState = ScreenState::Demo;
     Click(50, 120);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
 }
 
 TEST_F(AppTest, RepaintDuringADemoLessonShowsTheMenu) {
     Start();
-    gameState.screenState = Demo;
+    gameState.screenState = ScreenState::Demo;
     platform->SetTimer(DemoStepTimer, 250);
     Window().OnEraseBkgnd();
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 }

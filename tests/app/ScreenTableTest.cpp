@@ -30,7 +30,7 @@ std::vector<const ScreenRecord*> AllRecords() {
 TEST(ScreenTableTest, EveryStateHasOneRecordAndTheTableFindsIt) {
     std::map<int, int> records;
     for (const ScreenRecord* record : AllRecords()) {
-        ++records[record->state];
+        ++records[ScreenNumber(record->state)];
         EXPECT_EQ(ScreenRecordFor(record->state), record) << record->state;
     }
     for (const auto& [state, count] : records) {
@@ -39,12 +39,14 @@ TEST(ScreenTableTest, EveryStateHasOneRecordAndTheTableFindsIt) {
     // The states run from MainMenu to ScoreNameEntry; 10, 18, 19 and 20 are
     // not used.
     const std::set<int> unused = {10, 18, 19, 20};
-    for (int state = MainMenu; state < kScreenStateCount; ++state) {
+    for (int state = 0; state < kScreenStateCount; ++state) {
         EXPECT_EQ(records.count(state), unused.count(state) ? 0u : 1u) << state;
-        EXPECT_EQ(ScreenRecordFor(state) != nullptr, unused.count(state) == 0) << state;
+        EXPECT_EQ(ScreenRecordFor(static_cast<ScreenState>(state)) != nullptr,
+                  unused.count(state) == 0)
+            << state;
     }
-    EXPECT_EQ(ScreenRecordFor(-1), nullptr);
-    EXPECT_EQ(ScreenRecordFor(kScreenStateCount), nullptr);
+    EXPECT_EQ(ScreenRecordFor(static_cast<ScreenState>(-1)), nullptr);
+    EXPECT_EQ(ScreenRecordFor(static_cast<ScreenState>(kScreenStateCount)), nullptr);
 }
 
 TEST(ScreenTableTest, EachTextEntryPurposeBelongsToOneScreen) {

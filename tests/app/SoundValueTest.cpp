@@ -51,14 +51,14 @@ TEST_P(SoundValueTest, CountsAsOffEverywhere) {
 
     // So are the empty top-scores lists.
     ClickMenu(kMenuTopScores);
-    ASSERT_EQ(gameState.screenState, TopScores);
+    ASSERT_EQ(gameState.screenState, ScreenState::TopScores);
     EXPECT_EQ(Sounds(), std::vector<std::string>{});
     Key(plat::kCmdEscape);
 
     // The options screen: OFF is chosen, so ON switches it on; OFF then
     // switches it off again.
     ClickMenu(kMenuOptions);
-    ASSERT_EQ(gameState.screenState, Options);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
     Click(kSoundOff.x, kSoundOff.y);
     EXPECT_EQ(gameState.soundOn, value) << "OFF is already chosen";
     Click(kSoundOn.x, kSoundOn.y);

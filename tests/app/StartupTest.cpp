@@ -29,7 +29,7 @@ TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
     EXPECT_FALSE(platform->sounds.front().wait);
     EXPECT_EQ(gameState.titlePending, 0);
     EXPECT_EQ(gameState.menuOnFirstPaint, 0);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 
     // The repaint asked for at the end of the hold shows the menu again,
@@ -37,7 +37,7 @@ TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
     platform->ClearRecords();
     ASSERT_TRUE(platform->DispatchPendingErase());
     EXPECT_TRUE(platform->waits.empty());
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 // Nothing that can wait comes before the first frame: the desktop

@@ -36,7 +36,7 @@ void ExpectSettled(const char* what) {
 TEST_F(PresetsTest, EveryLevelLayoutIsFullAndSettled) {
     for (int level : {1, 3, 6, 10}) {
         SetBoard({});
-        PlaceLevelLayout(level, LevelGame);
+        PlaceLevelLayout(level, ScreenState::LevelGame);
         ExpectSettled("level layout");
         CountColours();
         EXPECT_EQ(gameState.colourCount[0], 0) << level;
@@ -49,13 +49,13 @@ TEST_F(PresetsTest, LevelLayoutCorners) {
     };
     const Case cases[] = {{1, 4, 2, 1, 1}, {3, 4, 4, 4, 1}, {6, 2, 2, 1, 1}, {10, 1, 4, 1, 1}};
     for (const auto& c : cases) {
-        PlaceLevelLayout(c.level, LevelGame);
+        PlaceLevelLayout(c.level, ScreenState::LevelGame);
         EXPECT_EQ(gameState.board[1][1], c.topLeft) << c.level;
         EXPECT_EQ(gameState.board[10][1], c.topRight) << c.level;
         EXPECT_EQ(gameState.board[1][10], c.bottomLeft) << c.level;
         EXPECT_EQ(gameState.board[10][10], c.bottomRight) << c.level;
     }
-    PlaceLevelLayout(1, LevelGame);
+    PlaceLevelLayout(1, ScreenState::LevelGame);
     EXPECT_EQ(BoardRows()[4], "1442122243");  // row 5 of level 1
 }
 
@@ -63,10 +63,11 @@ TEST_F(PresetsTest, OtherLevelsAndStatesChangeNothing) {
     SetBoard({"1234"});
     const auto before = BoardRows();
     for (int level : {0, 2, 4, 5, 7, 9, 11, -1}) {
-        PlaceLevelLayout(level, LevelGame);
+        PlaceLevelLayout(level, ScreenState::LevelGame);
         EXPECT_EQ(BoardRows(), before) << level;
     }
-    for (int state : {MainMenu, PracticeGame, Demo, LevelSummary}) {
+    for (ScreenState state : {ScreenState::MainMenu, ScreenState::PracticeGame, ScreenState::Demo,
+                              ScreenState::LevelSummary}) {
         PlaceLevelLayout(1, state);
         EXPECT_EQ(BoardRows(), before) << state;
     }
@@ -75,11 +76,11 @@ TEST_F(PresetsTest, OtherLevelsAndStatesChangeNothing) {
 TEST_F(PresetsTest, LevelOneIsTheSameEveryTime) {
     std::srand(5);
     DealRandomBoard();
-    PlaceLevelLayout(1, LevelGame);
+    PlaceLevelLayout(1, ScreenState::LevelGame);
     const auto first = BoardRows();
     std::srand(6);
     DealRandomBoard();
-    PlaceLevelLayout(1, LevelGame);
+    PlaceLevelLayout(1, ScreenState::LevelGame);
     EXPECT_EQ(BoardRows(), first);
 }
 

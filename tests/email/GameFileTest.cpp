@@ -330,7 +330,7 @@ class DamagedFileTest : public EmailTest, public ::testing::WithParamInterface<D
 TEST_P(DamagedFileTest, IsRefusedWithoutTouchingTheGame) {
     // A game in play that a refused file must leave alone.
     EnterEmailGame(Game({0, 1}, 2, {"keep"}));
-    gameState.screenState = MainMenu;
+    gameState.screenState = ScreenState::MainMenu;
     const std::string before = StateDigest();
 
     const std::filesystem::path path = home / "turn.vtl";
@@ -362,7 +362,7 @@ TEST_F(GameFileTest, DamagedFileStartsAtTheMainMenu) {
     StartWith(path);
     Paint();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_NE(err.find("player type 7"), std::string::npos) << err;
 }
 

@@ -448,7 +448,7 @@ void MailGameTest::CreateGame() {
     Start();
     std::srand(GetParam().seed);
     OpenEmailSetupScreen();
-    ASSERT_EQ(gameState.screenState, EmailSetup);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailSetup);
     Click(kComputerDigit[computers]);
     for (int field = 1; field <= 2; ++field) {
         Click(kAddressLabel[field]);
@@ -461,7 +461,7 @@ void MailGameTest::CreateGame() {
     ASSERT_EQ(Shown(0), std::vector<std::string>{
                             "You have successfully started a QIRO Vortle Email Game.  Please "
                             "watch your email for your next move."});
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     ASSERT_EQ(server->Messages().size(), 2u);
     const std::string invitationBody = NewGameBody();
 
@@ -608,22 +608,22 @@ void MailGameTest::MakeMove(Player& p, int turn) {
 void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     BecomePlayer(p);
     StartWith(file);
-    ASSERT_EQ(gameState.screenState, EmailOpened);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailOpened);
     ASSERT_EQ(gameState.soundOn, 1);
     std::srand(GetParam().seed + static_cast<unsigned>(turn));
     Paint();
     const int seat = gameState.emailSeatToMove;
     ASSERT_EQ(gameState.emailAddress[seat], p.address);
     // A player's first turn asks for his name.
-    EXPECT_EQ(gameState.screenState == EmailNameEntry, !p.hasMoved);
-    if (gameState.screenState == EmailNameEntry) {
+    EXPECT_EQ(gameState.screenState == ScreenState::EmailNameEntry, !p.hasMoved);
+    if (gameState.screenState == ScreenState::EmailNameEntry) {
         for (const char32_t c : p.typed) {
             Window().OnChar(static_cast<unsigned>(c));
         }
         Key(plat::kCmdEnter);
         Paint();
     }
-    ASSERT_EQ(gameState.screenState, EmailTurn);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.seatName[seat], p.name);
 
     // The other player's chat came as a message box before his move.
@@ -649,17 +649,17 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     clicked.clear();
     MakeMove(p, turn);
     // The last human plays every turn here until the game ends.
-    while (gameState.screenState == EmailTurn && movesMade < kMaxMoves) {
+    while (gameState.screenState == ScreenState::EmailTurn && movesMade < kMaxMoves) {
         MakeMove(p, turn);
     }
     const std::vector<std::string> shown = Shown(shownBefore);
-    if (gameState.screenState == EmailMoveSent) {
+    if (gameState.screenState == ScreenState::EmailMoveSent) {
         EXPECT_EQ(shown, std::vector<std::string>{kMoveSent});
         Key(plat::kCmdEscape);
-        EXPECT_EQ(gameState.screenState, MainMenu);
+        EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
         return;
     }
-    ASSERT_EQ(gameState.screenState, MainMenu) << "turn " << turn;
+    ASSERT_EQ(gameState.screenState, ScreenState::MainMenu) << "turn " << turn;
     // The game is over. The moves of this process: those with a sound (the
     // player's and the computer's on screen) in order, then the computer's
     // silent moves after the player's last, which only the list holds.

@@ -30,7 +30,7 @@ class SetupTest : public EmailTest {
     void Open() {
         Start();
         OpenEmailSetupScreen();
-        ASSERT_EQ(gameState.screenState, EmailSetup);
+        ASSERT_EQ(gameState.screenState, ScreenState::EmailSetup);
         platform->ClearRecords();
     }
     void Click(plat::Point p) { EmailTest::Click(p.x, p.y); }
@@ -185,7 +185,7 @@ TEST_F(SetupTest, AnInvalidAddressStopsTheGameBeforeAnyMail) {
               "At least one email address was invalid - please fix and try again");
     EXPECT_EQ(platform->messages[0].caption, "QIRO Vortle Email");
     EXPECT_TRUE(mails->sent.empty());
-    EXPECT_EQ(gameState.screenState, EmailSetup);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
 }
 
 // A seed for which the seat draw of two humans and a computer puts the
@@ -235,7 +235,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     EXPECT_EQ(platform->messages[0].text,
               "You have successfully started a QIRO Vortle Email Game.  Please watch your email "
               "for your next move.");
-    EXPECT_EQ(s.screenState, MainMenu);
+    EXPECT_EQ(s.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_TRUE(UnsentFiles().empty());
 
@@ -249,11 +249,11 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     NewProcess();
     StartWith(path);
     Paint();
-    EXPECT_EQ(gameState.screenState, EmailNameEntry);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailNameEntry);
     EXPECT_EQ(gameState.emailSeatToMove, 2);
     Type("Bob");
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.screenState, EmailTurn);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.seatName[2], "Bob");
     EXPECT_EQ(gameState.emailAddress[2], address);
     EXPECT_EQ(0, std::memcmp(gameState.board, boardAfterComputer, sizeof boardAfterComputer));
@@ -275,7 +275,7 @@ TEST_F(SetupTest, AFailedFirstMoveMailKeepsTheTurnFile) {
     Click(kStartGame);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(gameState.screenState, EmailSetup);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     const auto kept = UnsentFiles();
     ASSERT_EQ(kept.size(), 1u);
@@ -293,7 +293,7 @@ TEST_F(SetupTest, AFailedInvitationCreatesNoGame) {
     mails->result = 14;
     Click(kStartGame);
     EXPECT_EQ(mails->sent.size(), 1u);
-    EXPECT_EQ(gameState.screenState, EmailSetup);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_TRUE(UnsentFiles().empty());
 }
@@ -304,7 +304,7 @@ TEST_F(SetupTest, ExitCommitsTheAddressAndReturnsToTheMenu) {
     Type("ann@example.org");
     Click({400, 317});
     EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.textEntryActive, 0);
 }
 

@@ -48,11 +48,11 @@ class TurnTest : public EmailTest {
     void Open(const EmailGameRecord& game) {
         StartWith(SaveGame(game));
         Paint();
-        if (gameState.screenState == EmailNameEntry) {
+        if (gameState.screenState == ScreenState::EmailNameEntry) {
             Key(plat::kCmdEscape);
             Paint();
         }
-        ASSERT_EQ(gameState.screenState, EmailTurn);
+        ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> out;
@@ -74,7 +74,7 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     const EmailGameRecord game = Game({0, 0}, 1);
     StartWith(SaveGame(game));
     Paint();
-    ASSERT_EQ(gameState.screenState, EmailNameEntry);
+    ASSERT_EQ(gameState.screenState, ScreenState::EmailNameEntry);
     EXPECT_EQ(gameState.textEntryPurpose, 17);
     EXPECT_TRUE(
         ShowsText("Enter your name: ", {20, 285, 250, 330}, mediumFont, plat::Rgb(255, 255, 255)));
@@ -85,7 +85,7 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.seatName[2], "Bea the Brave of");
-    EXPECT_EQ(gameState.screenState, EmailTurn);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.textEntryActive, 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "You have successfully completed your move.  Press Escape to go to "
                               "the Main Menu"});
-    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
     // Without computers the panel shows the mover again.
     EXPECT_EQ(gameState.emailSeatToMove, 1);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
@@ -209,7 +209,7 @@ TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
     EXPECT_EQ(platform->messages[1].text,
               "Your Vortle Email move could not be sent.  Please make sure your default email "
               "program has been configured properly and try again.");
-    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
 }
 
 TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
@@ -218,7 +218,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     platform->chatAnswers.push_back({true, "bye"});
     platform->ClearRecords();
     int turns = 0;
-    while (gameState.screenState == EmailTurn && turns < 60) {
+    while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
         while (column < 10 && gameState.board[column][10] == 0) {
             ++column;
@@ -241,7 +241,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     ASSERT_EQ(mails->sent.size(), 1u);
     EXPECT_EQ(mails->sent[0].message.subject, "QIRO Vortle Game Summary");
     EXPECT_EQ(Recipients(0), (std::vector<std::string>{Address(1), Address(2)}));
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
@@ -264,12 +264,12 @@ TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {
     platform->chatAnswers.push_back({false, ""});
     ClickSend();
     Window().OnEraseBkgnd();
-    EXPECT_EQ(gameState.screenState, EmailMoveSent);
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
     EXPECT_TRUE(IsBlack({410, 62, 532, 160}));
     ClickCell(1, 10);  // clicks do nothing once the move is sent
     EXPECT_EQ(mails->sent.size(), 1u);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 }  // namespace

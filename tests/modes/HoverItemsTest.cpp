@@ -12,7 +12,7 @@ namespace {
 class HoverItemsTest : public LevelTest {
   protected:
     // An information screen whose own drawing is not ours: a black page.
-    void Show(int state) {
+    void Show(ScreenState state) {
         gameState.screenState = state;
         ClearScreen();
     }
@@ -25,7 +25,7 @@ class HoverItemsTest : public LevelTest {
 };
 
 TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
-    Show(Options);
+    Show(ScreenState::Options);
     const plat::Rect ret{80, 295, 515, 325}, keys{10, 250, 275, 285};
     Move(150, 265);
     EXPECT_EQ(gameState.optionsHot, 2);
@@ -46,7 +46,7 @@ TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
 }
 
 TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
-    Show(EmailSetup);
+    Show(ScreenState::EmailSetup);
     gameState.humanCount = 2;
     const plat::Rect third{5, 225, 200, 255}, fourth{5, 260, 200, 290};
     Move(100, 240);  // the third line does not count with two players
@@ -69,17 +69,17 @@ TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
 }
 
 TEST_F(HoverItemsTest, OtherScreensTrackTheirItems) {
-    Show(VersusSetup);
+    Show(ScreenState::VersusSetup);
     Move(400, 320);
     EXPECT_EQ(gameState.playerSetupHot, 2);
-    Show(SplitScreenNotice);
+    Show(ScreenState::SplitScreenNotice);
     Move(300, 300);
     EXPECT_EQ(gameState.noticeHot, 1);
     EXPECT_TRUE(Shows({60, 280, 535, 320}, kWhite));
-    Show(ShortcutKeys);
+    Show(ScreenState::ShortcutKeys);
     Move(300, 310);
     EXPECT_EQ(gameState.shortcutsHot, 1);
-    Show(TopScores);
+    Show(ScreenState::TopScores);
     Move(500, 300);
     EXPECT_EQ(gameState.topScoresHot, 4);
     Move(500, 110);  // between the first two buttons
@@ -88,7 +88,7 @@ TEST_F(HoverItemsTest, OtherScreensTrackTheirItems) {
 
 TEST_F(HoverItemsTest, PracticeRepaintGivesTheSamePixels) {
     Click(370, 220);
-    ASSERT_EQ(gameState.screenState, PracticeGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
     Click(18, 324);
     Click(18, 324);
     const auto drawn = Pixels();

@@ -14,12 +14,12 @@ void LevelTest::SetUp() {
         practiceList[r] = TopScoreEntry{};
     }
     Start();
-    ASSERT_EQ(gameState.screenState, MainMenu);
+    ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 void LevelTest::EnterLevelMode() {
     Click(50, 120);
-    ASSERT_EQ(gameState.screenState, LevelGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
 
 void LevelTest::PlayMove(int column, int row) {

@@ -44,7 +44,7 @@ plat::Rect OverallCell(int i) {
 // What the summary page showed during the hold.
 struct Hold {
     bool seen = false;
-    int state = -1;
+    ScreenState state = ScreenState::MainMenu;
     int goalsView = -1;
     int goalsMet = -1;
     int levelScore = 0;
@@ -104,7 +104,7 @@ TEST_F(LevelFlowTest, ScriptedRunPassesLevelOneAndStartsLevelTwo) {
     PlayMoves(kPassLevelOne);
 
     ASSERT_TRUE(hold.seen);
-    EXPECT_EQ(hold.state, LevelSummary);
+    EXPECT_EQ(hold.state, ScreenState::LevelSummary);
     EXPECT_EQ(hold.goalsView, 0);
     EXPECT_EQ(hold.goalsMet, 5);
     EXPECT_EQ(hold.levelScore, 1921);  // singles were taken: no doubling
@@ -127,7 +127,7 @@ TEST_F(LevelFlowTest, ScriptedRunPassesLevelOneAndStartsLevelTwo) {
     EXPECT_GE(MessageShown(hold.screen, Row(1, 1), mediumFont, kGreen), 0);
 
     // Level 2 follows at once.
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(gameState.levelNumber, 2);
     EXPECT_EQ(gameState.goalBiggestCombo, 12);
     EXPECT_EQ(gameState.goalLevelScore, 1500);
@@ -164,11 +164,11 @@ TEST_F(LevelFlowTest, HoldIsSixSecondsOfVirtualTimeAndInputWaitsForIt) {
     EXPECT_EQ(Waits(6000), 1);
     EXPECT_GE(platform->TotalWaitMs(), 6000);
     EXPECT_EQ(gameState.levelNumber, 2);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 
     // Handled afterwards, in the state current then: level 2's goals view.
     EXPECT_TRUE(platform->PeekAndDispatchOne());
-    EXPECT_EQ(gameState.screenState, LevelSummary);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
     EXPECT_EQ(gameState.summaryIsGoalsView, 1);
     EXPECT_EQ(gameState.goalBiggestCombo, 12);
 }
@@ -191,7 +191,7 @@ TEST_F(LevelFlowTest, OneMissedGoalEndsTheRunAtTheNameEntry) {
                              [](const auto& s) { return s.name == "cheers.wav"; }));
 
     // 847 beats the empty tenth place.
-    EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+    EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     EXPECT_EQ(gameState.textEntryActive, 1);
     EXPECT_EQ(gameState.lastName, "");
     EXPECT_EQ(gameState.displayScore, 847);
@@ -204,7 +204,7 @@ TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
     EnterLevelMode();
     PlayMoves(kMissScoreOnLevelOne);
 
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_FALSE(PiecesLeft());
     EXPECT_EQ(levelList[kTopScoreRanks].name, "Ann");  // the list is unchanged
@@ -240,7 +240,7 @@ TEST_F(LevelFlowTest, FiveMissedGoalsOnLevelSix) {
     EXPECT_GE(MessageShown(hold.screen, Row(-5, 6), smallFont, kRed), 0);
     // A score below zero does not make the list.
     EXPECT_LT(gameState.runScore, 0);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
 }
 
@@ -287,7 +287,7 @@ TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
     PlayMoves(kMissScoreOnLevelOne);
     ASSERT_FALSE(PiecesLeft());
     Click(300, 300);  // neither button: nothing
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_FALSE(PiecesLeft());
 
     Click(120, 120);  // Yes
@@ -299,14 +299,14 @@ TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
 
     PlayMoves(kMissScoreOnLevelOne);
     Click(230, 120);  // No
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(LevelFlowTest, EscapeLeavesTheRunWithoutScoring) {
     EnterLevelMode();
     PlayMoves(Moves(kPassLevelOne.begin(), kPassLevelOne.begin() + 5));
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(levelList[1].score, 0);
 }
 

@@ -51,7 +51,7 @@ class LevelPaintingTest : public LevelTest {
                    {1, 6}, {1, 8},  {1, 10}, {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8},  {1, 10},
                    {1, 9}, {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}});
         ASSERT_FALSE(PiecesLeft());
-        ASSERT_EQ(gameState.screenState, LevelGame);
+        ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     const auto screenBefore = Pixels();
     const auto boardBefore = std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144);
     Click(kOnCheck);
-    ASSERT_EQ(gameState.screenState, LevelSummary);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelSummary);
     EXPECT_EQ(gameState.summaryIsGoalsView, 1);
     EXPECT_EQ(gameState.returnHot, 0);
     const auto view = Pixels();
@@ -84,9 +84,9 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EXPECT_EQ(Pixels(), view);
 
     Click(300, 200);  // off the button: nothing
-    EXPECT_EQ(gameState.screenState, LevelSummary);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
     Click(300, 320);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(gameState.summaryIsGoalsView, 0);
     EXPECT_EQ(std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144), boardBefore);
     const auto back = Pixels();
@@ -106,7 +106,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     // Escape returns the same way.
     Click(kOnCheck);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(gameState.summaryIsGoalsView, 0);
     EXPECT_EQ(Pixels(), back);
 }
@@ -118,17 +118,17 @@ TEST_F(LevelPaintingTest, RepaintDuringALevelGivesTheSamePixels) {
     const auto drawn = Pixels();
     SaveShot(drawn, "level-game");
     EXPECT_EQ(Repainted(), drawn);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
 
 TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     EnterLevelMode();
     PlayMove(9, 4);
     const auto level = Pixels();
-    gameState.screenState = LevelSummary;
+    gameState.screenState = ScreenState::LevelSummary;
     gameState.summaryIsGoalsView = 0;
     EXPECT_EQ(Repainted(), level);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
 
 TEST_F(LevelPaintingTest, RepaintAfterAFailedRunShowsThePromptAgain) {
@@ -136,7 +136,7 @@ TEST_F(LevelPaintingTest, RepaintAfterAFailedRunShowsThePromptAgain) {
     const auto prompt = Area({30, 20, 382, 170});
     const auto repainted = Repainted();
     EXPECT_EQ(Area(repainted, {30, 20, 382, 170}), prompt);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
 
 TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
@@ -169,7 +169,7 @@ TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
 TEST_F(LevelPaintingTest, GoalMarkersUnderlineTheSignOfEachGoal) {
     EnterLevelMode();
     Click(kOnCheck);
-    ASSERT_EQ(gameState.screenState, LevelSummary);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelSummary);
     const std::vector<uint32_t> shown = Pixels();
     plat::Canvas& canvas = platform->GetCanvas();
     const plat::FontHandle rowFont = canvas.CreateFont({24, 8, 550, plat::FontFace::Vortle});

@@ -43,7 +43,7 @@ class PracticeTest : public ModeTest {
     void EnterPractice() {
         Start();
         Click(kPracticeRegion.x, kPracticeRegion.y);
-        ASSERT_EQ(gameState.screenState, PracticeGame);
+        ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
         platform->ClearRecords();
     }
     // Two clicks on a piece: select its group, remove it.
@@ -93,7 +93,7 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     std::srand(7);
     Click(kPracticeRegion.x, kPracticeRegion.y);
 
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.displayScore, 0);
     EXPECT_EQ(gameState.displaySingles, 0);
     EXPECT_EQ(gameState.selectionSize, 0);
@@ -148,7 +148,7 @@ TEST_P(WholeGameTest, PlayedToAnEmptyBoard) {
     EXPECT_EQ(gameState.displaySingles, c.singles);
     EXPECT_EQ(gameState.displayScore, c.finalScore);
     // No top score: the play-again prompt with the list and the final score.
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_TRUE(PromptShows());
     EXPECT_TRUE(
@@ -197,11 +197,11 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     PlayTwoHalvesToTheEnd();
     EXPECT_EQ(gameState.displayScore, finalScore);
     if (c.entry) {
-        EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+        EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
         EXPECT_EQ(gameState.textEntryActive, 1);
         EXPECT_EQ(gameState.lastName, "");
     } else {
-        EXPECT_EQ(gameState.screenState, PracticeGame);
+        EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
         EXPECT_EQ(gameState.textEntryActive, 0);
         EXPECT_EQ(gameState.lastName, "Old");
         EXPECT_TRUE(PromptShows());
@@ -220,7 +220,7 @@ TEST_F(PracticeTest, YesAfterTheEndDealsANewGame) {
     PlayTwoHalvesToTheEnd();
     ASSERT_TRUE(BoardEmpty());
     Click(kYes.x, kYes.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
     EXPECT_EQ(gameState.displayScore, 0);
     EXPECT_EQ(gameState.displaySingles, 0);
@@ -238,7 +238,7 @@ TEST_F(PracticeTest, NoAfterTheEndReturnsToTheMenu) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     Click(kNo.x, kNo.y);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_TRUE(Shows({321, 186, 418, 249}, [this] {
         Screen().StretchBitmap(160, {0, 0, 97, 63}, {321, 186, 418, 249});
@@ -259,7 +259,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
                           {300, 300},
                           {500, 100}}) {
         Click(p.x, p.y);
-        EXPECT_EQ(gameState.screenState, PracticeGame) << p.x << "," << p.y;
+        EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame) << p.x << "," << p.y;
         EXPECT_TRUE(BoardEmpty()) << p.x << "," << p.y;
     }
     EXPECT_EQ(gameState.displayScore, score);
@@ -271,11 +271,11 @@ TEST_F(PracticeTest, YesAndNoDuringPlayActOnTheBoard) {
     EnterPractice();
     UseBoard(kTwoHalves);
     Click(kYes.x, kYes.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.selectionSize, 50);
     EXPECT_EQ(gameState.board[4][4], 5);
     Click(kNo.x, kNo.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.board[4][4], 1);
     EXPECT_EQ(gameState.board[7][4], 6);
     Click(kNo.x, kNo.y);  // the second click takes the blue half
@@ -292,7 +292,7 @@ TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
     ASSERT_EQ(gameState.selectionSize, 50);
     std::srand(11);
     Key(plat::kCmdRedeal);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.displayScore, 0);
     EXPECT_EQ(gameState.selectionSize, 0);
     EXPECT_EQ(gameState.selectionColumns, 0);
@@ -323,7 +323,7 @@ TEST_F(PracticeTest, RedealElsewhereDoesNothing) {
     Start();
     UseBoard(kTwoHalves);
     Key(plat::kCmdRedeal);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.board[6][1], 2);
 }
 
@@ -353,12 +353,12 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
             break;
     }
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     // The menu shows; a click on the Practice region deals a new game.
     Click(kPracticeRegion.x, kPracticeRegion.y);
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
     EXPECT_EQ(gameState.displayScore, 0);
 }
@@ -485,7 +485,7 @@ TEST_F(PracticeScreenTest, RepaintDuringPlayGivesTheSamePixels) {
     ASSERT_GT(gameState.selectionColumns + gameState.selectionSize, 0);
     const auto drawn = Pixels();
     Repaint();
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_TRUE(Pixels() == drawn);
 }
 

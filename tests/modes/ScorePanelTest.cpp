@@ -34,7 +34,7 @@ struct PanelCase {
 };
 
 void TwoPlayerVersus() {
-    gameState.screenState = VersusGame;
+    gameState.screenState = ScreenState::VersusGame;
     gameState.playerCount = 2;
     gameState.playerType[1] = gameState.playerType[2] = 0;
     gameState.playerType[3] = gameState.playerType[4] = -1;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"EmailTurn",
                                 15,
                                 [] {
-                                    gameState.screenState = EmailTurn;
+                                    gameState.screenState = ScreenState::EmailTurn;
                                     gameState.playerCount = 3;
                                     gameState.playerType[1] = gameState.playerType[2] = 0;
                                     gameState.playerType[3] = 0;

@@ -48,7 +48,7 @@ TEST_F(ClearScoresTest, OnTheTopScoresPageRedrawsIt) {
     platform->ClearRecords();
     Key(plat::kCmdClearScores);
     ExpectCleared();
-    EXPECT_EQ(gameState.screenState, TopScores);
+    EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"boos.wav"});
     EXPECT_TRUE(ShowsTextAs("#1: 0 ", {3, 80, 245, 115}, plat::kTextLeft, smallFont,
@@ -61,7 +61,7 @@ TEST_F(ClearScoresTest, DuringAPracticeGameRedrawsBoardAndList) {
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_TRUE(SideListTopIsEmpty());
     // The board is drawn again as it was.
     const std::vector<uint32_t> after = Pixels();
@@ -87,7 +87,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
-    ASSERT_EQ(gameState.screenState, LevelGame);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
     ASSERT_TRUE(PiecesLeft());
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
@@ -109,17 +109,18 @@ TEST_F(ClearScoresTest, AfterALevelRunShowsThePromptAndTheList) {
 
 TEST_F(ClearScoresTest, ElsewhereOnlyClears) {
     // The main menu, the options screen and the name prompt keep what they show.
-    for (int state : {int(MainMenu), int(Options), int(ScoreNameEntry)}) {
+    for (ScreenState state :
+         {ScreenState::MainMenu, ScreenState::Options, ScreenState::ScoreNameEntry}) {
         SCOPED_TRACE(state);
         PutEntry(kLevelScores, 1, "Lee", 4000, 2);
         gameState.screenState = state;
-        gameState.textEntryActive = state == ScoreNameEntry ? 1 : 0;
+        gameState.textEntryActive = state == ScreenState::ScoreNameEntry ? 1 : 0;
         const std::vector<uint32_t> before = Pixels();
         Key(plat::kCmdClearScores);
         EXPECT_EQ(levelList[1].score, 0);
         EXPECT_EQ(Pixels(), before);
         EXPECT_EQ(gameState.screenState, state);
-        EXPECT_EQ(gameState.textEntryActive, state == ScoreNameEntry ? 1 : 0);
+        EXPECT_EQ(gameState.textEntryActive, state == ScreenState::ScoreNameEntry ? 1 : 0);
     }
 }
 

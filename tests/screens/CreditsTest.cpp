@@ -47,7 +47,7 @@ TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
     platform->onSleep = [&](int) {
         // While they run: their own state, no hover, no idle count.
         ++pagesSeen;
-        EXPECT_EQ(gameState.screenState, Credits);
+        EXPECT_EQ(gameState.screenState, ScreenState::Credits);
         EXPECT_EQ(gameState.hotItem, 0);
         EXPECT_FALSE(platform->TimerRunning(IdleTimer));
     };
@@ -56,7 +56,7 @@ TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
     EXPECT_EQ(pagesSeen, 14);
     EXPECT_EQ(platform->waits, kStillPageWaits);
     EXPECT_EQ(std::accumulate(platform->waits.begin(), platform->waits.end(), 0), 22000);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.hotItem, 0);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 }
@@ -77,7 +77,7 @@ TEST_F(CreditsTest, AnimatedPagesWaitLongerAndSpinTheirPieces) {
         EXPECT_TRUE(ms >= 1000 || (ms >= 7 && ms <= 12)) << ms;
     }
     EXPECT_GT(platform->TotalWaitMs(), 27000);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(CreditsTest, AnimatedTextHasTwoBlanksForEveryO) {
@@ -100,7 +100,7 @@ TEST_F(CreditsTest, EscapeStopsThemAfterTheCurrentPage) {
     OpenFromMenu(kMenuCredits);
     platform->onSleep = nullptr;
     EXPECT_EQ(platform->waits, std::vector<int>(3, 1500));
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 }
 
@@ -119,7 +119,7 @@ TEST_F(CreditsTest, AHandEditedSettingRunsThemAnimated) {
     gameState.creditsAnimated = 7;
     OpenFromMenu(kMenuCredits);
     EXPECT_EQ(PageWaits(), kAnimatedPageWaits);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(CreditsTest, QuittingMeanwhileEndsThemAtOnce) {
@@ -149,7 +149,7 @@ TEST_F(CreditsTest, Screenshots) {
         };
         OpenFromMenu(kMenuCredits);
         platform->onSleep = nullptr;
-        EXPECT_EQ(gameState.screenState, MainMenu);
+        EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     }
 }
 

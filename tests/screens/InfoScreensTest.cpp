@@ -18,7 +18,7 @@ class InfoScreensTest : public ScreensTest {
     void OpenShortcutKeys() {
         OpenFromMenu(kMenuOptions);
         Click(200, 265);
-        ASSERT_EQ(gameState.screenState, ShortcutKeys);
+        ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     }
     ::testing::AssertionResult ShowsOnBlack(std::string_view text, plat::Rect rect,
                                             plat::FontHandle font, plat::Colour colour) {
@@ -57,7 +57,7 @@ TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
 TEST_F(InfoScreensTest, ReturnOverTheOptionsReturnButtonHighlightsIt) {
     OpenShortcutKeys();
     Click(300, 310);  // also inside the options screen's return button
-    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.screenState, ScreenState::Options);
     EXPECT_EQ(gameState.optionsHot, 1);
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
                             mediumFont, kWhite));
@@ -66,7 +66,7 @@ TEST_F(InfoScreensTest, ReturnOverTheOptionsReturnButtonHighlightsIt) {
 TEST_F(InfoScreensTest, ReturnElsewhereHighlightsNothing) {
     OpenShortcutKeys();
     Click(70, 330);
-    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.screenState, ScreenState::Options);
     EXPECT_EQ(gameState.optionsHot, 0);
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
                             mediumFont, plat::Rgb(255, 128, 0)));
@@ -77,20 +77,20 @@ TEST_F(InfoScreensTest, ClicksBesideTheReturnButtonDoNothing) {
     const std::vector<uint32_t> shown = Pixels();
     Click(300, 100);
     Click(50, 310);
-    EXPECT_EQ(gameState.screenState, ShortcutKeys);
+    EXPECT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     EXPECT_EQ(Pixels(), shown);
 }
 
 TEST_F(InfoScreensTest, EscapeReturnsToOptions) {
     OpenShortcutKeys();
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.screenState, ScreenState::Options);
     EXPECT_EQ(gameState.optionsHot, 0);
 }
 
 TEST_F(InfoScreensTest, SplitScreenNoticeAndItsReturn) {
     OpenFromMenu(kMenuSplitScreen);
-    EXPECT_EQ(gameState.screenState, SplitScreenNotice);
+    EXPECT_EQ(gameState.screenState, ScreenState::SplitScreenNotice);
     EXPECT_TRUE(ShowsTextAs("Split Screen Mode", {60, 15, 535, 115}, plat::kTextCenter, hugeFont,
                             kMagenta));
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {60, 280, 535, 320}, plat::kTextCenter,
@@ -99,13 +99,13 @@ TEST_F(InfoScreensTest, SplitScreenNoticeAndItsReturn) {
     SaveScreen("split-screen-notice");
 
     Click(300, 200);
-    EXPECT_EQ(gameState.screenState, SplitScreenNotice);
+    EXPECT_EQ(gameState.screenState, ScreenState::SplitScreenNotice);
     Click(300, 300);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 
     OpenFromMenu(kMenuSplitScreen);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(InfoScreensTest, RepaintsDrawTheSameScreens) {

@@ -30,7 +30,7 @@ class OptionsTest : public ScreensTest {
   protected:
     void OpenOptions() {
         OpenFromMenu(kMenuOptions);
-        ASSERT_EQ(gameState.screenState, Options);
+        ASSERT_EQ(gameState.screenState, ScreenState::Options);
         platform->ClearRecords();
     }
     void ClickAt(plat::Point p) { Click(p.x, p.y); }
@@ -43,7 +43,7 @@ TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
     gameState.demoEnabled = 0;
     gameState.fastAnimation = 0;
     OpenFromMenu(kMenuOptions);
-    ASSERT_EQ(gameState.screenState, Options);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
 
     // The title's O grows in 43 steps of 8 ms, then the six pieces at the
     // normal speed.
@@ -92,7 +92,7 @@ TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
     EXPECT_EQ(SavedSettings(), before) << "a value click does not save";
 
     ClickAt(kReturn);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     const std::vector<int> after = SavedSettings();
     ASSERT_EQ(after.size(), 9u);
     EXPECT_EQ(after[0], 0);
@@ -113,7 +113,7 @@ TEST_F(OptionsTest, ClickingTheChosenValueDoesNothing) {
     }
     EXPECT_TRUE(Waits().empty());
     EXPECT_EQ(Pixels(), shown);
-    EXPECT_EQ(gameState.screenState, Options);
+    EXPECT_EQ(gameState.screenState, ScreenState::Options);
 }
 
 TEST_F(OptionsTest, SpeedFadesAtTheSpeedItSwitchesTo) {
@@ -159,7 +159,7 @@ TEST_F(OptionsTest, EscapeLeavesWithoutSaving) {
     const std::vector<int> before = SavedSettings();
     ClickAt(kSoundOff);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.soundOn, 0);
     EXPECT_EQ(SavedSettings(), before);
 }
@@ -169,7 +169,7 @@ TEST_F(OptionsTest, ShortcutKeysButtonSavesAndOpensThePage) {
     ClickAt(kDemoOff);
     gameState.shortcutsHot = 1;
     ClickAt(kShortcuts);
-    EXPECT_EQ(gameState.screenState, ShortcutKeys);
+    EXPECT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     EXPECT_EQ(gameState.shortcutsHot, 0);
     ASSERT_EQ(SavedSettings().size(), 9u);
     EXPECT_EQ(SavedSettings()[2], 0);
@@ -243,7 +243,7 @@ TEST_F(OptionsTest, SpeedKeyActsOnlyOnTheOptionsScreen) {
 
 TEST_F(OptionsTest, DemoKeyOnTheMainMenuRestartsTheIdleCount) {
     gameState.demoEnabled = 1;
-    ASSERT_EQ(gameState.screenState, MainMenu);
+    ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     platform->AdvanceTime(20000);
     Key(plat::kCmdDemo);
     EXPECT_EQ(gameState.demoEnabled, 0);

@@ -24,11 +24,11 @@ class ScoreEntryTest : public ScreensTest {
     // board, which earns a place in the empty list.
     void FinishPracticeGame() {
         OpenFromMenu(kMenuPractice);
-        ASSERT_EQ(gameState.screenState, PracticeGame);
+        ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
         UseGroupOf(100);
         ClickCell(1, 10);
         ClickCell(1, 10);
-        ASSERT_EQ(gameState.screenState, ScoreNameEntry);
+        ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
         ASSERT_EQ(gameState.textEntryPurpose, kPracticeScores);
     }
     // The name prompt of the Level list, as the end of a Level run opens it.
@@ -39,7 +39,7 @@ class ScoreEntryTest : public ScreensTest {
         gameState.runBestCombo = 45;
         gameState.runSingles = 2;
         gameState.textEntryActive = 1;
-        gameState.screenState = ScoreNameEntry;
+        gameState.screenState = ScreenState::ScoreNameEntry;
         ShowScoreEntry(kLevelScores);
         gameState.lastName.clear();
     }
@@ -95,7 +95,7 @@ TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
     EXPECT_TRUE(EntryShows("Robin"));
     Key(plat::kCmdEnter);
 
-    EXPECT_EQ(gameState.screenState, PracticeGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_EQ(gameState.textEntryPurpose, 0);
     EXPECT_EQ(gameState.entryText, "");
@@ -131,7 +131,7 @@ TEST_F(ScoreEntryTest, LevelEntryReturnsToTheLevelGame) {
     OpenLevelEntry(1234);
     Type("Lev");
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.screenState, LevelGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_EQ(levelList[1].name, "Lev");
     EXPECT_EQ(levelList[1].score, 1234);
     EXPECT_EQ(levelList[1].level, 3);
@@ -180,11 +180,11 @@ TEST_F(ScoreEntryTest, EscapeAddsNothingAndALaterEnterDoesNothing) {
     FinishPracticeGame();
     Type("Quitter");
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.textEntryActive, 0);
     EXPECT_EQ(practiceList[1].name, "NONE");
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(practiceList[1].name, "NONE");
 }
 
@@ -194,7 +194,7 @@ TEST_F(ScoreEntryTest, RepaintShowsThePromptWithWhatWasTyped) {
     const std::vector<uint32_t> before = Pixels();
     Screen().FillRect({0, 0, 600, 350}, plat::Rgb(9, 9, 9));
     Window().OnEraseBkgnd();
-    EXPECT_EQ(gameState.screenState, ScoreNameEntry);
+    EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     EXPECT_EQ(gameState.textEntryActive, 1);
     EXPECT_EQ(Pixels(), before);
     Key(plat::kCmdEnter);

@@ -30,7 +30,7 @@ class TopScoresTest : public ScreensTest {
     }
     void OpenTopScores() {
         OpenFromMenu(kMenuTopScores);
-        ASSERT_EQ(gameState.screenState, TopScores);
+        ASSERT_EQ(gameState.screenState, ScreenState::TopScores);
     }
     plat::FontHandle ListFont() {
         return Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
@@ -134,7 +134,7 @@ TEST_F(TopScoresTest, BannerAlternatesTitleAndNameEverySecond) {
 
     // Leaving for the menu stops the banner.
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
 }
 
@@ -175,7 +175,7 @@ TEST_F(TopScoresTest, SendInScoresWorksOnceUntilEnteredAgainFromTheMenu) {
 
     Move(300, 150);
     Click(530, 300);  // Main Menu
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     OpenTopScores();
     EXPECT_EQ(gameState.scoresSent, 0);
     EXPECT_TRUE(ShowsOnBlack("Send in\nScores", {490, 45, 585, 105}, plat::kTextCenter,
@@ -186,7 +186,7 @@ TEST_F(TopScoresTest, OnlineScoresMinimisesTheWindow) {
     OpenTopScores();
     Click(530, 150);
     EXPECT_EQ(platform->minimizeCount, 1);
-    EXPECT_EQ(gameState.screenState, TopScores);
+    EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
 }
 
 TEST_F(TopScoresTest, ResetScoresClearsAndSavesBothLists) {
@@ -194,7 +194,7 @@ TEST_F(TopScoresTest, ResetScoresClearsAndSavesBothLists) {
     OpenTopScores();
     platform->ClearRecords();
     Click(530, 220);
-    EXPECT_EQ(gameState.screenState, TopScores);
+    EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
     EXPECT_EQ(levelList[1].score, 0);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"boos.wav"});
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
@@ -208,15 +208,15 @@ TEST_F(TopScoresTest, MainMenuButtonStopsTheBanner) {
     FillLists();
     OpenTopScores();
     Click(530, 300);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
 }
 
 TEST_F(TopScoresTest, TheDemoPageHasNoButtonsAndNoSound) {
     FillLists();
-    gameState.screenState = Demo;
+    gameState.screenState = ScreenState::Demo;
     ShowTopScores();
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(IsBlack({490, 45, 585, 330}));
     EXPECT_TRUE(platform->TimerRunning(BannerTimer));

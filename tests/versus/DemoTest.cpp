@@ -18,7 +18,7 @@ class DemoTest : public VersusTest {
         VersusTest::SetUp();
         Start();
         ASSERT_EQ(gameState.demoEnabled, 1);
-        ASSERT_EQ(gameState.screenState, MainMenu);
+        ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     }
 
     // Lets the main menu sit idle for its 30 seconds: the next lesson starts exactly then.
@@ -36,10 +36,11 @@ class DemoTest : public VersusTest {
     // Runs the lesson that shows now until the main menu is back.
     void RunToTheEnd() {
         const int64_t start = platform->NowMs();
-        while (gameState.screenState != MainMenu && platform->NowMs() - start < kLongestLessonMs) {
+        while (gameState.screenState != ScreenState::MainMenu &&
+               platform->NowMs() - start < kLongestLessonMs) {
             platform->AdvanceTime(250);
         }
-        ASSERT_EQ(gameState.screenState, MainMenu);
+        ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
         // The idle count began when the lesson ended, within the last step.
         ASSERT_TRUE(platform->TimerRunning(IdleTimer));
         EXPECT_GT(platform->Timers().at(IdleTimer).dueMs - platform->NowMs(), 30000 - 250);
@@ -49,19 +50,19 @@ class DemoTest : public VersusTest {
 
 TEST_F(DemoTest, TheFiveLessonsFollowEachOtherAfterThirtyIdleSeconds) {
     IdleUntilTheNextLesson(1);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     RunToTheEnd();
     EXPECT_EQ(PiecesOnBoard(), 0) << "lesson 1 clears its board";
     EXPECT_EQ(gameState.demoTick, 0);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
 
     IdleUntilTheNextLesson(2);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     RunToTheEnd();
     EXPECT_EQ(PiecesOnBoard(), 0) << "lesson 2 clears its board";
 
     IdleUntilTheNextLesson(3);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     RunToTheEnd();
     EXPECT_EQ(PiecesOnBoard(), 15) << "lesson 3 leaves fifteen pieces";
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
@@ -69,24 +70,24 @@ TEST_F(DemoTest, TheFiveLessonsFollowEachOtherAfterThirtyIdleSeconds) {
     // The top-scores page, for 30 seconds.
     const int64_t lessonStart = platform->Timers().at(IdleTimer).dueMs;
     IdleUntilTheNextLesson(4);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     ASSERT_TRUE(platform->TimerRunning(DemoEndTimer));
     const int64_t pageEnd = platform->Timers().at(DemoEndTimer).dueMs;
     EXPECT_EQ(pageEnd, lessonStart + 30000);
     platform->AdvanceTime(pageEnd - platform->NowMs() - 1);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     platform->AdvanceTime(1);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(DemoEndTimer));
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
 
     // The credits run inside the idle tick and end on the main menu.
     IdleUntilTheNextLesson(5);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
 
     IdleUntilTheNextLesson(1);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
 }
 
 TEST_F(DemoTest, EscapeDuringLessonTwoAndThirtyIdleSecondsStartLessonThree) {
@@ -94,12 +95,12 @@ TEST_F(DemoTest, EscapeDuringLessonTwoAndThirtyIdleSecondsStartLessonThree) {
     RunToTheEnd();
     IdleUntilTheNextLesson(2);
     platform->AdvanceTime(20 * 250);
-    ASSERT_EQ(gameState.screenState, Demo);
+    ASSERT_EQ(gameState.screenState, ScreenState::Demo);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
     IdleUntilTheNextLesson(3);
-    EXPECT_EQ(gameState.screenState, Demo);
+    EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     EXPECT_EQ(gameState.demoTick, 0);
 }
 
@@ -127,7 +128,7 @@ TEST_F(DemoTest, WithTheDemoOffTheIdleTimerDoesNothing) {
     Key(plat::kCmdDemo);
     ASSERT_EQ(gameState.demoEnabled, 0);
     platform->AdvanceTime(5 * 60 * 1000);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.demoLesson, 5);
 }
 

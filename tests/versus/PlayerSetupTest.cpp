@@ -24,7 +24,7 @@ class PlayerSetupTest : public VersusTest {
   protected:
     void Enter() {
         Click(145, 170);  // the main menu's Versus region
-        ASSERT_EQ(gameState.screenState, VersusSetup);
+        ASSERT_EQ(gameState.screenState, ScreenState::VersusSetup);
         platform->ClearRecords();
     }
     void Click(plat::Point p) { VersusTest::Click(p.x, p.y); }
@@ -114,7 +114,7 @@ TEST_F(PlayerSetupTest, StartGameSavesTheLineUpAndStartsTheGame) {
     Enter();
     SaveScreen("player-setup");
     Click(150, 325);
-    EXPECT_EQ(gameState.screenState, VersusGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
     EXPECT_EQ(gameState.currentPlayer, 1);
     EXPECT_EQ(PiecesOnBoard(), 100);
@@ -174,7 +174,7 @@ TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {
     Start();
     Enter();
     Click(400, 325);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {

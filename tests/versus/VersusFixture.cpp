@@ -23,7 +23,7 @@ void VersusTest::Seats(std::initializer_list<int> types) {
 
 void VersusTest::BeginOn(const std::vector<std::string>& rows) {
     auto& s = gameState;
-    s.screenState = VersusGame;
+    s.screenState = ScreenState::VersusGame;
     ClearScreen();
     s.versusOver = 0;
     s.currentPlayer = 1;

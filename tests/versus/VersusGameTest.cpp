@@ -137,7 +137,7 @@ TEST_F(VersusTest, TwoSeatsEndWhenOrangeAndBlueAreGoneAndTheUpperRowsAreCleared)
     EXPECT_EQ(gameState.board[1][10], bottomLeft);
     Click(130, 125);
     EXPECT_EQ(gameState.versusOver, 0);
-    EXPECT_EQ(gameState.screenState, VersusGame);
+    EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_EQ(PiecesOnBoard(), 100);
     EXPECT_EQ(gameState.playerScore[1], 0);
 }
@@ -148,7 +148,7 @@ TEST_F(VersusTest, NoAfterTheGameReturnsToTheMainMenu) {
     BeginOn(NeutralFieldWithOneOrange());
     Take(1, 1);
     Click(240, 125);
-    EXPECT_EQ(gameState.screenState, MainMenu);
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_EQ(gameState.versusOver, 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     Start();
     std::srand(7);
     Seats({1, 0});
-    gameState.screenState = VersusGame;
+    gameState.screenState = ScreenState::VersusGame;
     platform->cursorPos = {100, 100};
     StartVersusGame();
 
@@ -210,7 +210,7 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     Start();
     std::srand(11);
     Seats({1, 2, 3, 4});
-    gameState.screenState = VersusGame;
+    gameState.screenState = ScreenState::VersusGame;
     StartVersusGame();
 
     EXPECT_EQ(gameState.versusOver, 1);
