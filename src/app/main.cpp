@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (!args.empty())
         args[0] = (plat::Paths::ExecutableDir() / "vortle").string();
-    plat::SetProcessCommandLine(plat::BuildCommandLine(args));
+    plat::SetProcessArguments(args);
 
     std::string configError;
     const Config config = LoadConfig(plat::Paths::ConfigFile(), &configError);

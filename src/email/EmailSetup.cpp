@@ -9,6 +9,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
+#include "mail/Address.h"
 #include "mail/Mail.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
@@ -164,6 +165,9 @@ void RedrawCounts() {
 
 void AnimateTypePrompt(int field) {
     const plat::Rect rect = kAddressRects[field];
+    // The prompt covers the whole field: nothing of an address typed there
+    // before shows beside it.
+    Screen().FillRect(rect, plat::kBlack);
     for (const char* step : kTypePrompt) {
         TextOnBlack(step, rect, plat::kTextLeft, smallFont, kWhite);
         Wait(kTypeStepMs);
@@ -280,6 +284,65 @@ void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t 
     TextOnBlack(text, rect, plat::kTextLeft, font, kWhite);
 }
 
+// An address the set-up accepts: the game's own rule (no blank, an '@' and a
+// '.' after it) and the rule the transports apply before they send.
+bool SetupAddressAccepted(const std::string& address) {
+    return EmailAddressAccepted(address) && mail::IsPlainAddress(address);
+}
+
+// A line for each address field in use that holds no address the game can
+// mail to; empty when every one does.
+std::string InvalidAddressLines() {
+    std::string lines;
+    for (int field = 1; field <= gameState.humanCount && field <= 4; ++field) {
+        const std::string& address = gameState.emailAddress[field];
+        if (SetupAddressAccepted(address)) {
+            continue;
+        }
+        const std::string label = "Email Address " + std::to_string(field);
+        lines += address.empty() ? "\n" + label + " is empty."
+                                 : "\n" + label + " is not a mail address: " + address;
+    }
+    return lines;
+}
+
+// What the set-up screen shows and the seating changes.
+struct SetupFields {
+    std::string address[5];
+    std::string name[5];
+    int type[5] = {};
+    int colour[5] = {};
+    int playerCount = 0;
+
+    static SetupFields FromState() {
+        const auto& s = gameState;
+        SetupFields f;
+        for (int i = 1; i <= 4; ++i) {
+            f.address[i] = s.emailAddress[i];
+            f.name[i] = s.seatName[i];
+            f.type[i] = s.playerType[i];
+            f.colour[i] = s.seatColour[i];
+        }
+        f.playerCount = s.playerCount;
+        return f;
+    }
+    // Back into the state, and the screen drawn again with them.
+    void Restore() const {
+        auto& s = gameState;
+        for (int i = 1; i <= 4; ++i) {
+            s.emailAddress[i] = address[i];
+            s.seatName[i] = name[i];
+            s.playerType[i] = type[i];
+            s.seatColour[i] = colour[i];
+        }
+        s.playerCount = playerCount;
+        if (s.screenState == ScreenState::EmailSetup) {
+            ClearScreen();
+            DrawEmailSetup();
+        }
+    }
+};
+
 }  // namespace
 
 void OpenEmailSetup() {
@@ -360,6 +423,7 @@ void EmailTextEntryChar(unsigned ch) {
             if (s.typePromptShown) {
                 TextOnBlack("Type the email address now!        ", kAddressRects[s.addressField],
                             plat::kTextLeft, smallFont, plat::kBlack);
+                Screen().FillRect(kAddressRects[s.addressField], plat::kBlack);
                 s.typePromptShown = 0;
             }
             EntryChar(ch, kAddressRects[s.addressField], smallFont, kMaxAddressBytes);
@@ -374,13 +438,16 @@ void EmailTextEntryChar(unsigned ch) {
 
 void CreateEmailGame() {
     auto& s = gameState;
-    for (int field = 1; field <= s.humanCount && field <= 4; ++field) {
-        if (!EmailAddressAccepted(s.emailAddress[field])) {
-            plat::ThePlatform().MessageBox(
-                "At least one email address was invalid - please fix and try again", kEmailCaption);
-            return;
-        }
+    const std::string wrong = InvalidAddressLines();
+    if (!wrong.empty()) {
+        plat::ThePlatform().MessageBox(
+            "At least one email address was invalid - please fix and try again\n" + wrong,
+            kEmailCaption);
+        return;
     }
+    // Seating replaces the typed addresses with the seats'; a game that
+    // could not be started gives the player back what he typed.
+    SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
         s.playerScore[seat] = 0;
         s.lastMoveIndex[seat] = -1;
@@ -396,6 +463,7 @@ void CreateEmailGame() {
     s.savedSeatToMove = s.emailSeatToMove;
     s.savedMovesMade = s.emailMovesMade;
     if (SendNewGameMail() == 0) {
+        typed.Restore();
         return;
     }
     DealRandomBoard();
@@ -411,10 +479,17 @@ void CreateEmailGame() {
     }
     s.savedSeatToMove = s.emailSeatToMove;
     s.savedMovesMade = s.emailMovesMade;
-    WriteEmailGameFile();
+    s.emailGameId = NewEmailGameId();
+    s.emailTurnNumber = 1;
+    s.chatNotMailedSeat = 0;
+    if (!WriteEmailGameFile()) {
+        typed.Restore();
+        return;
+    }
     // A failed mail has moved the turn file to the unsent folder.
     const int sent = SendYourMoveMail(s.emailSeatToMove);
     if (sent == 1) {
+        NoteEmailTurnSent();
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "
@@ -422,5 +497,7 @@ void CreateEmailGame() {
             kEmailCaption);
         EndSetupAtMenu();
         DrawMainMenu();
+    } else {
+        typed.Restore();
     }
 }

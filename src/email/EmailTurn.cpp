@@ -10,6 +10,7 @@
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "email/GameRecord.h"
 #include "mail/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
@@ -66,8 +67,16 @@ void ReturnToMenu() {
     DrawMainMenu();
 }
 
-void GameOver() {
+// The summary to every human; it carries a chat typed here that no "your
+// move" mail did. No turn of the game is played here again.
+void SendSummary() {
     SendGameSummaryMail();
+    gameState.chatNotMailedSeat = 0;
+    NoteEmailGameEnded();
+}
+
+void GameOver() {
+    SendSummary();
     Platform().MessageBox(kGameCompleted, kCompletedCaption);
     ReturnToMenu();
 }
@@ -106,8 +115,9 @@ void PlayOutWithComputers() {
 }
 
 // The computers that follow move silently; the game goes by mail to the next
-// human.
-void HandOver() {
+// human. Returns false when the game file could not be written: nothing was
+// mailed, and the player has been told.
+bool HandOver() {
     auto& s = gameState;
     bool over = false;
     int sent = 0;
@@ -124,18 +134,26 @@ void HandOver() {
             Platform().Sleep(kComputerPauseMs);
         } else {
             s.savedSeatToMove = seat;
-            WriteEmailGameFile();
+            if (s.emailGameId == 0) {
+                s.emailGameId = NewEmailGameId();  // a game begun by an older build
+            }
+            ++s.emailTurnNumber;
+            if (!WriteEmailGameFile()) {
+                return false;
+            }
+            s.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             sent = SendYourMoveMail(seat);
             if (sent == 1) {
+                NoteEmailTurnSent();
                 DeleteEmailGameFile();
             }
         }
     } while (!over && SeatIsComputer(s.emailSeatToMove));
     if (over) {
         GameOver();
-        return;
+        return true;
     }
     bool anyComputer = false;
     for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
@@ -157,6 +175,7 @@ void HandOver() {
             kEmailCaption);
     }
     ChangeScreen(ScreenState::EmailMoveSent);
+    return true;
 }
 
 }  // namespace
@@ -282,7 +301,7 @@ void EmailTurnClick(plat::Point p) {
     }
     if (!PiecesLeft() || s.emailGameOver == 1) {
         s.emailGameOver = 1;
-        SendGameSummaryMail();
+        SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
@@ -334,10 +353,14 @@ void ConfirmEmailMove(int selectedValue) {
     if (!IsSeat(p)) {
         return;
     }
+    // The turn as it stands, for a hand-over that cannot save the game file:
+    // the player then stays on it, his group still selected.
+    const GameState before = gameState;
     const int c = s.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
         s.chatText[p] = s.myChatText;
+        s.chatNotMailedSeat = s.myChatText != "NONE" && !s.myChatText.empty() ? p : 0;
     }
     const int index = s.emailMovesMade;
     if (index >= 0 && index < 100) {
@@ -364,7 +387,7 @@ void ConfirmEmailMove(int selectedValue) {
 
     if (!PiecesLeft() || s.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
-        SendGameSummaryMail();
+        SendSummary();
         ReturnToMenu();
         return;
     }
@@ -372,7 +395,12 @@ void ConfirmEmailMove(int selectedValue) {
         PlayOutWithComputers();
         return;
     }
-    HandOver();
+    if (!HandOver()) {
+        gameState = before;
+        ClearScreen();
+        RepaintEmailTurn();
+        ShowSeatCursor(p);
+    }
 }
 
 void RepaintEmailTurn() {

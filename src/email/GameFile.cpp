@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "email/GameRecord.h"
+#include "email/TurnLog.h"
+#include "mail/Mail.h"
+#include "mail/MailSettings.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "state/GameState.h"
@@ -23,9 +28,73 @@ namespace {
 // The attachment path buffer holds this many characters and its NUL.
 constexpr std::size_t kMaxAttachmentPath = 119;
 
+// A player who opened the file from a mail program sees no terminal: the
+// reason goes to a message box as well.
 void Refuse(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "vortle: %s: not opened as an e-mail game: %s\n", path.c_str(),
                  reason.c_str());
+    std::string sentence = reason;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    plat::ThePlatform().MessageBox(
+        "This e-mail game file could not be opened:\n" + path + "\n\n" + sentence + ".",
+        kEmailCaption);
+}
+
+// The players of a game as its messages name it.
+std::string GameName(const EmailGameRecord& r) {
+    std::string players;
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (r.playerType[seat] != -1) {
+            players += (players.empty() ? "" : ", ") + r.emailAddress[seat];
+        }
+    }
+    return "the game of " + players + " (game " + EmailGameIdText(r.gameId) + ")";
+}
+
+// A turn this home has played already, or one that a turn sent from here
+// has replaced, is not played again: that would split the game in two.
+bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
+    if (r.gameId == 0) {
+        return false;  // from an older build: nothing to go by
+    }
+    const std::optional<std::uint32_t> sent = LastTurnSent(r.gameId);
+    if (!sent || r.turnNumber >= *sent) {
+        return false;
+    }
+    const std::string turn = std::to_string(r.turnNumber);
+    const std::string lead = r.turnNumber + 1 == *sent
+                                 ? "Turn " + turn + " of this game has already been played here."
+                                 : "Turn " + turn + " of this game is an old one.";
+    const std::string text = lead + "\n\nThis file holds turn " + turn + " of " + GameName(r) +
+                             ", and this home has sent turn " + std::to_string(*sent) +
+                             " of it already.\n\nNothing has been played or mailed. Open the "
+                             "newest turn you received to go on.";
+    std::fprintf(stderr, "vortle: %s: not opened: turn %s, and turn %u was sent from here\n",
+                 path.c_str(), turn.c_str(), static_cast<unsigned>(*sent));
+    plat::ThePlatform().MessageBox(text, kEmailCaption);
+    return true;
+}
+
+bool SameAddress(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A turn for another player than the configured sender is played only when
+// the player says so.
+bool PlayAnotherPlayersTurn(const EmailGameRecord& r) {
+    const std::string& from = mail::settings.from;
+    const int seat = r.seatToMove;
+    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 ||
+        SameAddress(r.emailAddress[seat], from)) {
+        return true;
+    }
+    return plat::ThePlatform().AskYesNo("This turn is for Player " + std::to_string(seat) + ", " +
+                                            r.emailAddress[seat] + ", but your mail address is " +
+                                            from + ".\n\nDo you want to play it anyway?",
+                                        kEmailCaption);
 }
 
 // The whole file, read without blocking on a pipe or a device, or nothing
@@ -36,13 +105,13 @@ std::optional<std::string> ReadGameFile(const std::string& path, std::string* re
         case FileStatus::Read:
             return std::move(file.bytes);
         case FileStatus::Missing:
-            *reason = "no such file";
+            *reason = "there is no such file";
             break;
         case FileStatus::Unreadable:
             *reason = std::strerror(file.error);
             break;
         case FileStatus::Damaged:
-            *reason = "not a regular file of at most 1 MB";
+            *reason = "it is not a regular file of at most 1 MB";
             break;
     }
     return std::nullopt;
@@ -50,15 +119,41 @@ std::optional<std::string> ReadGameFile(const std::string& path, std::string* re
 
 }  // namespace
 
-void WriteEmailGameFile() {
+bool WriteEmailGameFile() {
     const std::filesystem::path path = plat::Paths::EmailGameFile();
-    if (!SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()), 0600)) {
-        std::fprintf(stderr, "vortle: %s: the e-mail game file could not be written\n",
-                     path.c_str());
+    if (SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()), 0600)) {
+        return true;
+    }
+    const std::string why =
+        path.empty() ? "there is no data or runtime folder to save it in" : std::strerror(errno);
+    const std::string where = path.empty() ? "(no folder)" : path.string();
+    std::fprintf(stderr, "vortle: %s: the e-mail game file could not be written: %s\n",
+                 where.c_str(), why.c_str());
+    plat::ThePlatform().MessageBox(
+        "Your move could not be saved, so nothing was mailed.\n\nThe game file could not be "
+        "written to " +
+            where + ": " + why +
+            ".\n\nFree some space there, or make the folder writable, and try again.",
+        kEmailCaption);
+    return false;
+}
+
+void NoteEmailTurnSent() {
+    const auto& s = gameState;
+    if (s.emailTurnNumber > 0) {
+        NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber));
     }
 }
 
-std::string ExtractAttachmentPath(std::string_view line) {
+void NoteEmailGameEnded() {
+    const auto& s = gameState;
+    NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber) + 1);
+}
+
+namespace {
+
+// The quoted file path of a command line, however long.
+std::string QuotedPath(std::string_view line) {
     std::string path;
     if (line.empty()) {
         return path;
@@ -73,6 +168,13 @@ std::string ExtractAttachmentPath(std::string_view line) {
             path += line[i];
         }
     }
+    return path;
+}
+
+}  // namespace
+
+std::string ExtractAttachmentPath(std::string_view line) {
+    const std::string path = QuotedPath(line);
     // Too long for the path buffer: refused rather than cut to another path.
     return path.size() > kMaxAttachmentPath ? std::string() : path;
 }
@@ -84,6 +186,13 @@ std::string ExtractAttachmentPath() {
 int ReadEmailGameAtStartup() {
     const std::string path = ExtractAttachmentPath();
     if (path.empty()) {
+        const std::string whole = QuotedPath(plat::ProcessCommandLine());
+        if (!plat::RefusedProcessArgument().empty()) {
+            Refuse(plat::RefusedProcessArgument(), "its name holds a double quote");
+        } else if (whole.size() > kMaxAttachmentPath) {
+            Refuse(whole,
+                   "its path is longer than " + std::to_string(kMaxAttachmentPath) + " characters");
+        }
         return 0;
     }
     std::string reason;
@@ -94,7 +203,10 @@ int ReadEmailGameAtStartup() {
     }
     const auto record = ReadEmailGameText(*text, &reason);
     if (!record) {
-        Refuse(path, "damaged file: " + reason);
+        Refuse(path, "it is damaged: " + reason);
+        return 0;
+    }
+    if (AlreadyPlayedHere(path, *record) || !PlayAnotherPlayersTurn(*record)) {
         return 0;
     }
     EnterEmailGame(*record);

@@ -8,15 +8,27 @@
 // read from the path on the command line at start-up.
 
 // Writes the game in gameState (its saved counters, move list, seats and
-// start board) to plat::Paths::EmailGameFile(), private and in one step. A
-// file that cannot be written is skipped: the mail that follows reports it.
-void WriteEmailGameFile();
+// start board, its identity and turn number) to
+// plat::Paths::EmailGameFile(), private and in one step. Returns false when
+// it could not, after a message box that says the move was not saved,
+// where, and why (full disk, a folder that cannot be written).
+bool WriteEmailGameFile();
 
 // Loads the game named on the command line into gameState. 1 when a game was
-// loaded; 0 when the line names none, or the file is missing, not a regular
-// file, larger than 1 MB or damaged (then a one-line reason goes to standard
-// error and the game state is left as it was).
+// loaded; 0 when the line names none, or when the game is not opened: the
+// file is missing, not a regular file, larger than 1 MB or damaged, its path
+// is too long or holds a double quote (the reason goes to standard error and
+// into a message box), this home has sent a later turn of the game already
+// (a message box says which), or the turn is addressed to another player
+// than the configured sender and the player chose not to play it. The game
+// state is then left as it was.
 int ReadEmailGameAtStartup();
+
+// After a turn of the game in gameState was mailed from here: its number is
+// noted, so that this turn or an older one is not played here again.
+void NoteEmailTurnSent();
+// After the game in gameState ended here: no turn of it is played again.
+void NoteEmailGameEnded();
 
 // The file path in double quotes after the program path of a command line;
 // empty when there is none, or when it is longer than 119 characters.

@@ -1,7 +1,9 @@
 #include "email/GameRecord.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "armour/Armour.h"
 #include "board/Board.h"
@@ -20,6 +22,16 @@
 //   1064  100      move seats (signed bytes)
 //   1164  4        seat to move (signed)
 //   1168  100      start board: byte 10 (c - 1) + (r - 1) holds field cell (c, r)
+//
+// The game's identity and the turn's number live in the spare end of the
+// address slot of seat 1. An address is at most 51 bytes, so bytes 52..63 of
+// its slot (offsets 56..67) were always zero in the files of older builds,
+// which stop reading a text at its NUL and so never look at them:
+//     56  8        game identity, unsigned, little-endian; 0: none
+//     64  4        turn number, unsigned, little-endian
+// The record keeps its size and every other field its place: files of older
+// builds read as games without an identity, and older builds read ours.
+// They are read only when the address of seat 1 ends within 51 bytes.
 //
 // The file's own numbering. The move list, the seat to move and the start
 // board are stored converted; nothing else is:
@@ -50,8 +62,11 @@ constexpr std::size_t kRowsAt = 964;
 constexpr std::size_t kSeatsAt = 1064;
 constexpr std::size_t kSeatToMoveAt = 1164;
 constexpr std::size_t kBoardAt = 1168;
+constexpr std::size_t kAddressMaxBytes = 51;
+constexpr std::size_t kGameIdAt = kAddressAt + kAddressMaxBytes + 1;  // 56
+constexpr std::size_t kTurnNumberAt = kGameIdAt + 8;                  // 64
 
-void PutWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bytes) {
+void PutWord(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
         out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
@@ -63,6 +78,14 @@ std::int32_t GetInt32(const std::vector<std::uint8_t>& in, std::size_t at) {
         value |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::uint64_t GetUnsigned(const std::vector<std::uint8_t>& in, std::size_t at, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        value |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+    }
+    return value;
 }
 
 int GetSigned(const std::vector<std::uint8_t>& in, std::size_t at) {
@@ -252,6 +275,21 @@ std::string TextPrefix(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, n));
 }
 
+std::uint64_t NewEmailGameId() {
+    std::random_device device;
+    std::uint64_t id = 0;
+    while (id == 0) {
+        id = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }
+    return id;
+}
+
+std::string EmailGameIdText(std::uint64_t id) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
+    return text;
+}
+
 bool EmailAddressAccepted(std::string_view address) {
     if (address.find(' ') != std::string_view::npos) {
         return false;
@@ -267,6 +305,8 @@ EmailGameRecord EmailGameRecordFromState() {
     r.movesMade = s.savedMovesMade;
     r.seatToMove = s.savedSeatToMove;
     std::memcpy(r.startBoard, s.emailStartBoard, sizeof r.startBoard);
+    r.gameId = s.emailGameId;
+    r.turnNumber = static_cast<std::uint32_t>(s.emailTurnNumber);
     return r;
 }
 
@@ -281,6 +321,13 @@ std::vector<std::uint8_t> PackEmailGameRecord(const EmailGameRecord& r) {
         PutText(out, kChatAt + kChatSlot * i, kChatSlot, r.chatText[seat]);
         out[kTypeAt + i] = static_cast<std::uint8_t>(r.playerType[seat]);
         out[kLastMoveAt + i] = static_cast<std::uint8_t>(r.lastMoveIndex[seat]);
+    }
+    if (r.gameId != 0) {
+        // The address of seat 1 leaves its slot's end to the identity.
+        std::fill(out.begin() + kAddressAt, out.begin() + kAddressAt + kNameSlot, 0);
+        PutText(out, kAddressAt, kAddressMaxBytes + 1, r.emailAddress[1]);
+        PutWord(out, kGameIdAt, r.gameId, 8);
+        PutWord(out, kTurnNumberAt, r.turnNumber, 4);
     }
     PutWord(out, kMovesMadeAt, static_cast<std::uint32_t>(r.movesMade), 4);
     for (int i = 0; i < 100; ++i) {
@@ -331,6 +378,10 @@ std::optional<EmailGameRecord> UnpackEmailGameRecord(const std::vector<std::uint
         r.playerType[seat] = GetSigned(in, kTypeAt + i);
         r.lastMoveIndex[seat] = GetSigned(in, kLastMoveAt + i);
     }
+    if (r.emailAddress[1].size() <= kAddressMaxBytes) {
+        r.gameId = GetUnsigned(in, kGameIdAt, 8);
+        r.turnNumber = static_cast<std::uint32_t>(GetUnsigned(in, kTurnNumberAt, 4));
+    }
     r.movesMade = GetInt32(in, kMovesMadeAt);
     for (int i = 0; i < 100; ++i) {
         r.moveColumn[i] = GetSigned(in, kColumnsAt + i) + kFileOffset;
@@ -372,6 +423,9 @@ void EnterEmailGame(const EmailGameRecord& r) {
     CopySeatsAndMoves(r, s);
     s.savedMovesMade = r.movesMade;
     s.savedSeatToMove = r.seatToMove;
+    s.emailGameId = r.gameId;
+    s.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
+    s.chatNotMailedSeat = 0;
     std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
     std::memcpy(s.board, r.startBoard, sizeof s.board);
 

@@ -28,6 +28,11 @@ struct EmailGameRecord {
     int moveSeat[100] = {};
     int seatToMove = 0;
     int startBoard[12][12] = {};
+    // Which game this is (random, never 0) and which of its turns: 1 for the
+    // file written when the game was created, one more at each hand-over.
+    // Both 0 in a file from a build that did not write them.
+    std::uint64_t gameId = 0;
+    std::uint32_t turnNumber = 0;
 };
 
 // The record of the game in gameState: its saved counters, move list, seats
@@ -59,6 +64,12 @@ void EnterEmailGame(const EmailGameRecord& record);
 // The longest start of a UTF-8 text that fits in maxBytes without cutting a
 // character.
 std::string TextPrefix(std::string_view text, std::size_t maxBytes);
+
+// A new game identity: random, never 0.
+std::uint64_t NewEmailGameId();
+
+// A game identity as players see it: 16 hexadecimal digits.
+std::string EmailGameIdText(std::uint64_t id);
 
 // The address rule of the set-up screen: no blank, an '@', and a '.' after
 // the first '@'.

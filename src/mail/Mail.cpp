@@ -278,6 +278,14 @@ std::string GameSummaryBody() {
                 kSeatWords[seat] + ") " + s.emailAddress[seat] + " -> " +
                 std::to_string(s.playerScore[seat]) + "\r\n";
     }
+    // The chat typed with the move that ended the others' part of the game
+    // reaches them here, as no "your move" mail carried it.
+    const int chatSeat = s.chatNotMailedSeat;
+    if (chatSeat >= 1 && chatSeat <= 4 && s.chatText[chatSeat] != "NONE" &&
+        !s.chatText[chatSeat].empty()) {
+        body += "\r\nThe last message, from " + s.seatName[chatSeat] + ": " + s.chatText[chatSeat] +
+                "\r\n";
+    }
     body +=
         "\r\nPlay another game, challenge more friends, and tell everyone you know about this "
         "game.\r\nYou have the power to let people know about Vortle!\r\n";

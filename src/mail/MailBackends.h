@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/Address.h"
 #include "mail/MailSettings.h"
 #include "mail/MailTransport.h"
 
@@ -13,11 +14,6 @@
 // the MIME message, and the three back ends.
 
 namespace mail {
-
-// A plain mail address (local@domain, printable ASCII, none of the
-// characters that would end a header field, an SMTP command or a program
-// argument, and not starting with '-').
-bool IsPlainAddress(std::string_view address);
 
 // What every real transport checks first: each recipient a plain address
 // (else 25), the attachment present (else 11) and readable (else 12). Fills

@@ -31,9 +31,6 @@ void InitGMime() {
     std::call_once(once, [] { g_mime_init(); });
 }
 
-// Characters that never appear in an address the game mails to.
-constexpr std::string_view kUnsafeAddressChars = "<>()[],;:\"\\";
-
 struct AttachmentKind {
     const char* extension;
     const char* type;
@@ -62,19 +59,6 @@ std::string DomainOf(const std::string& address) {
 }
 
 }  // namespace
-
-bool IsPlainAddress(std::string_view address) {
-    if (address.empty() || address.size() > 254 || address.front() == '-')
-        return false;
-    for (const char c : address) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f || kUnsafeAddressChars.find(c) != std::string_view::npos)
-            return false;
-    }
-    const std::size_t at = address.find('@');
-    return at != std::string_view::npos && at > 0 && at + 1 < address.size() &&
-           address.find('@', at + 1) == std::string_view::npos;
-}
 
 int PrepareMessage(const Message& message, std::string* attachmentBytes) {
     if (message.recipients.empty())

@@ -84,6 +84,15 @@ void HeadlessPlatform::MessageBox(std::string_view text, std::string_view captio
     Record(messages, MessageShown{std::string(text), std::string(caption)});
 }
 
+bool HeadlessPlatform::AskYesNo(std::string_view text, std::string_view caption) {
+    Record(messages, MessageShown{std::string(text), std::string(caption)});
+    if (yesNoAnswers.empty())
+        return false;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+}
+
 ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view prompt,
                                         std::string_view) {
     Record(chatPrompts, std::string(prompt));

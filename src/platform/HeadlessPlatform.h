@@ -52,6 +52,9 @@ class HeadlessPlatform : public Platform {
     Point GetCursorPos() override { return cursorPos; }
     void SetCursorPos(Point screen) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
+    // Recorded with the message boxes; answered from yesNoAnswers, No when
+    // none is left.
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
@@ -97,6 +100,7 @@ class HeadlessPlatform : public Platform {
     std::vector<MessageShown> messages;    // MessageBox
     std::vector<unsigned> redraws;         // RedrawWindow's flags
     std::deque<ChatResult> chatAnswers;    // answers for the next chat dialogs
+    std::deque<bool> yesNoAnswers;         // answers for the next Yes/No boxes
     std::vector<std::string> chatPrompts;  // ChatDialog
     int64_t destroyedAtMs = -1;
     // Called at every Sleep before the clock moves, so that a test can look

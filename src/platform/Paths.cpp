@@ -145,6 +145,7 @@ std::string BuildCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 std::string processCommandLine;
+std::string refusedArgument;
 }  // namespace
 
 const std::string& ProcessCommandLine() {
@@ -153,6 +154,21 @@ const std::string& ProcessCommandLine() {
 
 void SetProcessCommandLine(std::string line) {
     processCommandLine = std::move(line);
+    refusedArgument.clear();
+}
+
+void SetProcessArguments(const std::vector<std::string>& args) {
+    SetProcessCommandLine(BuildCommandLine(args));
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i].find('"') != std::string::npos) {
+            refusedArgument = args[i];
+            break;
+        }
+    }
+}
+
+const std::string& RefusedProcessArgument() {
+    return refusedArgument;
 }
 
 }  // namespace plat

@@ -41,5 +41,11 @@ std::string BuildCommandLine(const std::vector<std::string>& args);
 // The process command line in that form, kept once at start-up.
 const std::string& ProcessCommandLine();
 void SetProcessCommandLine(std::string line);
+// The process command line built from the program's arguments; an argument
+// (after the program path) that the line had to leave out for its double
+// quote is kept as RefusedProcessArgument, so that the game can say why it
+// did not open it.
+void SetProcessArguments(const std::vector<std::string>& args);
+const std::string& RefusedProcessArgument();
 
 }  // namespace plat

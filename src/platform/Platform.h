@@ -108,6 +108,9 @@ class Platform {
 
     // A modal message box with one OK button.
     virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
+    // A modal message box with Yes (the default) and No; true for Yes.
+    // Escape and the close box answer No.
+    virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
     // A modal dialog with a line of static text and one edit field.
     virtual ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                                   std::string_view initialText) = 0;

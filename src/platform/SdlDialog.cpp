@@ -366,10 +366,18 @@ void SdlPlatform::RunModal(Dialog& dialog) {
 }
 
 void SdlPlatform::MessageBox(std::string_view text, std::string_view caption) {
+    TextBox(text, caption, false);
+}
+
+bool SdlPlatform::AskYesNo(std::string_view text, std::string_view caption) {
+    return TextBox(text, caption, true);
+}
+
+bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool yesNo) {
     if (!videoReady_) {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                     static_cast<int>(text.size()), text.data());
-        return;
+        std::fprintf(stderr, "%.*s: %.*s%s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data(), yesNo ? " (no)" : "");
+        return false;
     }
     // Measure the text: as wide as its widest line, wrapped beyond a limit.
     Canvas measure(1, 1);
@@ -400,22 +408,31 @@ void SdlPlatform::MessageBox(std::string_view text, std::string_view caption) {
         std::min(fullHeight, std::max(1, (maxHeight - chrome) / std::max(1, lineHeight)) *
                                  std::max(1, lineHeight));
 
+    const int buttons = yesNo ? 2 : 1;
+    const int buttonsWidth = buttons * kButtonWidth + (buttons - 1) * kMargin;
     const int width = std::min(
-        maxWidth, std::max({textWidth + 2 * kMargin, kButtonWidth + 2 * kMargin, kMinDialogWidth}));
+        maxWidth, std::max({textWidth + 2 * kMargin, buttonsWidth + 2 * kMargin, kMinDialogWidth}));
     const int buttonTop = kMargin + textHeight + kMargin + 4;
     const int height = buttonTop + kButtonHeight + kMargin;
     Dialog dialog(width, height, scale_, resourceDir_);
     dialog.SetText(std::string(text),
                    Rect{kMargin, kMargin, kMargin + textWidth, kMargin + textHeight},
                    kTextLeft | kTextWordBreak);
-    const int buttonLeft = (width - kButtonWidth) / 2;
+    const int buttonLeft = (width - buttonsWidth) / 2;
     dialog.AddButton(
-        Rect{buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + kButtonHeight}, "OK",
-        Dialog::kOk, true);
+        Rect{buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + kButtonHeight},
+        yesNo ? "Yes" : "OK", Dialog::kOk, true);
     dialog.escapeResult = Dialog::kOk;
+    if (yesNo) {
+        const int noLeft = buttonLeft + kButtonWidth + kMargin;
+        dialog.AddButton(Rect{noLeft, buttonTop, noLeft + kButtonWidth, buttonTop + kButtonHeight},
+                         "No", Dialog::kCancel, false);
+        dialog.escapeResult = Dialog::kCancel;
+    }
     if (!dialog.Open(caption, window_))
-        return;
+        return false;
     RunModal(dialog);
+    return yesNo && dialog.result == Dialog::kOk;
 }
 
 ChatResult SdlPlatform::ChatDialog(std::string_view caption, std::string_view prompt,

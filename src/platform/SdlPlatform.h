@@ -70,6 +70,7 @@ class SdlPlatform : public Platform {
     Point GetCursorPos() override;
     void SetCursorPos(Point screen) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
@@ -80,6 +81,9 @@ class SdlPlatform : public Platform {
 
   private:
     class Dialog;
+
+    // A message box with OK, or with Yes and No; true when Yes was chosen.
+    bool TextBox(std::string_view text, std::string_view caption, bool yesNo);
 
     int ChooseScale(int requested);
     void Dispatch(const SDL_Event& event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "state/ScreenState.h"
@@ -97,6 +98,9 @@ struct GameState {
     int replayedSeat = 0;
     int lastHumanNoticeShown = 0;
     int emailGameOver = 0;
+    std::uint64_t emailGameId = 0;  // the game's identity; 0 in a game from an older build
+    int emailTurnNumber = 0;        // the turn the game file carries: 1 at creation, +1 a hand-over
+    int chatNotMailedSeat = 0;  // a seat whose chat typed here no "your move" mail carried; 0 none
 
     // ---- Screens and hover state ----
     ScreenState screenState = ScreenState::MainMenu;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,54 @@ void ReportKeptFile(const std::filesystem::path& path, int error) {
     std::fprintf(stderr,
                  "vortle: cannot read %s (%s): it is left as it is and not saved this time\n",
                  path.c_str(), std::strerror(error));
+}
+
+namespace {
+
+// "YYYYMMDD-HHMMSS-micros" in UTC: names that sort in time order.
+std::string DamagedStamp() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm utc{};
+    ::gmtime_r(&now.tv_sec, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%06ld", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<long>(now.tv_nsec / 1000));
+    return text;
+}
+
+// The oldest damaged copies of the file beyond the newest few are removed.
+void PruneDamagedCopies(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".damaged-";
+    std::vector<std::filesystem::path> copies;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(typeError) &&
+            !entry.is_symlink(typeError))
+            copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i)
+        std::filesystem::remove(copies[i], ec);
+}
+
+}  // namespace
+
+std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::string_view why) {
+    std::filesystem::path copy = path;
+    copy += ".damaged-" + DamagedStamp();
+    if (!path.is_absolute() || ::rename(path.c_str(), copy.c_str()) != 0) {
+        std::fprintf(stderr, "vortle: %s is damaged (%.*s) and could not be kept aside: %s\n",
+                     path.c_str(), static_cast<int>(why.size()), why.data(), std::strerror(errno));
+        return {};
+    }
+    std::fprintf(stderr, "vortle: %s is damaged (%.*s); it is kept as %s\n", path.c_str(),
+                 static_cast<int>(why.size()), why.data(), copy.c_str());
+    PruneDamagedCopies(path);
+    return copy;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
@@ -141,11 +190,18 @@ bool SaveFileAtomically(const std::filesystem::path& path, std::string_view byte
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(name.data(), path.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(name.data(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(name.data());
+        errno = error;  // for the caller's message
         return false;
     }
     // Make the rename itself durable.

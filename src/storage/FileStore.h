@@ -37,6 +37,16 @@ SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes 
 // and is left as it is: the game runs on without writing over it.
 void ReportKeptFile(const std::filesystem::path& path, int error);
 
+// How many damaged copies of one file are kept beside it.
+inline constexpr int kDamagedCopiesKept = 3;
+
+// Moves a damaged file of the game aside, to "<name>.damaged-<UTC time>" in
+// the same folder, so that writing it afresh loses nothing a player could
+// still recover; only the newest kDamagedCopiesKept such copies are kept.
+// Says on standard error what was wrong and where the copy is. Returns the
+// copy's path, or empty when the file could not be moved (it is then left).
+std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::string_view why);
+
 // The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
@@ -53,6 +63,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 // temporary file in the same folder, flushed to the disk and renamed over
 // the old file, so that a crash or a full disk mid-way leaves the old file
 // whole. The new file gets the permission bits of mode. Returns false (and
-// leaves the old file) when any step fails, or when the path is not absolute.
+// leaves the old file) when any step fails, with errno saying why, or when
+// the path is not absolute.
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                         mode_t mode = 0600);

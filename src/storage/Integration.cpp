@@ -224,7 +224,15 @@ void RefreshDatabases(const IntegrationPlaces& places) {
 
 // Whether the marker asks for the registration to be (re)done.
 bool IntegrationDue(const fs::path& marker) {
-    if (const std::optional<std::string> text = ReadWholeFile(marker)) {
+    const SmallFile file = ReadSmallFile(marker);
+    if (file.status == FileStatus::Unreadable) {
+        // Left as it is, like every file the game cannot read; it asks for
+        // no new registration (a missing one is still made).
+        ReportKeptFile(marker, file.error);
+        return false;
+    }
+    if (file.status == FileStatus::Read) {
+        const std::string* text = &file.bytes;
         std::size_t i = 0;
         while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
             ++i;

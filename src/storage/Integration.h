@@ -12,7 +12,9 @@
 inline constexpr int kIntegrationVersion = 103;
 
 // The version marker "vt_ver.dat" in the data folder: returns 1 when the
-// integration must be (re)done, 0 otherwise; leaves the marker at 103.
+// integration must be (re)done, 0 otherwise; leaves the marker at 103. A
+// marker that is there but cannot be read is left as it is (said on
+// standard error) and gives 0.
 int CheckIntegrationVersion();
 
 // When the marker asks for it or the registration is missing, registers the

@@ -153,6 +153,11 @@ void ReadTopScoresFile() {
     }
     const auto payload = file.status == FileStatus::Read ? DecodeArmour(file.bytes) : std::nullopt;
     if (!payload) {
+        // The player's scores may still be read from the damaged file by
+        // hand: it is kept beside the new one.
+        if (file.status == FileStatus::Read)
+            KeepDamagedFile(TopScoresPath(),
+                            file.bytes.empty() ? "it is empty" : "it fails its checksum");
         ClearTopScores();
         return;
     }

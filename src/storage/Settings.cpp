@@ -19,6 +19,9 @@ constexpr int kDefaults[kValueCount] = {1, 2, 1, 0, 4, 0, 1, 2, 3};
 // Set while the file is there but could not be read: it is never written
 // over, so that a passing permission glitch loses no settings.
 bool keepSettingsFile = false;
+// What was wrong with the file as it was loaded, when something was: it is
+// kept aside when it is next written over.
+std::string settingsDamage;
 
 // The nine values in the order of the file.
 int* Value(int index) {
@@ -79,6 +82,10 @@ std::filesystem::path SettingsPath() {
 void SaveSettings() {
     if (keepSettingsFile)
         return;
+    if (!settingsDamage.empty()) {
+        KeepDamagedFile(SettingsPath(), settingsDamage);
+        settingsDamage.clear();
+    }
     std::string text;
     for (int i = 0; i < kValueCount; ++i)
         text += std::to_string(*Value(i)) + "\r\n";
@@ -87,18 +94,25 @@ void SaveSettings() {
 
 bool LoadSettings() {
     keepSettingsFile = false;
+    settingsDamage.clear();
     RemoveStaleTemporaries(SettingsPath());
     const SmallFile file = ReadSmallFile(SettingsPath());
     if (file.status == FileStatus::Read) {
         NumberReader reader(file.bytes);
         for (int i = 0; i < kValueCount; ++i) {
             const std::optional<int> value = reader.Next();
-            if (!value)
+            if (!value) {
+                settingsDamage = file.bytes.empty()
+                                     ? "it is empty"
+                                     : "it holds " + std::to_string(i) + " of its 9 numbers";
                 break;
+            }
             // The player count and the seat types index arrays: a value out
             // of their range takes the default instead.
             const bool usable =
                 i < 4 || (i == 4 ? *value >= 2 && *value <= 4 : *value >= -1 && *value <= 4);
+            if (!usable && settingsDamage.empty())
+                settingsDamage = "number " + std::to_string(i + 1) + " is out of range";
             *Value(i) = usable ? *value : kDefaults[i];
         }
         return true;

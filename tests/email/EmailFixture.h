@@ -9,6 +9,22 @@
 #include "email/GameRecord.h"
 #include "mail/MailTransport.h"
 
+// Keeps every message box (Yes/No boxes too), also the ones shown while the
+// game starts, which the fixture's start forgets.
+class KeepingPlatform : public plat::HeadlessPlatform {
+  public:
+    using HeadlessPlatform::HeadlessPlatform;
+    void MessageBox(std::string_view text, std::string_view caption) override {
+        shown.push_back({std::string(text), std::string(caption)});
+        HeadlessPlatform::MessageBox(text, caption);
+    }
+    bool AskYesNo(std::string_view text, std::string_view caption) override {
+        shown.push_back({std::string(text), std::string(caption)});
+        return HeadlessPlatform::AskYesNo(text, caption);
+    }
+    std::vector<MessageShown> shown;
+};
+
 // The set-up screen's "Start Game" button.
 constexpr plat::Point kStartGame{120, 317};
 

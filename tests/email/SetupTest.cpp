@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -182,7 +183,8 @@ TEST_F(SetupTest, AnInvalidAddressStopsTheGameBeforeAnyMail) {
     Click(kStartGame);
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_EQ(platform->messages[0].text,
-              "At least one email address was invalid - please fix and try again");
+              "At least one email address was invalid - please fix and try again\n"
+              "\nEmail Address 2 is not a mail address: bob at example.org");
     EXPECT_EQ(platform->messages[0].caption, "QIRO Vortle Email");
     EXPECT_TRUE(mails->sent.empty());
     EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
@@ -296,6 +298,114 @@ TEST_F(SetupTest, AFailedInvitationCreatesNoGame) {
     EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_TRUE(UnsentFiles().empty());
+}
+
+// Typed as a keyboard gives them: one character at a time, by code point.
+void TypeCharacters(CMainWindow& window, const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        unsigned cp = more == 0 ? b : b & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        window.OnChar(cp);
+        i += 1 + more;
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> addresses;  // fields 1 to 3; three humans
+    std::string named;                   // the lines that name the wrong fields
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedAddressTest : public SetupTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// The set-up refuses what the transports would refuse, before any mail, and
+// says which field is wrong.
+TEST_P(RefusedAddressTest, NamesTheWrongFieldAndMailsNothing) {
+    Open();
+    Click(kHumanDigit[3]);
+    for (int field = 1; field <= 3; ++field) {
+        Click(kLabel[field]);
+        TypeCharacters(Window(), GetParam().addresses[field - 1]);
+        Key(plat::kCmdEnter);
+        EXPECT_EQ(gameState.emailAddress[field], GetParam().addresses[field - 1]);
+    }
+    Click(kStartGame);
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(
+        platform->messages[0].text,
+        "At least one email address was invalid - please fix and try again\n" + GetParam().named);
+    EXPECT_TRUE(mails->sent.empty());
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailSetup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RefusedAddressTest,
+    ::testing::Values(RefusedCase{"LettersBeyondAscii",
+                                  {"ann@example.org", "jörg@exämple.de", "cy@example.org"},
+                                  "\nEmail Address 2 is not a mail address: jörg@exämple.de"},
+                      RefusedCase{"TwoAtSigns",
+                                  {"ann@example.org", "bob@example.org", "a@@b.example"},
+                                  "\nEmail Address 3 is not a mail address: a@@b.example"},
+                      RefusedCase{"LeadingDash",
+                                  {"-oQ/tmp/x@example.org", "bob@example.org", "cy@example.org"},
+                                  "\nEmail Address 1 is not a mail address: -oQ/tmp/x@example.org"},
+                      RefusedCase{"AngleBracket",
+                                  {"ann@example.org", "b<b@example.org", "cy@example.org"},
+                                  "\nEmail Address 2 is not a mail address: b<b@example.org"},
+                      RefusedCase{
+                          "EmptyAndNoDot",
+                          {"", "bob@example", "cy@example.org"},
+                          "\nEmail Address 1 is empty.\nEmail Address 2 is not a mail address: "
+                          "bob@example"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Start Game that fails after the seats were drawn leaves the fields as
+// typed (no "Computer 1", no address in a greyed field), on screen too, and
+// the next try starts the game.
+TEST_F(SetupTest, AfterAFailedStartTheFieldsShowWhatWasTypedAndARetryWorks) {
+    Open();
+    EnterAddress(1, "ann@example.org");
+    EnterAddress(2, "bob@example.org");
+    Click(kCpuDigit[1]);
+    std::srand(SeedWithComputerFirst());
+    mails->result = 14;
+    Click(kStartGame);
+    ASSERT_EQ(mails->sent.size(), 1u);
+    EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
+    EXPECT_EQ(gameState.emailAddress[2], "bob@example.org");
+    EXPECT_EQ(gameState.emailAddress[3], "");
+    Repaint();
+    EXPECT_TRUE(Drawn("ann@example.org", kAddressRect[1], plat::kTextLeft, smallFont, kWhite));
+    EXPECT_TRUE(Drawn("bob@example.org", kAddressRect[2], plat::kTextLeft, smallFont, kWhite));
+    EXPECT_TRUE(IsBlack(kAddressRect[3]));
+
+    mails->result = 0;
+    Click(kStartGame);
+    ASSERT_EQ(mails->sent.size(), 3u);
+    std::vector<std::string> invited = Recipients(1);
+    std::sort(invited.begin(), invited.end());
+    EXPECT_EQ(invited, (std::vector<std::string>{"ann@example.org", "bob@example.org"}));
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
+}
+
+// The prompt and the first key clear the whole field: nothing of a long
+// address typed there before is left at its right.
+TEST_F(SetupTest, ThePromptClearsTheWholeField) {
+    Open();
+    EnterAddress(1, std::string(51, 'W'));
+    Click(kLabel[1]);
+    EXPECT_TRUE(Drawn("Type the email address now!           ", kAddressRect[1], plat::kTextLeft,
+                      smallFont, kWhite));
+    Type("x");
+    EXPECT_TRUE(Drawn("x", kAddressRect[1], plat::kTextLeft, smallFont, kWhite));
 }
 
 TEST_F(SetupTest, ExitCommitsTheAddressAndReturnsToTheMenu) {

@@ -84,6 +84,21 @@ TEST_F(IntegrationTest, VersionMarkerDecidesWhetherToRegister) {
     }
 }
 
+// A marker the game cannot read is left alone, like the other files.
+TEST_F(IntegrationTest, UnreadableMarkerIsLeftAsItIs) {
+    std::error_code ec;
+    fs::remove(Marker(), ec);
+    fs::create_directories(Marker().parent_path());
+    fs::create_symlink(Marker().filename(), Marker());  // a loop: ELOOP for everyone
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CheckIntegrationVersion(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_symlink(Marker()));
+    EXPECT_EQ(fs::read_symlink(Marker()), Marker().filename());
+    EXPECT_NE(err.find(Marker().string()), std::string::npos) << err;
+    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+}
+
 TEST_F(IntegrationTest, FirstStartRegistersTheGameWithTheSystemTools) {
     SetUpSystemIntegrationAt(places);
     EXPECT_EQ(ReadFile(Marker()), "103");
