@@ -53,6 +53,7 @@ class NullHandler : public plat::WindowHandler {
     void OnRButtonDblClk(plat::Point) override {}
     void OnTimer(int) override {}
     void OnChar(unsigned) override {}
+    bool OnKey(const plat::KeyStroke&) override { return false; }
     void OnCommand(int) override {}
 };
 

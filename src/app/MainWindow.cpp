@@ -12,6 +12,7 @@
 #include "modes/Practice.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenChange.h"
@@ -65,6 +66,18 @@ void MainMenuClick(plat::Point p) {
     }
 }
 
+bool MainMenuKey(const plat::KeyStroke& key) {
+    return KeyMainMenu(key, [](int item) {
+        if (CMainWindow* window = MainWindow()) {
+            window->OpenMenuItem(item);
+        }
+    });
+}
+
+bool InGameState(ScreenState state) {
+    return !InMenuStateGroup(state);
+}
+
 }  // namespace
 
 const ScreenRecord mainMenuScreen{
@@ -72,6 +85,7 @@ const ScreenRecord mainMenuScreen{
     .click = MainMenuClick,
     .repaint = RepaintMainMenu,
     .hover = HoverMainMenu,
+    .key = MainMenuKey,
 };
 
 CMainWindow* MainWindow() {
@@ -83,6 +97,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     SetCurrentCursor(arrowCursor);
     Platform().CreateMainWindow("QIRO Vortle PC", this);
     theMainWindow = this;
+    ResetKeyFocus();
     LoadTopScores(1);
     std::string leader = PracticeLeaderName();
     gameState.defaultName = leader.empty() ? "Snibby" : leader;
@@ -135,6 +150,8 @@ void CMainWindow::ShowTitle() {
 }
 
 void CMainWindow::OnEraseBkgnd() {
+    // Whatever the keyboard's frame stood on is drawn anew.
+    ForgetKeyFrame();
     if (gameState.titlePending == 1)
         ShowTitle();
     if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
@@ -148,6 +165,12 @@ void CMainWindow::OnEraseBkgnd() {
 }
 
 void CMainWindow::OnMouseMove(plat::Point p) {
+    // The pointer takes over from the keys: their frame goes.
+    if (InGameState(gameState.screenState)) {
+        BoardCursorPointer(p);
+    } else {
+        HideKeyFrame();
+    }
     if (InMenuStateGroup(gameState.screenState))
         RestartIdleTimerOnMenu();
     const ScreenRecord* screen = CurrentScreen();
@@ -184,15 +207,41 @@ void CMainWindow::OnRButtonDblClk(plat::Point) {
 }
 
 void CMainWindow::OnLButtonUp(plat::Point p) {
+    HideKeyFrame();
     const ScreenState state = gameState.screenState;
     if (const ScreenRecord* screen = CurrentScreen(); screen && screen->click)
         screen->click(p);
+    AfterMenuInput(state, menuRegions[kMenuQuit].Contains(p));
+}
+
+bool CMainWindow::OnKey(const plat::KeyStroke& key) {
+    // Typed text wins over every key of play.
+    if (gameState.textEntryActive == 1)
+        return false;
+    const ScreenState state = gameState.screenState;
+    const ScreenRecord* screen = CurrentScreen();
+    if (!screen)
+        return false;
+    bool used = false;
+    if (screen->key) {
+        used = screen->key(key);
+    } else if (!screen->buttons.empty() && screen->hotButton) {
+        if (KeyStep(key) != 0 || key.key == plat::Key::Enter)
+            HideKeyFrame();
+        used = KeyTextButtons(screen->buttons, gameState.*(screen->hotButton), key, screen->click);
+    }
+    if (used && Platform().WindowExists())
+        AfterMenuInput(state, false);
+    return used;
+}
+
+void CMainWindow::AfterMenuInput(ScreenState state, bool onQuit) {
     if (!InMenuStateGroup(state))
         return;
-    // After a click in a menu-type screen: clicks on the main menu keep the
-    // demo waiting, and leaving a screen stops the wait.
+    // After a click or a key in a menu-type screen: those on the main menu
+    // keep the demo waiting, and leaving a screen stops the wait.
     if (gameState.screenState == ScreenState::MainMenu) {
-        if (!menuRegions[kMenuQuit].Contains(p)) {
+        if (!onQuit) {
             Platform().KillTimer(IdleTimer);
             if (gameState.demoEnabled == 1)
                 Platform().SetTimer(IdleTimer, kIdlePeriodMs);
@@ -203,7 +252,11 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
 }
 
 void CMainWindow::MenuClick(plat::Point p) {
-    switch (MenuItemAt(p)) {
+    OpenMenuItem(MenuItemAt(p));
+}
+
+void CMainWindow::OpenMenuItem(int item) {
+    switch (item) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
             gameState.levelNumber = 1;
@@ -289,6 +342,8 @@ void CMainWindow::OnChar(unsigned ch) {
 }
 
 void CMainWindow::OnCommand(int id) {
+    // A command acts on the screen as it is without the keyboard's frame.
+    HideKeyFrame();
     switch (id) {
         case plat::kCmdMinimize:
         case plat::kCmdMinimizeKeypad:

@@ -22,6 +22,7 @@ class CMainWindow : public plat::WindowHandler {
     void OnTimer(int id) override;
     void OnChar(unsigned ch) override;
     void OnCommand(int id) override;
+    bool OnKey(const plat::KeyStroke& key) override;
 
     void Quit();
     void Minimize();
@@ -33,6 +34,8 @@ class CMainWindow : public plat::WindowHandler {
 
     // A click on the main menu: the region under it opens its screen.
     void MenuClick(plat::Point p);
+    // Opens the screen of a main-menu item (a MenuItem), as its click does.
+    void OpenMenuItem(int item);
 
   private:
     void ShowTitle();
@@ -40,6 +43,7 @@ class CMainWindow : public plat::WindowHandler {
     void OnEnter();
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
+    void AfterMenuInput(ScreenState stateBefore, bool onQuit);
 
     // The desktop registration starts once, after the first frame.
     bool integrationStarted_ = false;

@@ -3,6 +3,8 @@
 
 #include "email/EmailScreens.h"
 
+#include <vector>
+
 #include "board/Board.h"
 #include "board/BoardView.h"
 #include "email/EmailPlay.h"
@@ -10,6 +12,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
@@ -48,6 +51,19 @@ void SetupHover(plat::Point p) {
         // The fourth address line of a three-player game stays greyed.
         DrawTextButton(kSetupButtons[5], kDarkGrey);
     }
+}
+
+// The digits, the address labels that apply, Start Game and Exit.
+bool SetupKey(const plat::KeyStroke& key) {
+    std::vector<FocusItem> items;
+    for (const plat::Rect& digit : EmailSetupDigitRects()) {
+        items.push_back({digit});
+    }
+    for (const TextButton& button : kSetupButtons) {
+        items.push_back({button.rect, button.number});
+    }
+    return KeyFocusItems(items, kSetupButtons, gameState.setupHot, key, EmailSetupClick,
+                         AddressLineShown);
 }
 
 void SetupEscape() {
@@ -107,6 +123,40 @@ void MoveSentRepaint() {
 }
 
 // A click before the replay has begun only shows the cursor again.
+bool TurnPlaying() {
+    const auto& s = gameState;
+    return s.screenState == ScreenState::EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 &&
+           PiecesLeft();
+}
+
+// Space and Enter select the group under the cursor; a second Enter on it,
+// or S while a group is selected, is the Send picture's click.
+bool TurnKey(const plat::KeyStroke& key) {
+    const auto& s = gameState;
+    if (s.replayBusy == 1) {
+        return false;
+    }
+    if (!TurnPlaying()) {
+        if (key.key != plat::Key::Enter) {
+            return false;
+        }
+        EmailTurnClick(Centre(sendButtonRect));
+        return true;
+    }
+    const plat::Point cell = BoardCursorCell();
+    const bool onSelection = s.board[cell.x][cell.y] >= 5;
+    const bool send = (key.key == plat::Key::Letter && key.letter == 's') ||
+                      (key.key == plat::Key::Enter && onSelection);
+    if (!send) {
+        return BoardCursorKey(key, EmailTurnClick, TurnPlaying);
+    }
+    if (s.sendButtonHot != 0) {
+        HideKeyFrame();
+        EmailTurnClick(Centre(sendButtonRect));
+    }
+    return true;
+}
+
 void OpenedClick(plat::Point) {
     ReassertCursor();
 }
@@ -138,6 +188,7 @@ const ScreenRecord kSetup{
     .escape = SetupEscape,
     .repaint = SetupRepaint,
     .hover = SetupHover,
+    .key = SetupKey,
     .purposes = {EmailAddressText},
     .enter = CommitEmailAddressEntry,
     .typed = EmailTextEntryChar,
@@ -156,6 +207,7 @@ const ScreenRecord kTurn{
     .escape = LeaveEmailGame,
     .repaint = TurnRepaint,
     .hover = TurnHover,
+    .key = TurnKey,
 };
 
 const ScreenRecord kMoveSent{

@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "email/EmailPlay.h"
+#include "email/EmailScreens.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
 #include "mail/Address.h"
@@ -344,6 +345,13 @@ struct SetupFields {
 };
 
 }  // namespace
+
+std::span<const plat::Rect> EmailSetupDigitRects() {
+    static constexpr plat::Rect kDigits[6] = {kHumanDigitRects[0], kHumanDigitRects[1],
+                                              kHumanDigitRects[2], kCpuDigitRects[0],
+                                              kCpuDigitRects[1],   kCpuDigitRects[2]};
+    return kDigits;
+}
 
 void OpenEmailSetup() {
     auto& s = gameState;

@@ -82,12 +82,22 @@ bool SameAddress(std::string_view a, std::string_view b) {
            });
 }
 
+// Whether the file is one of this home's own turns whose mail failed: it is
+// for the next player, and opening it sends it again.
+bool InUnsentFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    const std::filesystem::path parent =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).parent_path();
+    return !ec && !folder.empty() && parent == folder;
+}
+
 // A turn for another player than the configured sender is played only when
 // the player says so.
-bool PlayAnotherPlayersTurn(const EmailGameRecord& r) {
+bool PlayAnotherPlayersTurn(const std::string& path, const EmailGameRecord& r) {
     const std::string& from = mail::settings.from;
     const int seat = r.seatToMove;
-    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 ||
+    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 || InUnsentFolder(path) ||
         SameAddress(r.emailAddress[seat], from)) {
         return true;
     }
@@ -206,7 +216,7 @@ int ReadEmailGameAtStartup() {
         Refuse(path, "it is damaged: " + reason);
         return 0;
     }
-    if (AlreadyPlayedHere(path, *record) || !PlayAnotherPlayersTurn(*record)) {
+    if (AlreadyPlayedHere(path, *record) || !PlayAnotherPlayersTurn(path, *record)) {
         return 0;
     }
     EnterEmailGame(*record);

@@ -11,6 +11,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
@@ -286,6 +287,17 @@ void LevelRepaint() {
     DrawLevelScreen();
 }
 
+bool LevelPlaying() {
+    return gameState.screenState == ScreenState::LevelGame && PiecesLeft();
+}
+
+bool LevelKey(const plat::KeyStroke& key) {
+    if (PiecesLeft()) {
+        return BoardCursorKey(key, LevelClick, LevelPlaying);
+    }
+    return PlayAgainKey(key, LevelClick);
+}
+
 void LevelHover(plat::Point p) {
     auto& s = gameState;
     if (checkButtonRect.Contains(p) && PiecesLeft()) {
@@ -334,6 +346,7 @@ const ScreenRecord levelGameScreen{
     .escape = LevelEscape,
     .repaint = LevelRepaint,
     .hover = LevelHover,
+    .key = LevelKey,
 };
 
 const ScreenRecord levelSummaryScreen{

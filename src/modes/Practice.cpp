@@ -5,6 +5,7 @@
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
@@ -99,6 +100,17 @@ void PracticeRepaint() {
     DrawScoreSideList(kPracticeScores);
 }
 
+bool PracticePlaying() {
+    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft();
+}
+
+bool PracticeKey(const plat::KeyStroke& key) {
+    if (PiecesLeft()) {
+        return BoardCursorKey(key, PracticeClick, PracticePlaying);
+    }
+    return PlayAgainKey(key, PracticeClick);
+}
+
 void PracticeHover(plat::Point p) {
     if (!PiecesLeft()) {
         HoverPlayAgainPrompt(p);
@@ -114,4 +126,5 @@ const ScreenRecord practiceGameScreen{
     .escape = PracticeEscape,
     .repaint = PracticeRepaint,
     .hover = PracticeHover,
+    .key = PracticeKey,
 };

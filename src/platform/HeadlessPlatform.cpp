@@ -157,6 +157,28 @@ void HeadlessPlatform::PostEvent(std::function<void(WindowHandler&)> event) {
     events_.push_back(std::move(event));
 }
 
+void HeadlessPlatform::PressKey(const KeyStroke& key) {
+    if (!handler_ || !WindowExists() || handler_->OnKey(key))
+        return;
+    switch (key.key) {
+        case Key::Enter:
+            handler_->OnCommand(kCmdEnter);
+            break;
+        case Key::Backspace:
+            handler_->OnChar(8);
+            break;
+        case Key::Space:
+            handler_->OnChar(' ');
+            break;
+        case Key::Letter:
+            handler_->OnChar(
+                static_cast<unsigned>(key.shift ? key.letter - 'a' + 'A' : key.letter));
+            break;
+        default:
+            break;
+    }
+}
+
 void HeadlessPlatform::ClearRecords() {
     waits.clear();
     cursorMoves.clear();

@@ -71,6 +71,9 @@ class HeadlessPlatform : public Platform {
     // Queues an event, as if the player acted while the game was busy; it is
     // handled by PeekAndDispatchOne or the next AdvanceTime.
     void PostEvent(std::function<void(WindowHandler&)> event);
+    // Presses a key as the desktop back end delivers it: OnKey first, then,
+    // when the game leaves the key, the Enter command or the character it types.
+    void PressKey(const KeyStroke& key);
     // Runs the repaint that an erase request left pending; returns whether
     // there was one. AdvanceTime and PeekAndDispatchOne do this first.
     bool DispatchPendingErase();

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +8,38 @@ namespace plat {
 
 namespace {
 Platform* current = nullptr;
+}
+
+std::optional<KeyStroke> KeyFromName(std::string_view name) {
+    KeyStroke press;
+    constexpr std::string_view kShift = "Shift+";
+    if (name.starts_with(kShift)) {
+        press.shift = true;
+        name.remove_prefix(kShift.size());
+    }
+    struct Named {
+        std::string_view name;
+        Key key;
+    };
+    static constexpr Named kNames[] = {
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
+        {"Tab", Key::Tab},        {"Enter", Key::Enter},
+        {" ", Key::Space},        {"Backspace", Key::Backspace},
+    };
+    for (const Named& n : kNames) {
+        if (n.name == name) {
+            press.key = n.key;
+            return press;
+        }
+    }
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        press.key = Key::Letter;
+        press.shift = press.shift || std::isupper(static_cast<unsigned char>(name[0]));
+        press.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        return press;
+    }
+    return std::nullopt;
 }
 
 Platform& ThePlatform() {

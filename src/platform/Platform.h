@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,35 @@ enum RedrawFlags : unsigned {
 // from the resource pictures of the same id.
 constexpr int kArrowCursor = 0;
 
+// A key the game may use for play without a mouse. Keys that type text come
+// as characters (OnChar) as well; the accelerators (Ctrl+letters, Escape, F1)
+// come only as commands.
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Tab,
+    Enter,
+    Space,
+    Backspace,
+    Letter,  // a to z, without Ctrl or Alt
+};
+
+// One key press, as a desktop or a browser can deliver it.
+struct KeyStroke {
+    Key key = Key::Enter;
+    char letter = 0;  // 'a' to 'z' for Key::Letter, else 0
+    bool shift = false;
+
+    bool operator==(const KeyStroke&) const = default;
+};
+
+// The key a browser names in KeyboardEvent.key ("ArrowLeft", "Tab", "Enter",
+// " ", "Backspace", a letter, upper case with Shift; "Shift+" adds Shift); nothing
+// for any other name.
+std::optional<KeyStroke> KeyFromName(std::string_view name);
+
 // Everything the main window delivers, in client coordinates. The main
 // window implements it; the platform calls it from its event loop.
 class WindowHandler {
@@ -43,6 +73,12 @@ class WindowHandler {
     virtual void OnRButtonDblClk(Point p) = 0;
     virtual void OnTimer(int id) = 0;
     virtual void OnChar(unsigned ch) = 0;
+    // A key press, before the character or the command it may also make.
+    // Returns whether the game used it: a back end then drops that character
+    // or command (a browser calls preventDefault). A key the game leaves
+    // goes on as before: Enter as the Enter command, Backspace and typed keys
+    // as characters.
+    virtual bool OnKey(const KeyStroke& key) = 0;
     // An accelerator key, by its command id.
     virtual void OnCommand(int id) = 0;
 };

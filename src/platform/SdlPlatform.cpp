@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -46,6 +47,26 @@ constexpr Accelerator kAccelerators[] = {
     {SDLK_KP_ENTER, false, kCmdEnter}, {SDLK_KP_MINUS, true, kCmdMinimizeKeypad},
     {SDLK_x, true, kCmdQuit},          {SDLK_z, true, kCmdCredits},
 };
+
+// The keys of play without a mouse, from SDL's key codes.
+std::optional<KeyStroke> PlayKey(SDL_Keycode sym, bool shift) {
+    struct Named {
+        SDL_Keycode sym;
+        Key key;
+    };
+    static constexpr Named kKeys[] = {
+        {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},      {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_BACKSPACE, Key::Backspace},
+    };
+    for (const Named& k : kKeys) {
+        if (k.sym == sym)
+            return KeyStroke{.key = k.key, .shift = shift};
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return KeyStroke{.key = Key::Letter, .letter = static_cast<char>(sym), .shift = shift};
+    return std::nullopt;
+}
 
 // SDL wakes its own wait for events with a message sent to one of our
 // windows over a second X connection. That message can reach the X server
@@ -440,6 +461,19 @@ void SdlPlatform::DispatchKey(const SDL_Event& event) {
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     const bool shift = (key.mod & KMOD_SHIFT) != 0;
     const bool alt = (key.mod & KMOD_ALT) != 0;
+    dropText_ = false;
+    if (!ctrl && !alt) {
+        if (const std::optional<KeyStroke> press = PlayKey(key.sym, shift)) {
+            if (handler_->OnKey(*press)) {
+                // The key was used: the text it types, which SDL sends
+                // right after it, is not.
+                dropText_ = press->key == Key::Space || press->key == Key::Letter;
+                return;
+            }
+        }
+    }
+    if (!window_ || !handler_)
+        return;
     if (key.sym == SDLK_BACKSPACE && !ctrl && !alt) {
         handler_->OnChar(8);
         return;
@@ -457,6 +491,10 @@ void SdlPlatform::DispatchKey(const SDL_Event& event) {
 void SdlPlatform::DispatchText(const char* utf8) {
     if (!window_ || !handler_)
         return;
+    if (dropText_) {
+        dropText_ = false;
+        return;
+    }
     DecodeUtf8(utf8, [this](unsigned cp) {
         if (window_ && handler_)
             handler_->OnChar(cp);

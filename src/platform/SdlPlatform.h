@@ -117,6 +117,7 @@ class SdlPlatform : public Platform {
     std::map<int, SDL_Cursor*> cursors_;
     bool erasePending_ = false;
     bool quitPending_ = false;
+    bool dropText_ = false;  // the next typed text belongs to a key the game used
     // The running deadline of Sleep.
     std::chrono::steady_clock::time_point sleepDeadline_{};
     bool audioTried_ = false;

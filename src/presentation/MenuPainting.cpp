@@ -1,6 +1,10 @@
 #include "presentation/MenuPainting.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Platform.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
@@ -80,6 +84,31 @@ void HoverMainMenu(plat::Point p) {
         gameState.hotItem = 0;
         DrawMenuButtons();
     }
+}
+
+bool KeyMainMenu(const plat::KeyStroke& key, void (*open)(int item)) {
+    // The items in reading order: top to bottom, then left to right.
+    int order[kMenuItemCount];
+    for (int i = 0; i < kMenuItemCount; ++i) {
+        order[i] = i + 1;
+    }
+    std::stable_sort(std::begin(order), std::end(order), [](int a, int b) {
+        const plat::Rect& ra = kMenuPictures[a].rect;
+        const plat::Rect& rb = kMenuPictures[b].rect;
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    const int* lit = std::find(std::begin(order), std::end(order), gameState.hotItem);
+    const int current = lit == std::end(order) ? -1 : static_cast<int>(lit - std::begin(order));
+    if (const int step = KeyStep(key); step != 0) {
+        gameState.hotItem = order[StepIndex(current, kMenuItemCount, step)];
+        DrawMenuButtons();
+        return true;
+    }
+    if (key.key == plat::Key::Enter && current >= 0) {
+        open(gameState.hotItem);
+        return true;
+    }
+    return false;
 }
 
 void StopBannerTimer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/Platform.h"
 
 // The main menu: its background picture, then the nine item pictures. The
 // caller has changed the screen to MainMenu (ChangeScreen), so nothing is lit.
@@ -15,5 +16,8 @@ void DrawMenuButtons();
 void RepaintMainMenu();
 // Lights the menu item under the pointer.
 void HoverMainMenu(plat::Point p);
+// The arrow keys and Tab light the items in reading order; Enter opens the
+// lit one through `open` (a MenuItem). Returns whether the key was used.
+bool KeyMainMenu(const plat::KeyStroke& key, void (*open)(int item));
 // Leaves the top-scores banner timer not running.
 void StopBannerTimer();

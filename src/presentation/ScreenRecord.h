@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/Geometry.h"
+#include "platform/Platform.h"
 #include "presentation/TextButtons.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -25,6 +26,12 @@ struct ScreenRecord {
     void (*hover)(plat::Point p) = nullptr;
     std::span<const TextButton> buttons = {};
     int GameState::*hotButton = nullptr;
+
+    // A key of play without a mouse (arrows, Tab, Space, Enter, letters),
+    // while no text is being typed; returns whether the screen used it.
+    // A screen without one that has text buttons moves through them with
+    // the arrows and Tab and clicks the lit one with Enter.
+    bool (*key)(const plat::KeyStroke& key) = nullptr;
 
     // Text entry. Enter and typed characters act while gameState.textEntryActive
     // is 1 and go to the record whose purposes hold gameState.textEntryPurpose.

@@ -25,11 +25,15 @@ int TextButtonAt(std::span<const TextButton> buttons, plat::Point p, bool (*show
 
 bool HoverTextButtons(std::span<const TextButton> buttons, int& hot, plat::Point p,
                       bool (*shown)(int number)) {
-    const int under = TextButtonAt(buttons, p, shown);
-    if (under == hot) {
+    return LightTextButton(buttons, hot, TextButtonAt(buttons, p, shown), shown);
+}
+
+bool LightTextButton(std::span<const TextButton> buttons, int& hot, int number,
+                     bool (*shown)(int number)) {
+    if (number == hot) {
         return false;
     }
-    hot = under;
+    hot = number;
     for (const TextButton& button : buttons) {
         if (!shown || shown(button.number)) {
             DrawTextButton(button, button.number == hot ? kWhite : button.normal);

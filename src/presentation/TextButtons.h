@@ -34,3 +34,8 @@ int TextButtonAt(std::span<const TextButton> buttons, plat::Point p,
 // whether it had.
 bool HoverTextButtons(std::span<const TextButton> buttons, int& hot, plat::Point p,
                       bool (*shown)(int number) = nullptr);
+
+// Lights button `number` (0: none) and draws the others in their normal
+// colour, when it is not lit already; returns whether anything changed.
+bool LightTextButton(std::span<const TextButton> buttons, int& hot, int number,
+                     bool (*shown)(int number) = nullptr);

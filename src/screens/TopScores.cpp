@@ -9,6 +9,7 @@
 #include "mail/Mail.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
@@ -242,6 +243,22 @@ void TopScoresHover(plat::Point p) {
     }
 }
 
+// The four buttons, top to bottom; Enter clicks the lit one.
+bool TopScoresKey(const plat::KeyStroke& key) {
+    auto& s = gameState;
+    const int count = static_cast<int>(std::size(kScoreButtons));
+    if (const int step = KeyStep(key); step != 0) {
+        s.topScoresHot = StepIndex(s.topScoresHot - 1, count, step) + 1;
+        DrawScoreButtons();
+        return true;
+    }
+    if (key.key == plat::Key::Enter && s.topScoresHot >= 1 && s.topScoresHot <= count) {
+        TopScoresClick(Centre(kScoreButtons[s.topScoresHot - 1].clicked));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const ScreenRecord topScoresScreen{
@@ -250,6 +267,7 @@ const ScreenRecord topScoresScreen{
     .escape = TopScoresEscape,
     .repaint = TopScoresRepaint,
     .hover = TopScoresHover,
+    .key = TopScoresKey,
 };
 
 void BannerTick() {

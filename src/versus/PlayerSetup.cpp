@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScreenChange.h"
@@ -352,6 +354,22 @@ void PlayerSetupClick(plat::Point p) {
     }
 }
 
+// Every seat's pictures, then Start Game and Main Menu.
+bool PlayerSetupKey(const plat::KeyStroke& key) {
+    std::vector<FocusItem> items;
+    for (int seat = 1; seat <= 4; ++seat) {
+        items.push_back({Square(kSeats[seat].human)});
+        items.push_back({Square(kSeats[seat].computer)});
+        if (seat >= 3) {
+            items.push_back({Square(kSeats[seat].out)});
+        }
+    }
+    for (const TextButton& button : kButtons) {
+        items.push_back({button.rect, button.number});
+    }
+    return KeyFocusItems(items, kButtons, gameState.playerSetupHot, key, PlayerSetupClick);
+}
+
 void PlayerSetupEscape() {
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
@@ -373,6 +391,7 @@ const ScreenRecord versusSetupScreen{
     .hover = [](plat::Point) { ReassertCursor(); },
     .buttons = kButtons,
     .hotButton = &GameState::playerSetupHot,
+    .key = PlayerSetupKey,
 };
 
 void AssignEmailSeats() {

@@ -7,6 +7,7 @@
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
 #include "presentation/ScorePanel.h"
@@ -286,6 +287,17 @@ void VersusRepaint() {
     DrawStandings();
 }
 
+bool VersusPlaying() {
+    return gameState.screenState == ScreenState::VersusGame && !GameOver();
+}
+
+bool VersusKey(const plat::KeyStroke& key) {
+    if (!GameOver()) {
+        return BoardCursorKey(key, VersusClick, VersusPlaying);
+    }
+    return PlayAgainKey(key, VersusClick);
+}
+
 void VersusHover(plat::Point p) {
     if (GameOver()) {
         HoverPlayAgainPrompt(p);
@@ -301,4 +313,5 @@ const ScreenRecord versusGameScreen{
     .escape = VersusEscape,
     .repaint = VersusRepaint,
     .hover = VersusHover,
+    .key = VersusKey,
 };

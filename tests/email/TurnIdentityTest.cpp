@@ -13,6 +13,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/TurnLog.h"
+#include "mail/Mail.h"
 #include "mail/MailSettings.h"
 #include "platform/Paths.h"
 #include "state/GameState.h"
@@ -307,6 +308,20 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"AnotherPlayedAnyway", "player2@example.org", true, true,
                    ScreenState::EmailTurn}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A turn of this home's own kept in unsent/ is for the next player: opening
+// it asks nothing.
+TEST_F(TurnIdentityTest, AnUnsentTurnOfThisHomeAsksNothing) {
+    mail::settings.from = "player2@example.org";
+    std::filesystem::create_directories(UnsentTurnFolder());
+    const std::filesystem::path kept = UnsentTurnFolder() / "20260101-000000-000000.vtl";
+    std::ofstream(kept, std::ios::binary) << EmailGameFileText(Turn(3));
+    StartWith(kept);
+    Paint();
+    EXPECT_TRUE(keeper->shown.empty() ||
+                keeper->shown[0].text.rfind("This turn is for Player", 0) == std::string::npos);
+    EXPECT_NE(gameState.screenState, ScreenState::MainMenu);
+}
 
 // ---- The last chat ----
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,16 @@ class TickCounter : public WindowHandler {
     void OnRButtonDown(Point) override {}
     void OnRButtonUp(Point) override {}
     void OnRButtonDblClk(Point) override {}
-    void OnChar(unsigned) override {}
-    void OnCommand(int) override {}
+    void OnChar(unsigned ch) override { chars.push_back(ch); }
+    bool OnKey(const KeyStroke& key) override {
+        keys.push_back(key);
+        return useKeys;
+    }
+    void OnCommand(int id) override { commands.push_back(id); }
+    std::vector<unsigned> chars;
+    std::vector<KeyStroke> keys;
+    std::vector<int> commands;
+    bool useKeys = false;
 };
 
 class HeadlessPlatformTest : public ::testing::Test {
@@ -125,6 +134,44 @@ TEST_F(HeadlessPlatformTest, RecordersKeepABoundedHistory) {
     platform.ClearRecords();
     EXPECT_TRUE(platform.waits.empty());
     EXPECT_EQ(platform.TotalWaitMs(), 0);
+}
+
+TEST_F(HeadlessPlatformTest, APressedKeyGoesOnAsTextOrCommandOnlyWhenLeft) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned> chars;  // when the game leaves the key
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {"ArrowLeft", {}, {}}, {"Shift+Tab", {}, {}},  {"Enter", {}, {kCmdEnter}},
+        {" ", {' '}, {}},      {"Backspace", {8}, {}}, {"y", {'y'}, {}},
+        {"N", {'N'}, {}},      {"Shift+s", {'S'}, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool used : {false, true}) {
+            window.useKeys = used;
+            window.keys.clear();
+            window.chars.clear();
+            window.commands.clear();
+            const std::optional<KeyStroke> key = KeyFromName(c.name);
+            ASSERT_TRUE(key) << c.name;
+            platform.PressKey(*key);
+            EXPECT_EQ(window.keys, std::vector<KeyStroke>{*key}) << c.name;
+            EXPECT_EQ(window.chars, used ? std::vector<unsigned>{} : c.chars) << c.name;
+            EXPECT_EQ(window.commands, used ? std::vector<int>{} : c.commands) << c.name;
+        }
+    }
+}
+
+TEST(KeyFromName, NamesABrowserGivesAndNothingElse) {
+    EXPECT_EQ(KeyFromName("ArrowDown"), (KeyStroke{Key::Down}));
+    EXPECT_EQ(KeyFromName("Shift+Tab"), (KeyStroke{.key = Key::Tab, .shift = true}));
+    EXPECT_EQ(KeyFromName(" "), (KeyStroke{Key::Space}));
+    EXPECT_EQ(KeyFromName("y"), (KeyStroke{.key = Key::Letter, .letter = 'y'}));
+    EXPECT_EQ(KeyFromName("Y"), (KeyStroke{.key = Key::Letter, .letter = 'y', .shift = true}));
+    for (const char* other : {"", "F1", "Escape", "Shift+", "7", "ArrowLeftX", "é"}) {
+        EXPECT_FALSE(KeyFromName(other)) << other;
+    }
 }
 
 }  // namespace

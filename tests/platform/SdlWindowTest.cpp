@@ -101,6 +101,14 @@ class Recorder : public WindowHandler {
             onTimer(id);
     }
     void OnChar(unsigned ch) override { log.push_back("Char " + std::to_string(ch)); }
+    // Key presses are kept apart from the log; the game takes them when
+    // useKeys is set.
+    bool OnKey(const KeyStroke& key) override {
+        keys.push_back(key);
+        return useKeys;
+    }
+    std::vector<KeyStroke> keys;
+    bool useKeys = false;
     void OnCommand(int id) override {
         log.push_back("Command " + std::to_string(id));
         if (onCommand)
@@ -355,6 +363,50 @@ TEST_F(SdlWindowTest, TypedTextAndBackspaceReachOnChar) {
     Xdotool("key BackSpace");
     ASSERT_TRUE(PumpUntil([&] { return recorder_.log.size() >= 4; }));
     EXPECT_EQ(recorder_.log, (std::vector<std::string>{"Char 97", "Char 90", "Char 55", "Char 8"}));
+}
+
+TEST_F(SdlWindowTest, PlayKeysReachOnKeyBeforeTheirTextOrCommand) {
+    PointAtWindow();
+    const std::vector<std::pair<std::string, KeyStroke>> keys = {
+        {"Left", {Key::Left}},
+        {"Right", {Key::Right}},
+        {"Up", {Key::Up}},
+        {"Down", {Key::Down}},
+        {"Tab", {Key::Tab}},
+        {"shift+Tab", {.key = Key::Tab, .shift = true}},
+        {"Return", {Key::Enter}},
+        {"KP_Enter", {Key::Enter}},
+        {"space", {Key::Space}},
+        {"BackSpace", {Key::Backspace}},
+        {"y", {.key = Key::Letter, .letter = 'y'}},
+        {"shift+n", {.key = Key::Letter, .letter = 'n', .shift = true}},
+    };
+    for (const bool used : {false, true}) {
+        recorder_.useKeys = used;
+        for (const auto& [name, press] : keys) {
+            recorder_.keys.clear();
+            recorder_.log.clear();
+            Xdotool("key " + name);
+            Xdotool("key F1");  // a marker: everything of the key came before it
+            ASSERT_TRUE(PumpUntil([&] {
+                return !recorder_.log.empty() && recorder_.log.back() == "Command 40001";
+            })) << name;
+            ASSERT_EQ(recorder_.keys.size(), 1u) << name;
+            EXPECT_EQ(recorder_.keys[0], press) << name;
+            // A key the game used makes no text and no command; one it left
+            // goes on as before.
+            const size_t others = recorder_.log.size() - 1;
+            const bool makesMore = press.key == Key::Enter || press.key == Key::Space ||
+                                   press.key == Key::Backspace || press.key == Key::Letter;
+            EXPECT_EQ(others, used || !makesMore ? 0u : 1u) << name << " used " << used;
+        }
+    }
+    // Ctrl or Alt with a letter is no play key.
+    recorder_.keys.clear();
+    Xdotool("key ctrl+b alt+y F1");
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !recorder_.log.empty() && recorder_.log.back() == "Command 40001"; }));
+    EXPECT_TRUE(recorder_.keys.empty());
 }
 
 TEST_F(SdlWindowTest, CtrlXReachesTheHandlerAndDestroyingTheWindowEndsRun) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/Canvas.h"
@@ -55,6 +56,14 @@ void AppTest::Move(int x, int y) {
 
 void AppTest::Key(int command) {
     Window().OnCommand(command);
+}
+
+void AppTest::Press(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        const std::optional<plat::KeyStroke> key = plat::KeyFromName(name);
+        ASSERT_TRUE(key) << "no key is named " << name;
+        platform->PressKey(*key);
+    }
 }
 
 std::vector<uint32_t> AppTest::Pixels() const {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MainWindow.h"
@@ -30,6 +32,10 @@ class AppTest : public ::testing::Test {
     void Click(plat::Point p) { Click(p.x, p.y); }
     void Move(int x, int y);
     void Key(int command);
+    // Presses keys by the names a browser gives them ("ArrowLeft", " ",
+    // "Enter", "Shift+Tab", "y"), each as the desktop back end delivers it.
+    void Press(std::initializer_list<std::string_view> names);
+    void Press(std::string_view name) { Press({name}); }
 
     // The whole window as it is now, one pixel a value, row by row.
     std::vector<uint32_t> Pixels() const;
