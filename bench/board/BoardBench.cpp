@@ -8,18 +8,14 @@
 
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 
 namespace {
 
 // One move as every mode resolves it: select, score, remove, settle, close columns.
 void PlayMove(int column, int row) {
-    auto& s = gameState;
-    s.selectionSize = MarkGroup(column, row);
-    s.selectionColumns = ColumnsEmptiedBySelection();
-    ScoreRemoval(ScoreMode::Practice, 0);
-    RemoveAndSettle(s.board[column][row]);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    ScoreRemoval(ScoreMode::Practice, 0, ApplyMove(gameState.game, {column, row}));
 }
 
 // MarkGroup + RemoveAndSettle + CloseEmptyColumns on a full random board. Boards are dealt
@@ -31,20 +27,23 @@ void BM_OneMoveOnFullBoard(benchmark::State& state) {
     std::srand(42);
     std::mt19937 pick(7);
     for (int i = 0; i < kBoards; ++i) {
-        DealRandomBoard();
-        std::memcpy(boards[i], gameState.board, sizeof gameState.board);
+        DealRandomBoard(gameState.game);
+        std::memcpy(boards[i], gameState.game.board, sizeof gameState.game.board);
         clicks[i][0] = 1 + static_cast<int>(pick() % 10);
         clicks[i][1] = 1 + static_cast<int>(pick() % 10);
     }
     int i = 0;
     for (auto _ : state) {
-        std::memcpy(gameState.board, boards[i], sizeof gameState.board);
-        gameState.lastColumn = 10;
+        std::memcpy(gameState.game.board, boards[i], sizeof gameState.game.board);
+        gameState.game.lastColumn = 10;
         const int column = clicks[i][0];
         const int row = clicks[i][1];
-        const int size = MarkGroup(column, row);
-        RemoveAndSettle(gameState.board[column][row]);
-        gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+        const int size = MarkGroup(gameState.game, column, row);
+        RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
+        int closed = 0;
+        gameState.game.lastColumn =
+            CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
+        gameState.game.displayScore += ColumnBonus(closed);
         benchmark::DoNotOptimize(size);
         benchmark::ClobberMemory();
         i = (i + 1) % kBoards;
@@ -59,20 +58,20 @@ void BM_WholeRandomGame(benchmark::State& state) {
     std::mt19937 pick(7);
     long moves = 0;
     for (auto _ : state) {
-        DealRandomBoard();
-        gameState.lastColumn = 10;
-        gameState.displayScore = 0;
-        gameState.displaySingles = 0;
-        while (PiecesLeft()) {
+        DealRandomBoard(gameState.game);
+        gameState.game.lastColumn = 10;
+        gameState.game.displayScore = 0;
+        gameState.game.displaySingles = 0;
+        while (PiecesLeft(gameState.game)) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.lastColumn);
+                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
+            } while (gameState.game.board[column][row] == 0);
             PlayMove(column, row);
             ++moves;
         }
-        benchmark::DoNotOptimize(gameState.displayScore);
+        benchmark::DoNotOptimize(gameState.game.displayScore);
     }
     state.counters["moves/game"] =
         benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));

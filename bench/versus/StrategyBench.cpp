@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
@@ -29,11 +31,11 @@ struct Position {
     int lastColumn;
 };
 
-int PiecesLeft() {
+int PieceCount() {
     int pieces = 0;
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            pieces += gameState.board[c][r] != 0;
+            pieces += gameState.game.board[c][r] != 0;
         }
     }
     return pieces;
@@ -50,21 +52,24 @@ const std::vector<Position>& Positions(bool halfCleared) {
     std::srand(halfCleared ? 4242 : 42);
     std::mt19937 pick(7);
     for (int i = 0; i < kBoards; ++i) {
-        DealRandomBoard();
-        gameState.lastColumn = 10;
-        while (halfCleared && PiecesLeft() > 50) {
+        DealRandomBoard(gameState.game);
+        gameState.game.lastColumn = 10;
+        while (halfCleared && PieceCount() > 50) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.lastColumn);
+                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
-            MarkGroup(column, row);
-            RemoveAndSettle(gameState.board[column][row]);
-            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+            } while (gameState.game.board[column][row] == 0);
+            MarkGroup(gameState.game, column, row);
+            RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
+            int closed = 0;
+            gameState.game.lastColumn =
+                CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
+            gameState.game.displayScore += ColumnBonus(closed);
         }
         Position p;
-        std::memcpy(p.board, gameState.board, sizeof p.board);
-        p.lastColumn = gameState.lastColumn;
+        std::memcpy(p.board, gameState.game.board, sizeof p.board);
+        p.lastColumn = gameState.game.lastColumn;
         set.push_back(p);
     }
     return set;
@@ -81,17 +86,17 @@ void BM_ChooseComputerMove(benchmark::State& state) {
     const int strategy = static_cast<int>(state.range(0));
     const auto& positions = Positions(state.range(1) != 0);
     ResetGameState();
-    gameState.playerCount = 4;
+    gameState.seats.playerCount = 4;
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.playerType[seat] = StrategyLookahead;
+        gameState.seats.playerType[seat] = StrategyLookahead;
     }
     std::vector<double> micros;
     std::vector<double> fastestPerBoard(positions.size(), std::numeric_limits<double>::max());
     size_t i = 0;
     for (auto _ : state) {
         const Position& p = positions[i];
-        std::memcpy(gameState.board, p.board, sizeof p.board);
-        gameState.lastColumn = p.lastColumn;
+        std::memcpy(gameState.game.board, p.board, sizeof p.board);
+        gameState.game.lastColumn = p.lastColumn;
         const double start = ThreadSeconds();
         ChooseComputerMove(1, strategy);
         const double seconds = ThreadSeconds() - start;

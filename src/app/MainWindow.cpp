@@ -100,7 +100,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     ResetKeyFocus();
     LoadTopScores(1);
     std::string leader = PracticeLeaderName();
-    gameState.defaultName = leader.empty() ? "Snibby" : leader;
+    gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
 }
 
 CMainWindow::~CMainWindow() {
@@ -122,7 +122,7 @@ void CMainWindow::RestartIdleTimer() {
 }
 
 void CMainWindow::RestartIdleTimerOnMenu() {
-    if (gameState.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
+    if (gameState.options.demoEnabled == 1 && gameState.screenState == ScreenState::MainMenu)
         RestartIdleTimer();
 }
 
@@ -135,7 +135,7 @@ void CMainWindow::ShowTitle() {
         canvas.StretchBitmap(kTitlePicture, {0, 0, title->width - 1, title->height - 1},
                              plat::kClientRect);
     }
-    gameState.titlePending = 0;
+    gameState.view.titlePending = false;
     // The first frame is on the screen before anything that can wait.
     Platform().UpdateWindow();
     if (!integrationStarted_) {
@@ -152,12 +152,12 @@ void CMainWindow::ShowTitle() {
 void CMainWindow::OnEraseBkgnd() {
     // Whatever the keyboard's frame stood on is drawn anew.
     ForgetKeyFrame();
-    if (gameState.titlePending == 1)
+    if (gameState.view.titlePending)
         ShowTitle();
-    if (gameState.menuOnFirstPaint == 1 && gameState.screenState != ScreenState::EmailOpened) {
+    if (gameState.view.menuOnFirstPaint && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
         ChangeScreen(ScreenState::MainMenu);
-        gameState.menuOnFirstPaint = 0;
+        gameState.view.menuOnFirstPaint = false;
         DrawMainMenu();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
         screen->repaint();
@@ -179,7 +179,7 @@ void CMainWindow::OnMouseMove(plat::Point p) {
     if (screen->hover)
         screen->hover(p);
     if (!screen->buttons.empty() && screen->hotButton)
-        HoverTextButtons(screen->buttons, gameState.*(screen->hotButton), p);
+        HoverTextButtons(screen->buttons, gameState.view.*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -216,7 +216,7 @@ void CMainWindow::OnLButtonUp(plat::Point p) {
 
 bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     // Typed text wins over every key of play.
-    if (gameState.textEntryActive == 1)
+    if (gameState.entry.textEntryActive)
         return false;
     const ScreenState state = gameState.screenState;
     const ScreenRecord* screen = CurrentScreen();
@@ -228,7 +228,8 @@ bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     } else if (!screen->buttons.empty() && screen->hotButton) {
         if (KeyStep(key) != 0 || key.key == plat::Key::Enter)
             HideKeyFrame();
-        used = KeyTextButtons(screen->buttons, gameState.*(screen->hotButton), key, screen->click);
+        used = KeyTextButtons(screen->buttons, gameState.view.*(screen->hotButton), key,
+                              screen->click);
     }
     if (used && Platform().WindowExists())
         AfterMenuInput(state, false);
@@ -243,7 +244,7 @@ void CMainWindow::AfterMenuInput(ScreenState state, bool onQuit) {
     if (gameState.screenState == ScreenState::MainMenu) {
         if (!onQuit) {
             Platform().KillTimer(IdleTimer);
-            if (gameState.demoEnabled == 1)
+            if (gameState.options.demoEnabled == 1)
                 Platform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     } else if (gameState.screenState != state) {
@@ -259,10 +260,10 @@ void CMainWindow::OpenMenuItem(int item) {
     switch (item) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
-            gameState.levelNumber = 1;
+            gameState.level.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
-            gameState.gameButtonHot = 0;
+            gameState.view.gameButtonHot = 0;
             DrawGoalsButton();
             break;
         case kMenuVersus:
@@ -288,7 +289,7 @@ void CMainWindow::OpenMenuItem(int item) {
             break;
         case kMenuTopScores:
             ChangeScreen(ScreenState::TopScores, kClearMenuHover);
-            gameState.scoresSent = 0;
+            gameState.topScores.scoresSent = false;
             ShowTopScores();
             break;
         case kMenuCredits:
@@ -296,7 +297,7 @@ void CMainWindow::OpenMenuItem(int item) {
             RunCredits();
             break;
         case kMenuQuit:
-            if (gameState.demoEnabled == 1) {
+            if (gameState.options.demoEnabled == 1) {
                 Platform().KillTimer(IdleTimer);
                 Platform().KillTimer(DemoStepTimer);
             }
@@ -310,12 +311,12 @@ void CMainWindow::OpenMenuItem(int item) {
 void CMainWindow::OnTimer(int id) {
     switch (id) {
         case IdleTimer:
-            if (gameState.demoEnabled == 1) {
-                gameState.demoTick = 0;
-                gameState.demoLesson = gameState.demoLesson % 5 + 1;
-                ResetMoveCounters();
-                gameState.boardNeedsFullDraw = 1;
-                StartDemoLesson(gameState.demoLesson);
+            if (gameState.options.demoEnabled == 1) {
+                gameState.demo.demoTick = 0;
+                gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
+                ResetMoveCounters(gameState.game);
+                gameState.view.boardNeedsFullDraw = true;
+                StartDemoLesson(gameState.demo.demoLesson);
             }
             break;
         case DemoStepTimer:
@@ -334,9 +335,9 @@ void CMainWindow::OnTimer(int id) {
 }
 
 void CMainWindow::OnChar(unsigned ch) {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->typed)
         entry->typed(ch);
 }
@@ -360,7 +361,7 @@ void CMainWindow::OnCommand(int id) {
             ToggleDemo();
             break;
         case plat::kCmdTitle:
-            gameState.titlePending = gameState.titlePending == 1 ? 0 : 1;
+            gameState.view.titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
             ShowHint();
@@ -369,7 +370,7 @@ void CMainWindow::OnCommand(int id) {
             ShowCommandLine();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft()) {
+            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {
                 RedealPractice();
             }
             break;
@@ -399,9 +400,9 @@ void CMainWindow::OnEscape() {
 }
 
 void CMainWindow::OnEnter() {
-    if (gameState.textEntryActive != 1)
+    if (!gameState.entry.textEntryActive)
         return;
-    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.textEntryPurpose);
+    const ScreenRecord* entry = ScreenRecordForPurpose(gameState.entry.textEntryPurpose);
     if (entry && entry->enter)
         entry->enter();
 }

@@ -69,11 +69,11 @@ std::string CheckResources(const std::filesystem::path& dir) {
 }
 
 bool CVortleApp::InitInstance() {
-    gameState.creditsAnimated = 2;
-    gameState.textEntryActive = 0;
-    gameState.titlePending = 1;
-    gameState.summaryIsGoalsView = 0;
-    gameState.lastHumanNoticeShown = 0;
+    gameState.options.creditsAnimated = 2;
+    gameState.entry.textEntryActive = false;
+    gameState.view.titlePending = true;
+    gameState.level.summaryIsGoalsView = false;
+    gameState.email.lastHumanNoticeShown = false;
 
     CreateGameFonts();
     InstallBoardView();
@@ -84,7 +84,7 @@ bool CVortleApp::InitInstance() {
     ChangeScreen(ScreenState::MainMenu);
     if (ReadEmailGameAtStartup() == 1) {
         ChangeScreen(ScreenState::EmailOpened);
-        gameState.menuOnFirstPaint = 0;
+        gameState.view.menuOnFirstPaint = false;
     }
 
     mainWindow_ = std::make_unique<CMainWindow>();
@@ -94,8 +94,8 @@ bool CVortleApp::InitInstance() {
     platform.RedrawWindow(plat::kRedrawErase);
 
     CreateMenuRegions();
-    gameState.playAgainHot = 0;
-    gameState.playAgainTitlePending = 1;
+    gameState.view.playAgainHot = 0;
+    gameState.view.playAgainTitlePending = true;
     yesButtonRect = {105, 110, 169, 146};
     noButtonRect = {213, 110, 277, 146};
     return true;

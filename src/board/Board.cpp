@@ -4,131 +4,88 @@
 #include <cstring>
 
 #include "board/Scoring.h"
-#include "state/GameState.h"
 
 namespace {
-
-constexpr int kCellPixels = 34;
-constexpr int kCellOffset = 32;
 
 bool IsPiece(int value) {
     return value >= 1 && value <= 4;
 }
 
-// The index of the cell under a client coordinate, border included (0..11), or -1 outside.
-int GridIndexAt(int v) {
-    const int index = (v + kCellOffset) / kCellPixels;
-    return (index < 0 || index > 11) ? -1 : index;
+bool OnField(Cell cell) {
+    return cell.column >= 1 && cell.column <= kBoardSize && cell.row >= 1 && cell.row <= kBoardSize;
 }
 
 }  // namespace
 
-void DealRandomBoard() {
-    auto& board = gameState.board;
-    for (int column = 0; column <= 11; ++column) {
-        for (int row = 0; row <= 11; ++row) {
-            const bool border = column == 0 || column == 11 || row == 0 || row == 11;
-            board[column][row] = border ? 0 : std::rand() % 4 + 1;
-        }
-    }
-}
-
-void ClearUpperRows() {
+void ClearUpperRows(Board& b) {
     for (int column = 1; column <= kBoardSize; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            gameState.board[column][row] = 0;
+            b.board[column][row] = 0;
         }
     }
 }
 
-void SaveEmailStartBoard() {
-    std::memcpy(gameState.emailStartBoard, gameState.board, sizeof gameState.board);
-}
-
-void RestoreEmailStartBoard() {
-    std::memcpy(gameState.board, gameState.emailStartBoard, sizeof gameState.board);
-}
-
-int CellAtPoint(int x, int y) {
-    const int column = GridIndexAt(x);
-    const int row = GridIndexAt(y);
-    if (column < 0 || row < 0) {
-        return 0;
-    }
-    return gameState.board[column][row];
-}
-
-int ColumnAtX(int x) {
-    const int column = GridIndexAt(x);
-    return column > kBoardSize ? 0 : (column < 0 ? 0 : column);
-}
-
-int RowAtY(int y) {
-    return ColumnAtX(y);
-}
-
-int FloodMark(int markValue, int column, int row) {
+int FloodMark(Board& b, int markValue, int column, int row) {
     // Only a selection mark may spread; the border never matches a colour, so the search
     // stops at the edges by itself. Depth is bounded by the 100 field cells.
     if (markValue < 5 || markValue > 8) {
         return 0;
     }
-    auto& board = gameState.board;
     const int colour = markValue - 4;
     const int neighbours[4][2] = {
         {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
     int count = 0;
     for (const auto& cell : neighbours) {
-        int& value = board[cell[0]][cell[1]];
+        int& value = b.board[cell[0]][cell[1]];
         if (value != 0 && value == colour) {
             value = markValue;
-            count += FloodMark(markValue, cell[0], cell[1]) + 1;
+            count += FloodMark(b, markValue, cell[0], cell[1]) + 1;
         }
     }
     return count;
 }
 
-int MarkGroup(int column, int row) {
-    if (column < 1 || column > kBoardSize || row < 1 || row > kBoardSize) {
+int MarkGroup(Board& b, int column, int row) {
+    if (!OnField({column, row})) {
         return 0;
     }
-    int& cell = gameState.board[column][row];
+    int& cell = b.board[column][row];
     if (!IsPiece(cell)) {
         return 0;
     }
     cell += 4;
-    return FloodMark(cell, column, row) + 1;
+    return FloodMark(b, cell, column, row) + 1;
 }
 
-int SelectedValue() {
+int SelectedValue(const Board& b) {
     int selected = 0;
     for (int column = 1; column <= kBoardSize; ++column) {
         for (int row = 1; row <= kBoardSize; ++row) {
-            if (gameState.board[column][row] > 4) {
-                selected = gameState.board[column][row];
+            if (b.board[column][row] > 4) {
+                selected = b.board[column][row];
             }
         }
     }
     return selected;
 }
 
-void ClearSelection() {
+void ClearSelection(Board& b) {
     for (int column = 1; column <= kBoardSize; ++column) {
         for (int row = 1; row <= kBoardSize; ++row) {
-            if (gameState.board[column][row] > 4) {
-                gameState.board[column][row] -= 4;
+            if (b.board[column][row] > 4) {
+                b.board[column][row] -= 4;
             }
         }
     }
 }
 
-int ColumnsEmptiedBySelection() {
+int ColumnsEmptiedBySelection(const Board& b) {
     int columns = 0;
     for (int column = 1; column <= kBoardSize; ++column) {
         bool unselected = false;
         bool occupied = false;
         for (int row = 1; row <= kBoardSize; ++row) {
-            const int value = gameState.board[column][row];
+            const int value = b.board[column][row];
             unselected = unselected || IsPiece(value);
             occupied = occupied || value != 0;
         }
@@ -139,14 +96,14 @@ int ColumnsEmptiedBySelection() {
     return columns;
 }
 
-void CountColours() {
-    auto& count = gameState.colourCount;
+void CountColours(Board& b) {
+    auto& count = b.colourCount;
     for (int& c : count) {
         c = 0;
     }
     for (int column = 1; column <= kBoardSize; ++column) {
         for (int row = 1; row <= kBoardSize; ++row) {
-            const int value = gameState.board[column][row];
+            const int value = b.board[column][row];
             if (value >= 0 && value <= 4) {
                 ++count[value];
             } else if (value >= 5 && value <= 8) {
@@ -156,9 +113,9 @@ void CountColours() {
     }
 }
 
-void RemoveAndSettle(int selectedValue) {
+void RemoveAndSettle(Board& b, int selectedValue) {
     for (int column = 1; column <= kBoardSize; ++column) {
-        int* cells = gameState.board[column];
+        int* cells = b.board[column];
         // Walk up from the bottom, dropping every remaining piece onto the pile below it.
         // The pieces keep their order, which is what repeated one-row falls produce.
         int target = kBoardSize;
@@ -174,8 +131,8 @@ void RemoveAndSettle(int selectedValue) {
     }
 }
 
-int CloseEmptyColumns(int end) {
-    auto& board = gameState.board;
+int CloseEmptyColumns(Board& b, int end, int& closed) {
+    auto& board = b.board;
     end = end < 0 ? 0 : (end > kBoardSize ? kBoardSize : end);
     int passes = 0;
     bool anyShift = false;
@@ -204,18 +161,54 @@ int CloseEmptyColumns(int end) {
             }
         }
     }
-    gameState.displayScore += ColumnBonus(passes);
+    closed = passes;
     return end;
 }
 
-void ResetMoveCounters() {
-    gameState.lastColumn = kBoardSize;
-    gameState.displayScore = 0;
-    gameState.selectionSize = 0;
-    gameState.selectionColumns = 0;
-    gameState.displaySingles = 0;
+MoveResult ApplyMove(Board& b, Cell cell) {
+    MoveResult result;
+    if (!OnField(cell)) {
+        return result;
+    }
+    int value = b.board[cell.column][cell.row];
+    if (IsPiece(value)) {
+        ClearSelection(b);
+        b.selectionSize = MarkGroup(b, cell.column, cell.row);
+        b.selectionColumns = ColumnsEmptiedBySelection(b);
+        value = b.board[cell.column][cell.row];
+    }
+    if (value < 5 || value > 8) {
+        return result;
+    }
+    result.colour = value - 4;
+    result.removed = b.selectionSize;
+    result.columns = b.selectionColumns;
+    result.groupPoints = result.removed == 1 ? -100 : GroupScore(result.removed);
+    b.lastMoveColour = result.colour;
+    RemoveAndSettle(b, value);
+    int closed = 0;
+    b.lastColumn = CloseEmptyColumns(b, b.lastColumn, closed);
+    result.bonus = ColumnBonus(closed);
+    return result;
 }
 
-bool PiecesLeft() {
-    return gameState.board[1][kBoardSize] != 0;
+void ResetMoveCounters(Board& b) {
+    b.lastColumn = kBoardSize;
+    b.displayScore = 0;
+    b.selectionSize = 0;
+    b.selectionColumns = 0;
+    b.displaySingles = 0;
+}
+
+bool PiecesLeft(const Board& b) {
+    return b.board[1][kBoardSize] != 0;
+}
+
+void DealRandomBoard(Board& b) {
+    for (int column = 0; column <= 11; ++column) {
+        for (int row = 0; row <= 11; ++row) {
+            const bool border = column == 0 || column == 11 || row == 0 || row == 11;
+            b.board[column][row] = border ? 0 : std::rand() % 4 + 1;
+        }
+    }
 }

@@ -1,7 +1,6 @@
 #include "board/Presets.h"
 
-#include "state/GameState.h"
-#include "state/ScreenState.h"
+#include "board/Board.h"
 
 namespace {
 
@@ -32,18 +31,18 @@ const char* const kDemo[3][5] = {
     {"3441122334", "2211223344", "3344112233", "1122334443", "1223344332"},
 };
 
-void WriteRows(const char* const* rows, int firstRow, int rowCount) {
+void WriteRows(Board& b, const char* const* rows, int firstRow, int rowCount) {
     for (int i = 0; i < rowCount; ++i) {
         for (int column = 1; column <= 10; ++column) {
-            gameState.board[column][firstRow + i] = rows[i][column - 1] - '0';
+            b.board[column][firstRow + i] = rows[i][column - 1] - '0';
         }
     }
 }
 
 }  // namespace
 
-void PlaceLevelLayout(int level, ScreenState screenState) {
-    if (screenState != ScreenState::LevelGame) {
+void PlaceLevelLayout(Board& b, int level, bool inLevelGame) {
+    if (!inLevelGame) {
         return;
     }
     const char* const* rows = nullptr;
@@ -63,16 +62,16 @@ void PlaceLevelLayout(int level, ScreenState screenState) {
         default:
             return;
     }
-    WriteRows(rows, 1, 10);
+    WriteRows(b, rows, 1, 10);
 }
 
-void PlaceDemoBoard(int boardNumber) {
+void PlaceDemoBoard(Board& b, int boardNumber) {
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            gameState.board[column][row] = 0;
+            b.board[column][row] = 0;
         }
     }
     if (boardNumber >= 1 && boardNumber <= 3) {
-        WriteRows(kDemo[boardNumber - 1], 6, 5);
+        WriteRows(b, kDemo[boardNumber - 1], 6, 5);
     }
 }

@@ -1,7 +1,6 @@
 #include "board/Scoring.h"
 
 #include "board/Board.h"
-#include "state/GameState.h"
 
 int GroupScore(int n) {
     return 4 * (n * n - n - 1);
@@ -9,99 +8,6 @@ int GroupScore(int n) {
 
 int ColumnBonus(int k) {
     return 25 * k * (k + 1) / 2;
-}
-
-namespace {
-
-void ScorePractice(int n) {
-    auto& s = gameState;
-    if (n == 1) {
-        s.displayScore -= 100;
-        ++s.displaySingles;
-    } else {
-        s.displayScore += GroupScore(n);
-    }
-    // The column bonus reaches displayScore through CloseEmptyColumns.
-}
-
-void ScoreLevel(int n, int k) {
-    auto& s = gameState;
-    if (n == 1) {
-        s.displayScore -= 100;
-        s.levelScore -= 100;
-        s.runScore -= 100;
-        ++s.displaySingles;
-        ++s.runSingles;
-        ++s.levelSingles;
-    } else {
-        if (n > s.levelBestCombo) {
-            s.levelBestCombo = n;
-            if (s.levelBestCombo > s.runBestCombo) {
-                s.runBestCombo = s.levelBestCombo;
-            }
-        }
-        s.displayScore += GroupScore(n);
-        s.levelScore += GroupScore(n);
-        s.runScore += GroupScore(n);
-    }
-    ++s.levelMoves;
-    ++s.runMoves;
-    if (k > 0) {
-        s.runScore += ColumnBonus(k);
-        s.levelScore += ColumnBonus(k);
-        if (k > s.levelBestColumns) {
-            s.levelBestColumns = k;
-            if (s.levelBestColumns > s.runBestColumns) {
-                s.runBestColumns = s.levelBestColumns;
-            }
-        }
-    }
-}
-
-void ScoreSeat(int n, int k, int p, bool own, bool countSingles) {
-    auto& s = gameState;
-    if (n == 1) {
-        s.displayScore = s.playerScore[p];
-        s.displaySingles = s.playerSingles[p];
-        const int cost = own ? 200 : 100;
-        s.playerScore[p] -= cost;
-        s.displayScore -= cost;
-        if (countSingles) {
-            ++s.playerSingles[p];
-            ++s.displaySingles;
-        }
-    } else {
-        s.displayScore = s.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
-    }
-    s.displayScore += ColumnBonus(k);
-    s.playerScore[p] = s.displayScore;
-    s.playerColumns[p] += k;
-}
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
-}  // namespace
-
-void ScoreRemoval(ScoreMode mode, int mover) {
-    const int n = gameState.selectionSize;
-    const int k = gameState.selectionColumns;
-    switch (mode) {
-        case ScoreMode::Practice:
-            ScorePractice(n);
-            break;
-        case ScoreMode::Level:
-            ScoreLevel(n, k);
-            break;
-        case ScoreMode::Versus:
-        case ScoreMode::Email:
-            if (ValidSeat(mover)) {
-                const bool own = SelectedValue() == mover + 4;
-                ScoreSeat(n, k, mover, own, mode == ScoreMode::Versus);
-            }
-            break;
-    }
 }
 
 std::string ComboSound(ScoreMode mode, int size, bool own, int goalBiggestCombo) {
@@ -129,12 +35,12 @@ std::string ComboSound(ScoreMode mode, int size, bool own, int goalBiggestCombo)
     return std::string("combo") + static_cast<char>('0' + step) + variant + ".wav";
 }
 
-int NextPlayerInPlay(int seat) {
-    CountColours();
-    const int count = gameState.playerCount < 4 ? gameState.playerCount : 4;
+int NextPlayerInPlay(Board& b, int seat, int playerCount) {
+    CountColours(b);
+    const int count = playerCount < 4 ? playerCount : 4;
     bool anyLeft = false;
     for (int i = 1; i <= count; ++i) {
-        anyLeft = anyLeft || gameState.colourCount[i] > 0;
+        anyLeft = anyLeft || b.colourCount[i] > 0;
     }
     if (!anyLeft) {
         return -1;
@@ -142,53 +48,11 @@ int NextPlayerInPlay(int seat) {
     int i = seat;
     do {
         i = ((i % count) + count) % count + 1;
-    } while (gameState.colourCount[i] == 0);
+    } while (b.colourCount[i] == 0);
     return i;
 }
 
 int ReplayedMovePoints(int size, int columns, bool own) {
     const int taken = size == 1 ? -(own ? 200 : 100) : GroupScore(size) * (own ? 2 : 1);
     return taken + ColumnBonus(columns);
-}
-
-void ReplayMoves() {
-    auto& s = gameState;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
-    }
-    int seat = 1;
-    s.lastColumn = 10;
-
-    int stop = s.emailMovesMade - 1;
-    if (ValidSeat(s.emailSeatToMove)) {
-        stop = s.lastMoveIndex[s.emailSeatToMove];
-    }
-    if (stop > 99) {
-        stop = 99;
-    }
-
-    int next = 0;
-    while (next <= stop && seat != -1) {
-        const int column = s.moveColumn[next];
-        const int row = s.moveRow[next];
-        ClearSelection();
-        if (column < 1 || column > 10 || row < 1 || row > 10) {
-            break;
-        }
-        const int value = s.board[column][row];
-        if (value < 1 || value > 4) {
-            break;
-        }
-        s.selectionSize = MarkGroup(column, row);
-        s.selectionColumns = ColumnsEmptiedBySelection();
-        const bool own = s.board[column][row] == seat + 4;
-        s.playerScore[seat] += ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
-        s.lastMoveColour = value;
-        RemoveAndSettle(value + 4);
-        s.lastColumn = CloseEmptyColumns(s.lastColumn);
-        seat = NextPlayerInPlay(seat);
-        ++next;
-    }
-    s.replaySeat = seat;
-    s.replayPosition = next;
 }

@@ -61,17 +61,18 @@ void AskChatMessage() {
     const int n = std::rand() % 20 + 1;
     const plat::ChatResult result = plat::ThePlatform().ChatDialog(
         "Chat Message", "Enter the message you would like to send:", kSuggestions[n]);
-    gameState.myChatText =
+    gameState.email.myChatText =
         result.ok ? TextPrefix(Printable(result.text), kMaxChatBytes) : std::string("NONE");
 }
 
 void ShowChatFrom(int seat) {
     auto& s = gameState;
-    CountColours();
-    if (seat < 1 || seat > 4 || s.colourCount[seat] == 0 || seat == s.savedSeatToMove ||
-        s.chatText[seat] == "NONE" || s.chatText[seat].empty()) {
+    CountColours(gameState.game);
+    if (seat < 1 || seat > 4 || s.game.colourCount[seat] == 0 || seat == s.email.savedSeatToMove ||
+        s.email.chatText[seat] == "NONE" || s.email.chatText[seat].empty()) {
         return;
     }
-    plat::ThePlatform().MessageBox(s.chatText[seat],
-                                   TextPrefix("Message from " + s.seatName[seat], kMaxChatBytes));
+    plat::ThePlatform().MessageBox(
+        s.email.chatText[seat],
+        TextPrefix("Message from " + s.email.seatName[seat], kMaxChatBytes));
 }

@@ -38,10 +38,10 @@ void BeginLocalEmailTurn(int closingPanelMode);
 void ReplayOneMove(int seat);
 // A click in EmailTurn: selecting a group, confirming it with the Send picture.
 void EmailTurnClick(plat::Point p);
-// The selected group (value 5..8) is the local player's move: chat, record,
+// The selected group is the local player's move: chat, record,
 // removal, then the computers that follow and the mail to the next human, or
 // the last human's play-out, or the end of the game.
-void ConfirmEmailMove(int selectedValue);
+void ConfirmEmailMove();
 // The screens drawn again after the window was covered (the screen has been
 // cleared).
 void RepaintEmailTurn();
@@ -49,7 +49,7 @@ void RepaintEmailMoveSent();
 
 // ---- Chat ----
 // The chat dialog with a random suggestion; the result is in
-// gameState.myChatText ("NONE" when declined).
+// gameState.email.myChatText ("NONE" when declined).
 void AskChatMessage();
 // The chat message of `seat`, when it is still in the game, is not the local
 // player and has one.

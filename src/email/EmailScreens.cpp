@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/BoardView.h"
 #include "email/EmailPlay.h"
 #include "platform/Platform.h"
+#include "play/BoardView.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
@@ -37,17 +37,17 @@ constexpr TextButton kSetupButtons[] = {
 // The third and fourth address lines count only with that many humans.
 bool AddressLineShown(int number) {
     if (number == 5) {
-        return gameState.humanCount >= 3;
+        return gameState.email.humanCount >= 3;
     }
     if (number == 6) {
-        return gameState.humanCount >= 4;
+        return gameState.email.humanCount >= 4;
     }
     return true;
 }
 
 void SetupHover(plat::Point p) {
-    if (HoverTextButtons(kSetupButtons, gameState.setupHot, p, AddressLineShown) &&
-        gameState.setupHot == 5 && !AddressLineShown(6)) {
+    if (HoverTextButtons(kSetupButtons, gameState.view.setupHot, p, AddressLineShown) &&
+        gameState.view.setupHot == 5 && !AddressLineShown(6)) {
         // The fourth address line of a three-player game stays greyed.
         DrawTextButton(kSetupButtons[5], kDarkGrey);
     }
@@ -62,23 +62,23 @@ bool SetupKey(const plat::KeyStroke& key) {
     for (const TextButton& button : kSetupButtons) {
         items.push_back({button.rect, button.number});
     }
-    return KeyFocusItems(items, kSetupButtons, gameState.setupHot, key, EmailSetupClick,
+    return KeyFocusItems(items, kSetupButtons, gameState.view.setupHot, key, EmailSetupClick,
                          AddressLineShown);
 }
 
 void SetupEscape() {
     auto& s = gameState;
-    s.textEntryActive = 0;
-    s.addressField = 0;
-    s.textEntryPurpose = NoTextEntry;
+    s.entry.textEntryActive = false;
+    s.email.addressField = 0;
+    s.entry.textEntryPurpose = NoTextEntry;
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
 
 void SetupRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
-    gameState.setupHot = 0;
+    gameState.view.hotItem = 0;
+    gameState.view.setupHot = 0;
     DrawEmailSetup();
 }
 
@@ -91,7 +91,7 @@ void LeaveEmailGame() {
 }
 
 void TurnRepaint() {
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         RepaintMainMenu();
     } else {
         ClearScreen();
@@ -101,17 +101,17 @@ void TurnRepaint() {
 
 void TurnHover(plat::Point p) {
     auto& s = gameState;
-    if (s.sendButtonHot != 0) {
+    if (s.view.sendButtonHot != 0) {
         const bool inside = sendButtonRect.Contains(p);
-        if (inside && s.sendButtonHot != 2) {
+        if (inside && s.view.sendButtonHot != 2) {
             DrawSendButton(2);
-            s.sendButtonHot = 2;
-        } else if (!inside && s.sendButtonHot == 2) {
+            s.view.sendButtonHot = 2;
+        } else if (!inside && s.view.sendButtonHot == 2) {
             DrawSendButton(1);
-            s.sendButtonHot = 1;
+            s.view.sendButtonHot = 1;
         }
     }
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();
@@ -125,15 +125,15 @@ void MoveSentRepaint() {
 // A click before the replay has begun only shows the cursor again.
 bool TurnPlaying() {
     const auto& s = gameState;
-    return s.screenState == ScreenState::EmailTurn && s.replayBusy == 0 && s.emailGameOver == 0 &&
-           PiecesLeft();
+    return s.screenState == ScreenState::EmailTurn && !s.email.replayBusy &&
+           !s.email.emailGameOver && PiecesLeft(gameState.game);
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,
 // or S while a group is selected, is the Send picture's click.
 bool TurnKey(const plat::KeyStroke& key) {
     const auto& s = gameState;
-    if (s.replayBusy == 1) {
+    if (s.email.replayBusy) {
         return false;
     }
     if (!TurnPlaying()) {
@@ -144,13 +144,13 @@ bool TurnKey(const plat::KeyStroke& key) {
         return true;
     }
     const plat::Point cell = BoardCursorCell();
-    const bool onSelection = s.board[cell.x][cell.y] >= 5;
+    const bool onSelection = s.game.board[cell.x][cell.y] >= 5;
     const bool send = (key.key == plat::Key::Letter && key.letter == 's') ||
                       (key.key == plat::Key::Enter && onSelection);
     if (!send) {
         return BoardCursorKey(key, EmailTurnClick, TurnPlaying);
     }
-    if (s.sendButtonHot != 0) {
+    if (s.view.sendButtonHot != 0) {
         HideKeyFrame();
         EmailTurnClick(Centre(sendButtonRect));
     }
@@ -169,17 +169,17 @@ void NameEntryEscape() {
 
 void NameEntryEnter() {
     auto& s = gameState;
-    if (s.emailSeatToMove >= 1 && s.emailSeatToMove <= 4) {
-        s.seatName[s.emailSeatToMove] = s.entryText;
+    if (s.email.emailSeatToMove >= 1 && s.email.emailSeatToMove <= 4) {
+        s.email.seatName[s.email.emailSeatToMove] = s.entry.entryText;
     }
-    BeginLocalEmailTurn(s.emailMovesMade <= 0 ? PanelEmailTurn : PanelEmailReplay);
+    BeginLocalEmailTurn(s.email.emailMovesMade <= 0 ? PanelEmailTurn : PanelEmailReplay);
 }
 
 void NameEntryRepaint() {
     ClearScreen();
-    gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = EmailPlayerName;
-    DrawNameEntry(gameState.emailSeatToMove);
+    gameState.entry.textEntryActive = true;
+    gameState.entry.textEntryPurpose = EmailPlayerName;
+    DrawNameEntry(gameState.email.emailSeatToMove);
 }
 
 const ScreenRecord kSetup{

@@ -12,6 +12,7 @@
 #include "email/GameRecord.h"
 #include "mail/Address.h"
 #include "mail/Mail.h"
+#include "play/LiveGame.h"
 #include "presentation/Colours.h"
 #include "presentation/Layout.h"
 #include "presentation/MenuPainting.h"
@@ -82,29 +83,29 @@ void Wait(int ms) {
 // The computer count a human count allows, applied before the digits are drawn.
 void ApplyCountRules() {
     auto& s = gameState;
-    if (s.humanCount == 4) {
-        s.cpuCount = 0;
-        s.playerCount = 4;
+    if (s.email.humanCount == 4) {
+        s.email.cpuCount = 0;
+        s.seats.playerCount = 4;
         for (int seat = 1; seat <= 4; ++seat) {
-            s.playerType[seat] = 0;
+            s.seats.playerType[seat] = 0;
         }
-    } else if (s.humanCount == 3 && s.cpuCount > 0) {
-        s.cpuCount = 1;
+    } else if (s.email.humanCount == 3 && s.email.cpuCount > 0) {
+        s.email.cpuCount = 1;
     }
 }
 
 plat::Colour CpuDigitColour(int digit) {
     const auto& s = gameState;
-    if (s.cpuCount == digit) {
+    if (s.email.cpuCount == digit) {
         return kWhite;
     }
     switch (digit) {
         case 0:
             return kGreen;
         case 1:
-            return s.humanCount == 4 ? kDarkGrey : kGreen;
+            return s.email.humanCount == 4 ? kDarkGrey : kGreen;
         default:
-            return s.humanCount == 2 ? kGreen : kDarkGrey;
+            return s.email.humanCount == 2 ? kGreen : kDarkGrey;
     }
 }
 
@@ -112,19 +113,19 @@ plat::Colour LabelColour(int field) {
     const auto& s = gameState;
     switch (field) {
         case 1:
-            return s.setupHot == 3 ? kWhite : kMagenta;
+            return s.view.setupHot == 3 ? kWhite : kMagenta;
         case 2:
-            return s.setupHot == 4 ? kWhite : kMagenta;
+            return s.view.setupHot == 4 ? kWhite : kMagenta;
         case 3:
-            return s.humanCount >= 3 ? kMagenta : kDarkGrey;
+            return s.email.humanCount >= 3 ? kMagenta : kDarkGrey;
         default:
-            return s.humanCount == 4 ? kMagenta : kDarkGrey;
+            return s.email.humanCount == 4 ? kMagenta : kDarkGrey;
     }
 }
 
 // Whether address field 1..4 counts with the chosen number of humans.
 bool FieldApplies(int field) {
-    return field <= gameState.humanCount;
+    return field <= gameState.email.humanCount;
 }
 
 // Text on the cleared screen, or, for a redraw in place, on black so that
@@ -134,7 +135,7 @@ using DrawTextFn = void (*)(std::string_view, plat::Rect, unsigned, plat::FontHa
 void DrawHumanDigits(DrawTextFn draw) {
     for (int d = 0; d < 3; ++d) {
         draw(std::to_string(d + 2), kHumanDigitRects[d], plat::kTextCenter, mediumFont,
-             gameState.humanCount == d + 2 ? kWhite : kRed);
+             gameState.email.humanCount == d + 2 ? kWhite : kRed);
     }
 }
 
@@ -152,7 +153,7 @@ void DrawLabelsAndAddresses(DrawTextFn draw, int firstLabel) {
              kLabelRects[field], plat::kTextRight, smallFont, LabelColour(field));
     }
     for (int field = 1; field <= 4; ++field) {
-        draw(gameState.emailAddress[field], kAddressRects[field], plat::kTextLeft, smallFont,
+        draw(gameState.email.emailAddress[field], kAddressRects[field], plat::kTextLeft, smallFont,
              FieldApplies(field) ? kWhite : kDarkGrey);
     }
 }
@@ -182,27 +183,27 @@ void AnimateTypePrompt(int field) {
             Wait(kBlinkMs);
         }
     }
-    gameState.typePromptShown = 1;
+    gameState.email.typePromptShown = true;
 }
 
 // A digit click: the new counts, or nothing for a digit already chosen or not
 // allowed. Returns whether anything changed.
 bool DigitClick(plat::Point p) {
     auto& s = gameState;
-    if (kHumanDigitRects[2].Contains(p) && s.humanCount != 4) {
-        s.humanCount = 4;
-        s.cpuCount = 0;
-    } else if (kHumanDigitRects[1].Contains(p) && s.humanCount != 3) {
-        s.humanCount = 3;
-        s.cpuCount = s.cpuCount >= 1 ? 1 : 0;
-    } else if (kHumanDigitRects[0].Contains(p) && s.humanCount != 2) {
-        s.humanCount = 2;
-    } else if (kCpuDigitRects[0].Contains(p) && s.cpuCount != 0) {
-        s.cpuCount = 0;
-    } else if (kCpuDigitRects[1].Contains(p) && s.humanCount < 4 && s.cpuCount != 1) {
-        s.cpuCount = 1;
-    } else if (kCpuDigitRects[2].Contains(p) && s.humanCount == 2 && s.cpuCount != 2) {
-        s.cpuCount = 2;
+    if (kHumanDigitRects[2].Contains(p) && s.email.humanCount != 4) {
+        s.email.humanCount = 4;
+        s.email.cpuCount = 0;
+    } else if (kHumanDigitRects[1].Contains(p) && s.email.humanCount != 3) {
+        s.email.humanCount = 3;
+        s.email.cpuCount = s.email.cpuCount >= 1 ? 1 : 0;
+    } else if (kHumanDigitRects[0].Contains(p) && s.email.humanCount != 2) {
+        s.email.humanCount = 2;
+    } else if (kCpuDigitRects[0].Contains(p) && s.email.cpuCount != 0) {
+        s.email.cpuCount = 0;
+    } else if (kCpuDigitRects[1].Contains(p) && s.email.humanCount < 4 && s.email.cpuCount != 1) {
+        s.email.cpuCount = 1;
+    } else if (kCpuDigitRects[2].Contains(p) && s.email.humanCount == 2 && s.email.cpuCount != 2) {
+        s.email.cpuCount = 2;
     } else {
         return false;
     }
@@ -216,19 +217,19 @@ void SeatEmailPlayers() {
     std::string typed[5];
     int participantType[5];
     for (int i = 1; i <= 4; ++i) {
-        typed[i] = s.emailAddress[i];
-        participantType[i] = s.playerType[i];
+        typed[i] = s.email.emailAddress[i];
+        participantType[i] = s.seats.playerType[i];
     }
     std::string name[5];
     int type[5];
     for (int seat = 1; seat <= 4; ++seat) {
-        const int p = s.seatColour[seat];
+        const int p = s.seats.seatColour[seat];
         name[seat] = "NONE";
         type[seat] = -1;
         if (p == 1 || p == 2) {
             name[seat] = typed[p];
             type[seat] = 0;
-        } else if (p == 3 && s.playerCount > 2) {
+        } else if (p == 3 && s.seats.playerCount > 2) {
             if (participantType[3] != 0) {
                 name[seat] = "Computer 1";
                 type[seat] = 1 + std::rand() % 4;
@@ -236,9 +237,9 @@ void SeatEmailPlayers() {
                 name[seat] = typed[3];
                 type[seat] = 0;
             }
-        } else if (p == 4 && s.playerCount == 4) {
+        } else if (p == 4 && s.seats.playerCount == 4) {
             if (participantType[4] != 0) {
-                name[seat] = s.cpuCount == 1 ? "Computer 1" : "Computer 2";
+                name[seat] = s.email.cpuCount == 1 ? "Computer 1" : "Computer 2";
                 type[seat] = 1 + std::rand() % 4;
             } else {
                 name[seat] = typed[4];
@@ -247,26 +248,26 @@ void SeatEmailPlayers() {
         }
     }
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seatName[seat] = name[seat];
-        s.emailAddress[seat] = name[seat];
+        s.email.seatName[seat] = name[seat];
+        s.email.emailAddress[seat] = name[seat];
     }
-    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
-        s.playerType[seat] = type[seat];
-        s.seatColour[seat] = seat;
+    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+        s.seats.playerType[seat] = type[seat];
+        s.seats.seatColour[seat] = seat;
     }
 }
 
 void EndSetupAtMenu() {
     auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.textEntryActive = 0;
-    s.textEntryPurpose = NoTextEntry;
-    s.addressField = 0;
+    s.entry.textEntryActive = false;
+    s.entry.textEntryPurpose = NoTextEntry;
+    s.email.addressField = 0;
 }
 
 // A character of the address or name being typed, drawn in its field.
 void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t maxBytes) {
-    std::string& text = gameState.entryText;
+    std::string& text = gameState.entry.entryText;
     if (ch == kBackspace) {
         TextOnBlack(text, rect, plat::kTextLeft, font, plat::kBlack);
         EraseLastCharacter(text);
@@ -295,8 +296,8 @@ bool SetupAddressAccepted(const std::string& address) {
 // mail to; empty when every one does.
 std::string InvalidAddressLines() {
     std::string lines;
-    for (int field = 1; field <= gameState.humanCount && field <= 4; ++field) {
-        const std::string& address = gameState.emailAddress[field];
+    for (int field = 1; field <= gameState.email.humanCount && field <= 4; ++field) {
+        const std::string& address = gameState.email.emailAddress[field];
         if (SetupAddressAccepted(address)) {
             continue;
         }
@@ -319,24 +320,24 @@ struct SetupFields {
         const auto& s = gameState;
         SetupFields f;
         for (int i = 1; i <= 4; ++i) {
-            f.address[i] = s.emailAddress[i];
-            f.name[i] = s.seatName[i];
-            f.type[i] = s.playerType[i];
-            f.colour[i] = s.seatColour[i];
+            f.address[i] = s.email.emailAddress[i];
+            f.name[i] = s.email.seatName[i];
+            f.type[i] = s.seats.playerType[i];
+            f.colour[i] = s.seats.seatColour[i];
         }
-        f.playerCount = s.playerCount;
+        f.playerCount = s.seats.playerCount;
         return f;
     }
     // Back into the state, and the screen drawn again with them.
     void Restore() const {
         auto& s = gameState;
         for (int i = 1; i <= 4; ++i) {
-            s.emailAddress[i] = address[i];
-            s.seatName[i] = name[i];
-            s.playerType[i] = type[i];
-            s.seatColour[i] = colour[i];
+            s.email.emailAddress[i] = address[i];
+            s.email.seatName[i] = name[i];
+            s.seats.playerType[i] = type[i];
+            s.seats.seatColour[i] = colour[i];
         }
-        s.playerCount = playerCount;
+        s.seats.playerCount = playerCount;
         if (s.screenState == ScreenState::EmailSetup) {
             ClearScreen();
             DrawEmailSetup();
@@ -355,7 +356,7 @@ std::span<const plat::Rect> EmailSetupDigitRects() {
 
 void OpenEmailSetup() {
     auto& s = gameState;
-    s.setupHot = 0;
+    s.view.setupHot = 0;
     ResetEmailGame();
     ClearScreen();
     DrawEmailSetup();
@@ -370,22 +371,22 @@ void DrawEmailSetup() {
     DrawCpuDigits(Text);
     DrawLabelsAndAddresses(Text, 1);
     Text("Start Game", kStartRect, plat::kTextCenter, mediumFont,
-         s.setupHot == 2 ? kWhite : kOrange);
+         s.view.setupHot == 2 ? kWhite : kOrange);
     Text("Exit to Main Menu", kExitRect, plat::kTextCenter, mediumFont,
-         s.setupHot == 1 ? kWhite : kOrange);
+         s.view.setupHot == 1 ? kWhite : kOrange);
 }
 
 void CommitEmailAddressEntry() {
     auto& s = gameState;
-    if (s.textEntryActive != 1 || s.textEntryPurpose != 6) {
+    if (!s.entry.textEntryActive || s.entry.textEntryPurpose != 6) {
         return;
     }
-    if (s.addressField >= 1 && s.addressField <= 4) {
-        s.emailAddress[s.addressField] = s.entryText;
-        s.entryText.clear();
-        s.textEntryActive = 0;
-        s.addressField = 0;
-        s.textEntryPurpose = NoTextEntry;
+    if (s.email.addressField >= 1 && s.email.addressField <= 4) {
+        s.email.emailAddress[s.email.addressField] = s.entry.entryText;
+        s.entry.entryText.clear();
+        s.entry.textEntryActive = false;
+        s.email.addressField = 0;
+        s.entry.textEntryPurpose = NoTextEntry;
     }
 }
 
@@ -400,11 +401,11 @@ void EmailSetupClick(plat::Point p) {
     for (int field = 1; field <= 4; ++field) {
         if (kLabelRects[field].Contains(p) && FieldApplies(field)) {
             CommitEmailAddressEntry();
-            s.entryText.clear();
+            s.entry.entryText.clear();
             AnimateTypePrompt(field);
-            s.textEntryActive = 1;
-            s.textEntryPurpose = EmailAddressText;
-            s.addressField = field;
+            s.entry.textEntryActive = true;
+            s.entry.textEntryPurpose = EmailAddressText;
+            s.email.addressField = field;
             return;
         }
     }
@@ -420,21 +421,22 @@ void EmailSetupClick(plat::Point p) {
 
 void EmailTextEntryChar(unsigned ch) {
     auto& s = gameState;
-    if (s.textEntryActive != 1) {
+    if (!s.entry.textEntryActive) {
         return;
     }
-    switch (s.textEntryPurpose) {
+    switch (s.entry.textEntryPurpose) {
         case EmailAddressText:
-            if (s.addressField < 1 || s.addressField > 4) {
+            if (s.email.addressField < 1 || s.email.addressField > 4) {
                 return;
             }
-            if (s.typePromptShown) {
-                TextOnBlack("Type the email address now!        ", kAddressRects[s.addressField],
-                            plat::kTextLeft, smallFont, plat::kBlack);
-                Screen().FillRect(kAddressRects[s.addressField], plat::kBlack);
-                s.typePromptShown = 0;
+            if (s.email.typePromptShown) {
+                TextOnBlack("Type the email address now!        ",
+                            kAddressRects[s.email.addressField], plat::kTextLeft, smallFont,
+                            plat::kBlack);
+                Screen().FillRect(kAddressRects[s.email.addressField], plat::kBlack);
+                s.email.typePromptShown = false;
             }
-            EntryChar(ch, kAddressRects[s.addressField], smallFont, kMaxAddressBytes);
+            EntryChar(ch, kAddressRects[s.email.addressField], smallFont, kMaxAddressBytes);
             break;
         case EmailPlayerName:
             EntryChar(ch, kNameEntryRect, mediumFont, kMaxNameBytes);
@@ -457,45 +459,45 @@ void CreateEmailGame() {
     // could not be started gives the player back what he typed.
     SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
-        s.lastMoveIndex[seat] = -1;
+        s.seats.playerScore[seat] = 0;
+        s.email.lastMoveIndex[seat] = -1;
     }
-    s.lastHumanNoticeShown = 0;
-    s.emailSeatToMove = 1;
-    s.emailMovesMade = 0;
+    s.email.lastHumanNoticeShown = false;
+    s.email.emailSeatToMove = 1;
+    s.email.emailMovesMade = 0;
     for (int i = 0; i < 4; ++i) {
-        s.moveColumn[i] = s.moveRow[i] = s.moveSeat[i] = 0;
+        s.email.moveColumn[i] = s.email.moveRow[i] = s.email.moveSeat[i] = 0;
     }
     AssignEmailSeats();
     SeatEmailPlayers();
-    s.savedSeatToMove = s.emailSeatToMove;
-    s.savedMovesMade = s.emailMovesMade;
+    s.email.savedSeatToMove = s.email.emailSeatToMove;
+    s.email.savedMovesMade = s.email.emailMovesMade;
     if (SendNewGameMail() == 0) {
         typed.Restore();
         return;
     }
-    DealRandomBoard();
-    ResetMoveCounters();
+    DealRandomBoard(gameState.game);
+    ResetMoveCounters(gameState.game);
     SaveEmailStartBoard();
     if (SeatIsComputer(1)) {
-        PlayComputerMoveSilently(1, s.playerType[1]);
-        s.emailSeatToMove = 2;
-        if (SeatIsComputer(2) && s.playerCount == 4 && s.cpuCount == 2) {
-            PlayComputerMoveSilently(2, s.playerType[2]);
-            s.emailSeatToMove = 3;
+        PlayComputerMoveSilently(1, s.seats.playerType[1]);
+        s.email.emailSeatToMove = 2;
+        if (SeatIsComputer(2) && s.seats.playerCount == 4 && s.email.cpuCount == 2) {
+            PlayComputerMoveSilently(2, s.seats.playerType[2]);
+            s.email.emailSeatToMove = 3;
         }
     }
-    s.savedSeatToMove = s.emailSeatToMove;
-    s.savedMovesMade = s.emailMovesMade;
-    s.emailGameId = NewEmailGameId();
-    s.emailTurnNumber = 1;
-    s.chatNotMailedSeat = 0;
+    s.email.savedSeatToMove = s.email.emailSeatToMove;
+    s.email.savedMovesMade = s.email.emailMovesMade;
+    s.email.emailGameId = NewEmailGameId();
+    s.email.emailTurnNumber = 1;
+    s.email.chatNotMailedSeat = 0;
     if (!WriteEmailGameFile()) {
         typed.Restore();
         return;
     }
     // A failed mail has moved the turn file to the unsent folder.
-    const int sent = SendYourMoveMail(s.emailSeatToMove);
+    const int sent = SendYourMoveMail(s.email.emailSeatToMove);
     if (sent == 1) {
         NoteEmailTurnSent();
         DeleteEmailGameFile();

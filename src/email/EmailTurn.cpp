@@ -5,13 +5,15 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/BoardView.h"
-#include "board/Move.h"
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
 #include "mail/Mail.h"
+#include "play/BoardView.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -55,11 +57,11 @@ void ShowSeatCursor(int seat) {
 
 // Drops a selected group: it turns back to its colour.
 void DropSelectedGroup() {
-    const int selected = SelectedValue();
+    const int selected = SelectedValue(gameState.game);
     if (selected != 0) {
         AnimateSelection(selected, -1);
     }
-    ClearSelection();
+    ClearSelection(gameState.game);
 }
 
 void ReturnToMenu() {
@@ -71,7 +73,7 @@ void ReturnToMenu() {
 // move" mail did. No turn of the game is played here again.
 void SendSummary() {
     SendGameSummaryMail();
-    gameState.chatNotMailedSeat = 0;
+    gameState.email.chatNotMailedSeat = 0;
     NoteEmailGameEnded();
 }
 
@@ -85,33 +87,33 @@ void GameOver() {
 // turn is back with him or the game is over.
 void PlayOutWithComputers() {
     auto& s = gameState;
-    CountColours();
+    CountColours(gameState.game);
     DrawBoard();
     bool over = false;
     do {
-        s.lastMoverSeat = s.emailSeatToMove;
-        s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
-        if (s.emailSeatToMove == -1) {
+        s.email.lastMoverSeat = s.email.emailSeatToMove;
+        s.email.emailSeatToMove = NextSeatInPlay(s.email.lastMoverSeat);
+        if (s.email.emailSeatToMove == -1) {
             over = true;
-        } else if (SeatIsComputer(s.emailSeatToMove)) {
-            s.lastMoverSeat = s.emailSeatToMove;
-            PlayComputerMove(s.emailSeatToMove, s.playerType[s.emailSeatToMove]);
+        } else if (SeatIsComputer(s.email.emailSeatToMove)) {
+            s.email.lastMoverSeat = s.email.emailSeatToMove;
+            PlayComputerMove(s.email.emailSeatToMove, s.seats.playerType[s.email.emailSeatToMove]);
             DrawScorePanel(PanelEmailTurn);
         }
-    } while (!over && SeatIsComputer(s.emailSeatToMove));
+    } while (!over && SeatIsComputer(s.email.emailSeatToMove));
     if (over) {
         GameOver();
         return;
     }
-    if (s.lastHumanNoticeShown == 0) {
+    if (!s.email.lastHumanNoticeShown) {
         Platform().MessageBox(
             "Since you are the last human player remaining, please complete each of your turns "
             "until the game is finished.",
             kEmailCaption);
-        s.lastHumanNoticeShown = 1;
+        s.email.lastHumanNoticeShown = true;
         DrawScorePanel(PanelEmailTurn);
     }
-    ShowSeatCursor(s.emailSeatToMove);
+    ShowSeatCursor(s.email.emailSeatToMove);
 }
 
 // The computers that follow move silently; the game goes by mail to the next
@@ -122,26 +124,26 @@ bool HandOver() {
     bool over = false;
     int sent = 0;
     do {
-        s.lastMoverSeat = s.emailSeatToMove;
-        s.emailSeatToMove = NextPlayerInPlay(s.lastMoverSeat);
-        const int seat = s.emailSeatToMove;
+        s.email.lastMoverSeat = s.email.emailSeatToMove;
+        s.email.emailSeatToMove = NextSeatInPlay(s.email.lastMoverSeat);
+        const int seat = s.email.emailSeatToMove;
         if (seat == -1) {
             over = true;
         } else if (SeatIsComputer(seat)) {
-            s.lastMoverSeat = seat;
-            PlayComputerMoveSilently(seat, s.playerType[seat]);
+            s.email.lastMoverSeat = seat;
+            PlayComputerMoveSilently(seat, s.seats.playerType[seat]);
             DrawScorePanel(PanelEmailTurn);
             Platform().Sleep(kComputerPauseMs);
         } else {
-            s.savedSeatToMove = seat;
-            if (s.emailGameId == 0) {
-                s.emailGameId = NewEmailGameId();  // a game begun by an older build
+            s.email.savedSeatToMove = seat;
+            if (s.email.emailGameId == 0) {
+                s.email.emailGameId = NewEmailGameId();  // a game begun by an older build
             }
-            ++s.emailTurnNumber;
+            ++s.email.emailTurnNumber;
             if (!WriteEmailGameFile()) {
                 return false;
             }
-            s.chatNotMailedSeat = 0;  // it rides in the file
+            s.email.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
             sent = SendYourMoveMail(seat);
@@ -150,17 +152,17 @@ bool HandOver() {
                 DeleteEmailGameFile();
             }
         }
-    } while (!over && SeatIsComputer(s.emailSeatToMove));
+    } while (!over && SeatIsComputer(s.email.emailSeatToMove));
     if (over) {
         GameOver();
         return true;
     }
     bool anyComputer = false;
-    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
+    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
         anyComputer = anyComputer || SeatIsComputer(seat);
     }
     if (!anyComputer) {
-        s.emailSeatToMove = s.moverSeat;
+        s.email.emailSeatToMove = s.email.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
     if (sent == 1) {
@@ -182,17 +184,17 @@ bool HandOver() {
 
 void EmailOpenedRepaint() {
     auto& s = gameState;
-    if (s.emailMovesMade < s.playerCount) {
+    if (s.email.emailMovesMade < s.seats.playerCount) {
         ClearScreen();
-        s.entryText.clear();
-        s.textEntryActive = 1;
+        s.entry.entryText.clear();
+        s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::EmailNameEntry);
-        s.textEntryPurpose = EmailPlayerName;
-        DrawNameEntry(s.emailSeatToMove);
+        s.entry.textEntryPurpose = EmailPlayerName;
+        DrawNameEntry(s.email.emailSeatToMove);
         return;
     }
-    if (s.emailTurnBegun == 0) {
-        s.emailTurnBegun = 1;
+    if (!s.email.emailTurnBegun) {
+        s.email.emailTurnBegun = true;
         Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
         BeginLocalEmailTurn(PanelEmailReplay);
         Platform().RedrawWindow(plat::kRedrawErase);
@@ -202,18 +204,18 @@ void EmailOpenedRepaint() {
 void DrawNameEntry(int seat) {
     auto& s = gameState;
     ClearScreen();
-    s.textEntryPurpose = EmailPlayerName;
+    s.entry.textEntryPurpose = EmailPlayerName;
     TextOnBlack("Vortle Email Player Name Entry", {60, 3, 560, 53}, plat::kTextCenter, largeFont,
                 kOrange);
     TextOnBlack(
         "Please type the name you would like to use during this Vortle Email Game.\nPress the "
         "Enter Key when you have finished entering your name.",
         {10, 56, 580, 206}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kGreen);
-    const std::string address = IsSeat(seat) ? s.emailAddress[seat] : std::string();
+    const std::string address = IsSeat(seat) ? s.email.emailAddress[seat] : std::string();
     TextOnBlack("Player " + std::to_string(seat) + " Email Address: \n" + address,
                 {20, 209, 570, 285}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kRed);
     TextOnBlack("Enter your name: ", {20, 285, 250, 330}, plat::kTextLeft, mediumFont, kWhite);
-    TextOnBlack(s.entryText, {250, 285, 550, 330}, plat::kTextLeft, mediumFont, kWhite);
+    TextOnBlack(s.entry.entryText, {250, 285, 550, 330}, plat::kTextLeft, mediumFont, kWhite);
 }
 
 void BeginLocalEmailTurn(int closingPanelMode) {
@@ -224,8 +226,8 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     DrawScorePanel(PanelEmailTurn);
 
     int count = 1;
-    const int start = s.replaySeat;
-    s.replayBusy = 1;
+    const int start = s.email.replaySeat;
+    s.email.replayBusy = true;
     ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
@@ -233,165 +235,162 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         ShowChatFrom(seat);
         ReplayOneMove(seat);
         ++count;
-        s.menuOnFirstPaint = 0;
-        s.textEntryActive = 0;
-        seat = NextPlayerInPlay(seat);
-    } while (seat != start && seat != -1 && count < s.playerCount);
+        s.view.menuOnFirstPaint = false;
+        s.entry.textEntryActive = false;
+        seat = NextSeatInPlay(seat);
+    } while (seat != start && seat != -1 && count < s.seats.playerCount);
 
-    CountColours();
-    if (IsSeat(s.emailSeatToMove) && s.colourCount[s.emailSeatToMove] == 0) {
-        s.emailSeatToMove = NextPlayerInPlay(s.emailSeatToMove);
-        s.savedSeatToMove = s.emailSeatToMove;
+    CountColours(gameState.game);
+    if (IsSeat(s.email.emailSeatToMove) && s.game.colourCount[s.email.emailSeatToMove] == 0) {
+        s.email.emailSeatToMove = NextSeatInPlay(s.email.emailSeatToMove);
+        s.email.savedSeatToMove = s.email.emailSeatToMove;
     }
-    if (IsSeat(s.emailSeatToMove)) {
-        SetCurrentCursor(SeatCursor(s.emailSeatToMove));
+    if (IsSeat(s.email.emailSeatToMove)) {
+        SetCurrentCursor(SeatCursor(s.email.emailSeatToMove));
     }
     ReassertCursor();
     DrawBoard();
     if (closingPanelMode != kNoClosingPanel) {
         DrawScorePanel(closingPanelMode);
     }
-    s.replayBusy = 0;
+    s.email.replayBusy = false;
     ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {
     auto& s = gameState;
-    const int i = s.replayPosition;
+    const int i = s.email.replayPosition;
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    CountColours();
-    if (seat >= 1 && seat <= s.playerCount && seat <= 4 && s.colourCount[seat] > 0 &&
-        s.lastMoveIndex[seat] >= i && i >= 0 && i < 100 && s.moveColumn[i] != 0 &&
-        s.moveRow[i] != 0) {
-        const int column = s.moveColumn[i];
-        const int row = s.moveRow[i];
-        s.replayedSeat = seat;
+    CountColours(gameState.game);
+    if (seat >= 1 && seat <= s.seats.playerCount && seat <= 4 && s.game.colourCount[seat] > 0 &&
+        s.email.lastMoveIndex[seat] >= i && i >= 0 && i < 100 && s.email.moveColumn[i] != 0 &&
+        s.email.moveRow[i] != 0) {
+        const int column = s.email.moveColumn[i];
+        const int row = s.email.moveRow[i];
+        s.email.replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
-        const int value = s.board[column][row];
+        const int value = s.game.board[column][row];
         if (value >= 1 && value <= 4) {
-            s.selectionSize = MarkGroup(column, row);
-            s.selectionColumns = ColumnsEmptiedBySelection();
-            const bool own = s.board[column][row] == seat + 4;
-            const int points = ReplayedMovePoints(s.selectionSize, s.selectionColumns, own);
-            if (s.selectionSize > 1) {
+            s.game.selectionSize = MarkGroup(gameState.game, column, row);
+            s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
+            const bool own = s.game.board[column][row] == seat + 4;
+            const int points =
+                ReplayedMovePoints(s.game.selectionSize, s.game.selectionColumns, own);
+            if (s.game.selectionSize > 1) {
                 AnimateSelection(value + 4, 1);
             }
-            s.displayScore += points;
-            s.playerScore[seat] += points;
-            s.lastMoveColour = value;
+            s.game.displayScore += points;
+            s.seats.playerScore[seat] += points;
+            s.game.lastMoveColour = value;
             PlayComboSound(ScoreMode::Email, seat);
             AnimateRemoval(value + 4);
-            RemoveAndSettle(value + 4);
-            s.lastColumn = CloseEmptyColumns(s.lastColumn);
-            ClearSelection();
+            s.game.displayScore += ApplyMove(s.game, {column, row}).bonus;
+            ClearSelection(gameState.game);
             DrawBoard();
             DrawScorePanel(PanelEmailReplay);
         }
-        s.replayPosition = i + 1;
+        s.email.replayPosition = i + 1;
     }
     Platform().RedrawWindow(plat::kRedrawErase);
 }
 
 void EmailTurnClick(plat::Point p) {
     auto& s = gameState;
-    if (s.replayBusy == 1) {
+    if (s.email.replayBusy) {
         ReassertCursor();
         return;
     }
-    if (!PiecesLeft() || s.emailGameOver == 1) {
-        s.emailGameOver = 1;
+    if (!PiecesLeft(gameState.game) || s.email.emailGameOver) {
+        s.email.emailGameOver = true;
         SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
     }
     ReassertCursor();
-    const bool onSend = s.sendButtonHot != 0 && sendButtonRect.Contains(p);
+    const bool onSend = s.view.sendButtonHot != 0 && sendButtonRect.Contains(p);
     int value;
     if (onSend) {
-        s.selectionActive = 1;
-        value = SelectedValue();
+        s.email.selectionActive = true;
+        value = SelectedValue(gameState.game);
     } else {
         value = CellAtPoint(p.x, p.y);
-        s.clickRow = RowAtY(p.y);
-        s.clickColumn = ColumnAtX(p.x);
+        s.game.clickRow = RowAtY(p.y);
+        s.game.clickColumn = ColumnAtX(p.x);
     }
     if (value == 0) {
-        s.selectionSize = 0;
-        s.selectionColumns = 0;
+        s.game.selectionSize = 0;
+        s.game.selectionColumns = 0;
         DropSelectedGroup();
-        if (s.selectionActive == 1) {
+        if (s.email.selectionActive) {
             DrawSendButton(0);
-            s.sendButtonHot = 0;
+            s.view.sendButtonHot = 0;
         }
-        s.selectionActive = 0;
+        s.email.selectionActive = false;
         DrawScorePanel(PanelEmailTurn);
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
-        s.lastMoveColour = value;
-        s.selectionSize = MarkGroup(s.clickColumn, s.clickRow);
-        s.selectionColumns = ColumnsEmptiedBySelection();
+        s.game.lastMoveColour = value;
+        s.game.selectionSize = MarkGroup(gameState.game, s.game.clickColumn, s.game.clickRow);
+        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
         AnimateSelection(value + 4, 1);
-        if (s.selectionActive == 0) {
+        if (!s.email.selectionActive) {
             DrawSendButton(1);
-            s.sendButtonHot = 1;
+            s.view.sendButtonHot = 1;
         }
-        s.selectionActive = 1;
+        s.email.selectionActive = true;
         DrawScorePanel(PanelEmailTurn);
         ReassertCursor();
     } else if (onSend) {
-        ConfirmEmailMove(value);
+        ConfirmEmailMove();
     }
     // A second click on the selected group does nothing: only Send confirms.
 }
 
-void ConfirmEmailMove(int selectedValue) {
+void ConfirmEmailMove() {
     auto& s = gameState;
-    const int p = s.emailSeatToMove;
+    const int p = s.email.emailSeatToMove;
     if (!IsSeat(p)) {
         return;
     }
     // The turn as it stands, for a hand-over that cannot save the game file:
     // the player then stays on it, his group still selected.
     const GameState before = gameState;
-    const int c = s.seatColour[p];
+    const int c = s.seats.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
-        s.chatText[p] = s.myChatText;
-        s.chatNotMailedSeat = s.myChatText != "NONE" && !s.myChatText.empty() ? p : 0;
+        s.email.chatText[p] = s.email.myChatText;
+        s.email.chatNotMailedSeat =
+            s.email.myChatText != "NONE" && !s.email.myChatText.empty() ? p : 0;
     }
-    const int index = s.emailMovesMade;
+    const int index = s.email.emailMovesMade;
     if (index >= 0 && index < 100) {
-        s.moveColumn[index] = s.clickColumn;
-        s.moveRow[index] = s.clickRow;
-        s.moveSeat[index] = p;
-        s.lastMoveIndex[p] = index;
-        s.emailMovesMade = index + 1;
+        s.email.moveColumn[index] = s.game.clickColumn;
+        s.email.moveRow[index] = s.game.clickRow;
+        s.email.moveSeat[index] = p;
+        s.email.lastMoveIndex[p] = index;
+        s.email.emailMovesMade = index + 1;
     }
-    s.savedMovesMade = s.emailMovesMade;
-    s.savedSeatToMove = NextPlayerInPlay(p);
-    s.moverSeat = p;
+    s.email.savedMovesMade = s.email.emailMovesMade;
+    s.email.savedSeatToMove = NextSeatInPlay(p);
+    s.email.moverSeat = p;
 
-    ScoreRemoval(ScoreMode::Email, c);
-    PlayComboSound(ScoreMode::Email, c);
-    AnimateRemoval(selectedValue);
-    RemoveAndSettle(selectedValue);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    TakeSelectedGroup(ScoreMode::Email, c);
     DrawSendButton(0);
-    s.sendButtonHot = 0;
-    s.selectionActive = 0;
+    s.view.sendButtonHot = 0;
+    s.email.selectionActive = false;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
-    if (!PiecesLeft() || s.emailSeatToMove == -1) {
+    if (!PiecesLeft(gameState.game) || s.email.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         SendSummary();
         ReturnToMenu();
         return;
     }
-    if (CountHumansInPlay() == 1 && s.colourCount[p] > 0) {
+    if (CountHumansInPlay() == 1 && s.game.colourCount[p] > 0) {
         PlayOutWithComputers();
         return;
     }
@@ -406,7 +405,7 @@ void ConfirmEmailMove(int selectedValue) {
 void RepaintEmailTurn() {
     DrawModeTitle(kEmailTitle);
     DrawBoard();
-    DrawSendButton(gameState.sendButtonHot);
+    DrawSendButton(gameState.view.sendButtonHot);
     DrawScorePanel(PanelEmailTurn);
 }
 

@@ -150,14 +150,14 @@ bool WriteEmailGameFile() {
 
 void NoteEmailTurnSent() {
     const auto& s = gameState;
-    if (s.emailTurnNumber > 0) {
-        NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber));
+    if (s.email.emailTurnNumber > 0) {
+        NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber));
     }
 }
 
 void NoteEmailGameEnded() {
     const auto& s = gameState;
-    NoteTurnSent(s.emailGameId, static_cast<std::uint32_t>(s.emailTurnNumber) + 1);
+    NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber) + 1);
 }
 
 namespace {
@@ -233,17 +233,17 @@ void ShowCommandLine() {
 void ResetEmailGame() {
     auto& s = gameState;
     for (int i = 0; i < 100; ++i) {
-        s.moveColumn[i] = 0;
-        s.moveRow[i] = 0;
-        s.moveSeat[i] = 0;
+        s.email.moveColumn[i] = 0;
+        s.email.moveRow[i] = 0;
+        s.email.moveSeat[i] = 0;
     }
-    s.playerCount = s.cpuCount + s.humanCount;
-    s.emailSeatToMove = 0;
-    s.emailMovesMade = 0;
+    s.seats.playerCount = s.email.cpuCount + s.email.humanCount;
+    s.email.emailSeatToMove = 0;
+    s.email.emailMovesMade = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seatName[seat] = "NONE";
-        s.emailAddress[seat].clear();
-        s.chatText[seat] = "NONE";
+        s.email.seatName[seat] = "NONE";
+        s.email.emailAddress[seat].clear();
+        s.email.chatText[seat] = "NONE";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "armour/Armour.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 
 // The game file format.
@@ -160,35 +161,19 @@ bool Fail(std::string* reason, const std::string& why) {
     return false;
 }
 
-// Keeps the whole game state while a received game is tried out on it.
-class GameStateScope {
-  public:
-    GameStateScope() : saved_(gameState) {}
-    ~GameStateScope() { gameState = saved_; }
-    GameStateScope(const GameStateScope&) = delete;
-    GameStateScope& operator=(const GameStateScope&) = delete;
-
-  private:
-    GameState saved_;
-};
-
-// Every recorded move, in order from the start board, must take a piece.
+// Every recorded move, in order from the start board, must take a piece. The moves are tried
+// out on a board of their own.
 bool ReplayTakesPieces(const EmailGameRecord& r, std::string* reason) {
-    GameStateScope scope;
-    auto& s = gameState;
-    std::memcpy(s.board, r.startBoard, sizeof s.board);
-    s.lastColumn = 10;
+    Board b;
+    std::memcpy(b.board, r.startBoard, sizeof b.board);
     for (int i = 0; i < r.movesMade; ++i) {
-        ClearSelection();
         const int column = r.moveColumn[i];
         const int row = r.moveRow[i];
-        const int value = s.board[column][row];
+        const int value = b.board[column][row];
         if (value < 1 || value > 4) {
             return Fail(reason, "move " + std::to_string(i) + " takes no piece");
         }
-        s.selectionSize = MarkGroup(column, row);
-        RemoveAndSettle(value + 4);
-        s.lastColumn = CloseEmptyColumns(s.lastColumn);
+        ApplyMove(b, {column, row});
     }
     return true;
 }
@@ -247,14 +232,15 @@ bool CheckRecord(const EmailGameRecord& r, std::string* reason) {
 }
 
 // The seat texts and types, the latest moves and the move list, which the
-// game state and a record name alike.
+// game state's e-mail part and a record name alike (the game state keeps the
+// seat types with the seats).
 template <class From, class To>
-void CopySeatsAndMoves(const From& from, To& to) {
+void CopySeatsAndMoves(const From& from, const int (&fromTypes)[5], To& to, int (&toTypes)[5]) {
     for (int seat = 1; seat <= 4; ++seat) {
         to.emailAddress[seat] = from.emailAddress[seat];
         to.seatName[seat] = from.seatName[seat];
         to.chatText[seat] = from.chatText[seat];
-        to.playerType[seat] = from.playerType[seat];
+        toTypes[seat] = fromTypes[seat];
         to.lastMoveIndex[seat] = from.lastMoveIndex[seat];
     }
     std::memcpy(to.moveColumn, from.moveColumn, sizeof to.moveColumn);
@@ -301,12 +287,12 @@ bool EmailAddressAccepted(std::string_view address) {
 EmailGameRecord EmailGameRecordFromState() {
     const auto& s = gameState;
     EmailGameRecord r;
-    CopySeatsAndMoves(s, r);
-    r.movesMade = s.savedMovesMade;
-    r.seatToMove = s.savedSeatToMove;
+    CopySeatsAndMoves(s.email, s.seats.playerType, r, r.playerType);
+    r.movesMade = s.email.savedMovesMade;
+    r.seatToMove = s.email.savedSeatToMove;
     std::memcpy(r.startBoard, s.emailStartBoard, sizeof r.startBoard);
-    r.gameId = s.emailGameId;
-    r.turnNumber = static_cast<std::uint32_t>(s.emailTurnNumber);
+    r.gameId = s.email.emailGameId;
+    r.turnNumber = static_cast<std::uint32_t>(s.email.emailTurnNumber);
     return r;
 }
 
@@ -420,35 +406,35 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 
 void EnterEmailGame(const EmailGameRecord& r) {
     auto& s = gameState;
-    CopySeatsAndMoves(r, s);
-    s.savedMovesMade = r.movesMade;
-    s.savedSeatToMove = r.seatToMove;
-    s.emailGameId = r.gameId;
-    s.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
-    s.chatNotMailedSeat = 0;
+    CopySeatsAndMoves(r, r.playerType, s.email, s.seats.playerType);
+    s.email.savedMovesMade = r.movesMade;
+    s.email.savedSeatToMove = r.seatToMove;
+    s.email.emailGameId = r.gameId;
+    s.email.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
+    s.email.chatNotMailedSeat = 0;
     std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
-    std::memcpy(s.board, r.startBoard, sizeof s.board);
+    std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
 
-    s.playerCount = 0;
-    s.humanCount = 0;
-    s.cpuCount = 0;
+    s.seats.playerCount = 0;
+    s.email.humanCount = 0;
+    s.email.cpuCount = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seatColour[seat] = seat;
-        if (s.playerType[seat] != -1) {
-            ++s.playerCount;
-            ++(s.playerType[seat] == 0 ? s.humanCount : s.cpuCount);
+        s.seats.seatColour[seat] = seat;
+        if (s.seats.playerType[seat] != -1) {
+            ++s.seats.playerCount;
+            ++(s.seats.playerType[seat] == 0 ? s.email.humanCount : s.email.cpuCount);
         }
     }
-    s.emailSeatToMove = s.savedSeatToMove;
-    s.emailMovesMade = s.savedMovesMade;
+    s.email.emailSeatToMove = s.email.savedSeatToMove;
+    s.email.emailMovesMade = s.email.savedMovesMade;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
+        s.seats.playerScore[seat] = 0;
     }
-    s.replayPosition = 0;
-    s.replaySeat = 1;
-    s.lastColumn = 10;
-    if (s.emailMovesMade >= s.playerCount) {
+    s.email.replayPosition = 0;
+    s.email.replaySeat = 1;
+    s.game.lastColumn = 10;
+    if (s.email.emailMovesMade >= s.seats.playerCount) {
         ReplayMoves();
     }
-    s.emailTurnBegun = 0;
+    s.email.emailTurnBegun = false;
 }

@@ -122,8 +122,8 @@ int Draw() {
 std::vector<mail::Recipient> HumanRecipients() {
     std::vector<mail::Recipient> recipients;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (gameState.playerType[seat] == 0)
-            recipients.push_back({gameState.emailAddress[seat], false});
+        if (gameState.seats.playerType[seat] == 0)
+            recipients.push_back({gameState.email.emailAddress[seat], false});
     }
     return recipients;
 }
@@ -193,8 +193,8 @@ std::string NewGameBody() {
         "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: "
         "\r\n\r\n";
     // Seats 1 and 2 always play; 3 and 4 when the game has them.
-    for (int seat = 1; seat <= std::clamp(s.playerCount, 2, 4); ++seat) {
-        body += "Player " + std::to_string(seat) + ": " + s.seatName[seat] + " (" +
+    for (int seat = 1; seat <= std::clamp(s.seats.playerCount, 2, 4); ++seat) {
+        body += "Player " + std::to_string(seat) + ": " + s.email.seatName[seat] + " (" +
                 kSeatWords[seat] + ")\r\n";
     }
     body +=
@@ -252,17 +252,17 @@ std::string YourMoveBody(bool openingTurn, int opener, int tip) {
 
 std::string GameSummaryBody() {
     const auto& s = gameState;
-    const int count = std::clamp(s.playerCount, 0, 4);
+    const int count = std::clamp(s.seats.playerCount, 0, 4);
     std::vector<int> order;
     for (int seat = 1; seat <= count; ++seat)
         order.push_back(seat);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return s.playerScore[a] > s.playerScore[b]; });
+                     [&](int a, int b) { return s.seats.playerScore[a] > s.seats.playerScore[b]; });
 
     std::string body =
         "This QIRO Vortle Email Challenge has been completed.  Congratulations to "
         "the winner";
-    if (order.size() >= 2 && s.playerScore[order[0]] == s.playerScore[order[1]])
+    if (order.size() >= 2 && s.seats.playerScore[order[0]] == s.seats.playerScore[order[1]])
         body += "s";
     body += "!!\r\n";
     body +=
@@ -271,20 +271,20 @@ std::string GameSummaryBody() {
     for (const int seat : order) {
         int place = 1;
         for (const int other : order) {
-            if (s.playerScore[other] > s.playerScore[seat])
+            if (s.seats.playerScore[other] > s.seats.playerScore[seat])
                 ++place;
         }
         body += std::string(kPlaceLabels[place]) + "Player " + std::to_string(seat) + " (" +
-                kSeatWords[seat] + ") " + s.emailAddress[seat] + " -> " +
-                std::to_string(s.playerScore[seat]) + "\r\n";
+                kSeatWords[seat] + ") " + s.email.emailAddress[seat] + " -> " +
+                std::to_string(s.seats.playerScore[seat]) + "\r\n";
     }
     // The chat typed with the move that ended the others' part of the game
     // reaches them here, as no "your move" mail carried it.
-    const int chatSeat = s.chatNotMailedSeat;
-    if (chatSeat >= 1 && chatSeat <= 4 && s.chatText[chatSeat] != "NONE" &&
-        !s.chatText[chatSeat].empty()) {
-        body += "\r\nThe last message, from " + s.seatName[chatSeat] + ": " + s.chatText[chatSeat] +
-                "\r\n";
+    const int chatSeat = s.email.chatNotMailedSeat;
+    if (chatSeat >= 1 && chatSeat <= 4 && s.email.chatText[chatSeat] != "NONE" &&
+        !s.email.chatText[chatSeat].empty()) {
+        body += "\r\nThe last message, from " + s.email.seatName[chatSeat] + ": " +
+                s.email.chatText[chatSeat] + "\r\n";
     }
     body +=
         "\r\nPlay another game, challenge more friends, and tell everyone you know about this "
@@ -307,8 +307,8 @@ mail::Message NewGameMessage() {
 
 mail::Message YourMoveMessage(int seat, int opener, int tip) {
     const auto& s = gameState;
-    const std::string address = seat >= 1 && seat <= 4 ? s.emailAddress[seat] : std::string();
-    const bool opening = s.emailMovesMade < s.playerCount;
+    const std::string address = seat >= 1 && seat <= 4 ? s.email.emailAddress[seat] : std::string();
+    const bool opening = s.email.emailMovesMade < s.seats.playerCount;
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",
             YourMoveBody(opening, opener, tip),
@@ -340,7 +340,7 @@ int SendNewGameMail() {
 int SendYourMoveMail(int seat) {
     int opener = 0;
     int tip = 0;
-    if (gameState.emailMovesMade >= gameState.playerCount) {
+    if (gameState.email.emailMovesMade >= gameState.seats.playerCount) {
         opener = Draw();
         tip = Draw();
     }

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Presets.h"
 #include "platform/Platform.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -61,18 +62,18 @@ struct SummaryRow {
 void DrawSummaryRows() {
     const auto& s = gameState;
     const SummaryRow rows[5] = {
-        {"Largest Combo", ">  ", s.goalBiggestCombo, s.levelBestCombo,
-         s.levelBestCombo < s.goalBiggestCombo, s.runBestCombo,
-         s.runBestCombo == s.levelBestCombo ? kWhite : kBlue},
-        {"Number of Singles", "<  ", s.goalMaxSingles, s.levelSingles,
-         s.levelSingles > s.goalMaxSingles, s.runSingles, kBlue},
-        {"Big Column Bonus", ">  ", s.goalColumnBonus, s.levelBestColumns,
-         s.levelBestColumns < s.goalColumnBonus, s.runBestColumns,
-         s.runBestColumns == s.levelBestColumns ? kWhite : kBlue},
-        {"Total Combos", "<  ", s.goalMaxMoves, s.levelMoves, s.levelMoves > s.goalMaxMoves,
-         s.runMoves, kBlue},
-        {"Score", ">  ", s.goalLevelScore, s.levelScore, s.levelScore < s.goalLevelScore,
-         s.runScore, kBlue},
+        {"Largest Combo", ">  ", s.level.goalBiggestCombo, s.level.levelBestCombo,
+         s.level.levelBestCombo < s.level.goalBiggestCombo, s.level.runBestCombo,
+         s.level.runBestCombo == s.level.levelBestCombo ? kWhite : kBlue},
+        {"Number of Singles", "<  ", s.level.goalMaxSingles, s.level.levelSingles,
+         s.level.levelSingles > s.level.goalMaxSingles, s.level.runSingles, kBlue},
+        {"Big Column Bonus", ">  ", s.level.goalColumnBonus, s.level.levelBestColumns,
+         s.level.levelBestColumns < s.level.goalColumnBonus, s.level.runBestColumns,
+         s.level.runBestColumns == s.level.levelBestColumns ? kWhite : kBlue},
+        {"Total Combos", "<  ", s.level.goalMaxMoves, s.level.levelMoves,
+         s.level.levelMoves > s.level.goalMaxMoves, s.level.runMoves, kBlue},
+        {"Score", ">  ", s.level.goalLevelScore, s.level.levelScore,
+         s.level.levelScore < s.level.goalLevelScore, s.level.runScore, kBlue},
     };
     const plat::FontHandle rowFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
     for (int i = 0; i < 5; ++i) {
@@ -93,19 +94,20 @@ void DrawSummaryRows() {
 void DrawSummaryMessage(int code) {
     constexpr plat::Rect kMessageRect{30, 300, 570, 340};
     if (code == SummaryGoalsView) {
-        DrawTextButton(kReturn, gameState.returnHot == kReturn.number ? kWhite : kReturn.normal);
+        DrawTextButton(kReturn,
+                       gameState.view.returnHot == kReturn.number ? kWhite : kReturn.normal);
     } else if (code == SummaryPassed) {
         if (SoundIsOn()) {
             plat::ThePlatform().PlaySound("cheers.wav", false);
         }
-        const int level = gameState.levelNumber;
+        const int level = gameState.level.levelNumber;
         const bool fixed = level == 5 || level == 10 || level == 20 || level == 25;
         const int r = fixed ? 0 : std::rand() % 5 + 1;
         Text(LevelSummaryMessage(1, level, r), kMessageRect, plat::kTextCenter, mediumFont, kGreen);
     } else if (code >= SummaryMissedFive && code <= SummaryMissedOne) {
         const int r = std::rand() % 4 + 1;
-        Text(LevelSummaryMessage(code, gameState.levelNumber, r), kMessageRect, plat::kTextCenter,
-             smallFont, kRed);
+        Text(LevelSummaryMessage(code, gameState.level.levelNumber, r), kMessageRect,
+             plat::kTextCenter, smallFont, kRed);
     }
 }
 
@@ -113,15 +115,15 @@ void DrawSummaryMessage(int code) {
 // for six seconds, then go on to the next level or end the run.
 void EndLevel() {
     auto& s = gameState;
-    if (s.levelSingles == 0) {
+    if (s.level.levelSingles == 0) {
         // No single in the whole level: the level score doubles, and the run
         // gets the second half too.
-        s.runScore += s.levelScore;
-        s.levelScore *= 2;
-        s.displayScore = s.runScore;
+        s.level.runScore += s.level.levelScore;
+        s.level.levelScore *= 2;
+        s.game.displayScore = s.level.runScore;
         DrawScorePanel(PanelLevel);
     }
-    s.displayScore = s.runScore;
+    s.game.displayScore = s.level.runScore;
     const bool passed = GoalsMet() == 1;
     // A failed level's code is minus the number of goals missed.
     ChangeScreen(ScreenState::LevelSummary);
@@ -130,21 +132,21 @@ void EndLevel() {
     ChangeScreen(ScreenState::LevelGame);
     ClearScreen();
     if (passed) {
-        ++s.levelNumber;
+        ++s.level.levelNumber;
         ClearScreen();
-        StartLevel(s.levelNumber);
-        s.gameButtonHot = 0;
+        StartLevel(s.level.levelNumber);
+        s.view.gameButtonHot = 0;
         DrawGoalsButton();
         return;
     }
-    if (s.displayScore > levelList[kTopScoreRanks].score) {
-        s.textEntryActive = 1;
+    if (s.game.displayScore > levelList[kTopScoreRanks].score) {
+        s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(LevelScoreName);
-        s.lastName.clear();
+        s.entry.lastName.clear();
         return;
     }
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     // Not above the tenth entry, so the list stays as it is.
     AddTopScore(kLevelScores);
     ShowPlayAgainPrompt();
@@ -152,10 +154,10 @@ void EndLevel() {
 }
 
 void StartNewRun() {
-    gameState.levelNumber = 1;
+    gameState.level.levelNumber = 1;
     ClearScreen();
     StartLevel(1);
-    gameState.gameButtonHot = 0;
+    gameState.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -176,40 +178,42 @@ LevelGoals GoalsForLevel(int level) {
 
 void StartLevel(int level) {
     auto& s = gameState;
-    s.selectionSize = 0;
-    s.selectionColumns = 0;
-    s.textEntryActive = 0;
+    s.game.selectionSize = 0;
+    s.game.selectionColumns = 0;
+    s.entry.textEntryActive = false;
     if (level == 1) {
-        s.boardNeedsFullDraw = 1;
-        s.runSingles = s.runBestCombo = s.runBestColumns = s.runMoves = s.runScore = 0;
-        s.displayScore = 0;
-        s.displaySingles = 0;
+        s.view.boardNeedsFullDraw = true;
+        s.level.runSingles = s.level.runBestCombo = s.level.runBestColumns = s.level.runMoves =
+            s.level.runScore = 0;
+        s.game.displayScore = 0;
+        s.game.displaySingles = 0;
     }
     const LevelGoals goals = GoalsForLevel(level);
-    s.goalBiggestCombo = goals.biggestCombo;
-    s.goalMaxSingles = goals.maxSingles;
-    s.goalColumnBonus = goals.columnBonus;
-    s.goalMaxMoves = goals.maxMoves;
-    s.goalLevelScore = goals.levelScore;
-    s.levelNumber = level;
-    s.levelSingles = s.levelBestCombo = s.levelBestColumns = s.levelMoves = s.levelScore = 0;
+    s.level.goalBiggestCombo = goals.biggestCombo;
+    s.level.goalMaxSingles = goals.maxSingles;
+    s.level.goalColumnBonus = goals.columnBonus;
+    s.level.goalMaxMoves = goals.maxMoves;
+    s.level.goalLevelScore = goals.levelScore;
+    s.level.levelNumber = level;
+    s.level.levelSingles = s.level.levelBestCombo = s.level.levelBestColumns = s.level.levelMoves =
+        s.level.levelScore = 0;
     if (IsFixedLayout(level)) {
-        PlaceLevelLayout(level, s.screenState);
+        PlaceLevelLayout(s.game, level, s.screenState == ScreenState::LevelGame);
     } else {
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
     }
-    s.lastColumn = 10;
+    s.game.lastColumn = 10;
     ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.levelNumber);
+    DrawLevelHeading(s.level.levelNumber);
 }
 
 void LevelClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         if (checkButtonRect.Contains(p)) {
-            s.returnHot = 0;
+            s.view.returnHot = 0;
             ChangeScreen(ScreenState::LevelSummary);
             DrawLevelSummary(SummaryGoalsView);
             return;
@@ -220,12 +224,12 @@ void LevelClick(plat::Point p) {
             return;
         }
         DrawGoalsButton();
-        if (!PiecesLeft()) {
+        if (!PiecesLeft(gameState.game)) {
             EndLevel();
         }
         return;
     }
-    if (s.textEntryActive == 1) {
+    if (s.entry.textEntryActive) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
@@ -241,7 +245,7 @@ int GoalsMet() {
 }
 
 void DrawLevelSummary(int code) {
-    gameState.summaryIsGoalsView = code == SummaryGoalsView ? 1 : 0;
+    gameState.level.summaryIsGoalsView = code == SummaryGoalsView;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
          Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle}), kBlue);
@@ -258,22 +262,22 @@ namespace {
 void ReturnFromLevelSummary() {
     auto& s = gameState;
     ChangeScreen(ScreenState::LevelGame);
-    s.summaryIsGoalsView = 0;
+    s.level.summaryIsGoalsView = false;
     ClearScreen();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.levelNumber);
-    s.gameButtonHot = 0;
+    DrawLevelHeading(s.level.levelNumber);
+    s.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
 // The level's screen as it stands, on a cleared screen.
 void DrawLevelScreen() {
     auto& s = gameState;
-    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.levelNumber);
-    s.gameButtonHot = 0;
+    DrawLevelHeading(s.level.levelNumber);
+    s.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -288,11 +292,11 @@ void LevelRepaint() {
 }
 
 bool LevelPlaying() {
-    return gameState.screenState == ScreenState::LevelGame && PiecesLeft();
+    return gameState.screenState == ScreenState::LevelGame && PiecesLeft(gameState.game);
 }
 
 bool LevelKey(const plat::KeyStroke& key) {
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         return BoardCursorKey(key, LevelClick, LevelPlaying);
     }
     return PlayAgainKey(key, LevelClick);
@@ -300,16 +304,16 @@ bool LevelKey(const plat::KeyStroke& key) {
 
 void LevelHover(plat::Point p) {
     auto& s = gameState;
-    if (checkButtonRect.Contains(p) && PiecesLeft()) {
-        if (s.gameButtonHot != 1) {
-            s.gameButtonHot = 1;
+    if (checkButtonRect.Contains(p) && PiecesLeft(gameState.game)) {
+        if (s.view.gameButtonHot != 1) {
+            s.view.gameButtonHot = 1;
             DrawCheckButton(true);
         }
-    } else if (s.gameButtonHot != 0) {
-        s.gameButtonHot = 0;
+    } else if (s.view.gameButtonHot != 0) {
+        s.view.gameButtonHot = 0;
         DrawCheckButton(false);
     }
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();
@@ -322,13 +326,13 @@ void LevelSummaryClick(plat::Point p) {
 }
 
 void LevelSummaryEscape() {
-    gameState.summaryIsGoalsView = 0;
+    gameState.level.summaryIsGoalsView = false;
     ReturnFromLevelSummary();
 }
 
 void LevelSummaryRepaint() {
     ClearScreen();
-    if (gameState.summaryIsGoalsView == 1) {
+    if (gameState.level.summaryIsGoalsView) {
         DrawLevelSummary(SummaryGoalsView);
     } else {
         // The summary after a level was covered during its hold: the level's
@@ -355,7 +359,7 @@ const ScreenRecord levelSummaryScreen{
     .escape = LevelSummaryEscape,
     .repaint = LevelSummaryRepaint,
     .buttons = kButtons,
-    .hotButton = &GameState::returnHot,
+    .hotButton = &ViewFlags::returnHot,
 };
 
 std::string LevelSummaryMessage(int code, int level, int r) {

@@ -1,7 +1,8 @@
 #include "modes/Practice.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
@@ -21,18 +22,18 @@ namespace {
 
 void EndPracticeGame() {
     auto& s = gameState;
-    if (s.displaySingles == 0) {
-        s.displayScore *= 2;
+    if (s.game.displaySingles == 0) {
+        s.game.displayScore *= 2;
         DrawScorePanel(PanelPractice);
     }
-    if (s.displayScore > practiceList[kTopScoreRanks].score) {
-        s.textEntryActive = 1;
+    if (s.game.displayScore > practiceList[kTopScoreRanks].score) {
+        s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(PracticeScoreName);
-        s.lastName.clear();
+        s.entry.lastName.clear();
         return;
     }
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     AddTopScore(kPracticeScores);
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
@@ -45,33 +46,34 @@ void EndPracticeGame() {
 void EnterPracticeMode() {
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 
 void StartPracticeGame() {
     auto& s = gameState;
-    DealRandomBoard();
-    s.textEntryActive = 0;
-    ResetMoveCounters();
+    DealRandomBoard(gameState.game);
+    s.entry.textEntryActive = false;
+    ResetMoveCounters(gameState.game);
     ClearBoardArea();
-    s.boardNeedsFullDraw = 1;
+    s.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelPractice);
 }
 
 void PracticeClick(plat::Point p) {
-    if (PiecesLeft()) {
-        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed && !PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
+        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed &&
+            !PiecesLeft(gameState.game)) {
             EndPracticeGame();
         }
         return;
     }
-    if (gameState.textEntryActive == 1) {
+    if (gameState.entry.textEntryActive) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
-        gameState.boardNeedsFullDraw = 1;
+        gameState.view.boardNeedsFullDraw = true;
         StartPracticeGame();
     } else if (noButtonRect.Contains(p)) {
         ChangeScreen(ScreenState::MainMenu);
@@ -80,10 +82,10 @@ void PracticeClick(plat::Point p) {
 }
 
 void RedealPractice() {
-    if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft()) {
+    if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft(gameState.game)) {
         return;
     }
-    gameState.boardNeedsFullDraw = 1;
+    gameState.view.boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 
@@ -96,23 +98,23 @@ void PracticeEscape() {
 
 void PracticeRepaint() {
     ClearScreen();
-    DrawBoardOrPlayAgain(!PiecesLeft());
+    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
     DrawScoreSideList(kPracticeScores);
 }
 
 bool PracticePlaying() {
-    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft();
+    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game);
 }
 
 bool PracticeKey(const plat::KeyStroke& key) {
-    if (PiecesLeft()) {
+    if (PiecesLeft(gameState.game)) {
         return BoardCursorKey(key, PracticeClick, PracticePlaying);
     }
     return PlayAgainKey(key, PracticeClick);
 }
 
 void PracticeHover(plat::Point p) {
-    if (!PiecesLeft()) {
+    if (!PiecesLeft(gameState.game)) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();

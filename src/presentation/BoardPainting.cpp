@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/BoardView.h"
 #include "platform/Platform.h"
+#include "play/BoardView.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/ScorePanel.h"
@@ -26,7 +26,7 @@ int SelectionFrameWait(int selectionSize, int fastAnimation) {
 }
 
 void DrawStaticCell(int col, int row) {
-    const int value = gameState.board[col][row];
+    const int value = gameState.game.board[col][row];
     if (value == 0) {
         EraseCell(col, row, 0);
         return;
@@ -64,21 +64,21 @@ ScreenBoardView screenBoardView;
 
 void DrawBoard() {
     const int diagonal = std::rand() % 2 + 1;
-    if (gameState.boardNeedsFullDraw == 1) {
+    if (gameState.view.boardNeedsFullDraw) {
         // The deal: the pieces of one diagonal grow from a speck while every
         // other piece appears at once on the first pass.
         for (int pass = 1; pass <= kDealPasses; ++pass) {
             for (int row = 1; row <= 10; ++row) {
                 for (int col = 1; col <= 10; ++col) {
                     if (OnDiagonal(diagonal, col, row)) {
-                        DrawCellFrame(col, row, gameState.board[col][row], pass, 1);
+                        DrawCellFrame(col, row, gameState.game.board[col][row], pass, 1);
                     } else if (pass == 1) {
                         DrawStaticCell(col, row);
                     }
                 }
             }
         }
-        gameState.boardNeedsFullDraw = 0;
+        gameState.view.boardNeedsFullDraw = false;
         return;
     }
     for (int row = 1; row <= 10; ++row) {
@@ -90,12 +90,13 @@ void DrawBoard() {
 
 void AnimateSelection(int value, int direction) {
     const int colour = direction == -1 ? value - 4 : value;
-    const int wait = SelectionFrameWait(gameState.selectionSize, gameState.fastAnimation);
+    const int wait =
+        SelectionFrameWait(gameState.game.selectionSize, gameState.options.fastAnimation);
     plat::Platform& platform = plat::ThePlatform();
     for (int step = 1; step <= kSelectionSteps; ++step) {
         for (int row = 1; row <= 10; ++row) {
             for (int col = 1; col <= 10; ++col) {
-                if (gameState.board[col][row] == value) {
+                if (gameState.game.board[col][row] == value) {
                     DrawCellFrame(col, row, colour, step, 1);
                 }
             }

@@ -28,15 +28,15 @@ void CopyPicture(int id, int x, int y, int width, int height) {
 int CountGoalsMet() {
     const auto& s = gameState;
     int met = 5;
-    if (s.levelBestCombo < s.goalBiggestCombo)
+    if (s.level.levelBestCombo < s.level.goalBiggestCombo)
         --met;
-    if (s.levelSingles > s.goalMaxSingles)
+    if (s.level.levelSingles > s.level.goalMaxSingles)
         --met;
-    if (s.levelBestColumns < s.goalColumnBonus)
+    if (s.level.levelBestColumns < s.level.goalColumnBonus)
         --met;
-    if (s.levelMoves > s.goalMaxMoves)
+    if (s.level.levelMoves > s.level.goalMaxMoves)
         --met;
-    if (s.levelScore < s.goalLevelScore)
+    if (s.level.levelScore < s.level.goalLevelScore)
         --met;
     return met;
 }
@@ -77,14 +77,14 @@ void HoverPlayAgainPrompt(plat::Point p) {
     auto& s = gameState;
     const bool onYes = yesButtonRect.Contains(p);
     const bool onNo = noButtonRect.Contains(p);
-    if (onYes && s.playAgainHot != 1) {
-        s.playAgainHot = 1;
+    if (onYes && s.view.playAgainHot != 1) {
+        s.view.playAgainHot = 1;
         DrawPlayAgainPrompt();
-    } else if (onNo && s.playAgainHot != 2) {
-        s.playAgainHot = 2;
+    } else if (onNo && s.view.playAgainHot != 2) {
+        s.view.playAgainHot = 2;
         DrawPlayAgainPrompt();
-    } else if (s.playAgainHot != 0 && !onYes && !onNo) {
-        s.playAgainHot = 0;
+    } else if (s.view.playAgainHot != 0 && !onYes && !onNo) {
+        s.view.playAgainHot = 0;
         DrawPlayAgainPrompt();
     }
 }

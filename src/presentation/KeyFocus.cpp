@@ -267,12 +267,12 @@ bool PlayAgainKey(const plat::KeyStroke& key, void (*click)(plat::Point)) {
         return true;
     }
     if (const int step = KeyStep(key); step != 0) {
-        s.playAgainHot = StepIndex(s.playAgainHot - 1, 2, step) + 1;
+        s.view.playAgainHot = StepIndex(s.view.playAgainHot - 1, 2, step) + 1;
         DrawPlayAgainPrompt();
         return true;
     }
-    if (key.key == plat::Key::Enter && (s.playAgainHot == 1 || s.playAgainHot == 2)) {
-        click(Centre(s.playAgainHot == 1 ? yesButtonRect : noButtonRect));
+    if (key.key == plat::Key::Enter && (s.view.playAgainHot == 1 || s.view.playAgainHot == 2)) {
+        click(Centre(s.view.playAgainHot == 1 ? yesButtonRect : noButtonRect));
         return true;
     }
     return false;

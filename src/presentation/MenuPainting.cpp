@@ -60,7 +60,7 @@ void DrawMenuButtons() {
     plat::Canvas& canvas = platform.GetCanvas();
     for (int item = 1; item <= kMenuItemCount; ++item) {
         const MenuPicture& picture = kMenuPictures[item];
-        const int id = gameState.hotItem == item ? picture.highlighted : picture.normal;
+        const int id = gameState.view.hotItem == item ? picture.highlighted : picture.normal;
         // Copied from the picture's corner at the rectangle's size.
         const plat::Rect& r = picture.rect;
         canvas.StretchBitmap(id, {0, 0, r.Width(), r.Height()}, r);
@@ -77,11 +77,12 @@ void RepaintMainMenu() {
 
 void HoverMainMenu(plat::Point p) {
     const int item = MenuItemAt(p);
-    if (item != 0 && gameState.hotItem != item) {
-        gameState.hotItem = item;
+    if (item != 0 && gameState.view.hotItem != item) {
+        gameState.view.hotItem = item;
         DrawMenuButtons();
-    } else if (item == 0 && gameState.hotItem >= 1 && gameState.hotItem <= kMenuItemCount) {
-        gameState.hotItem = 0;
+    } else if (item == 0 && gameState.view.hotItem >= 1 &&
+               gameState.view.hotItem <= kMenuItemCount) {
+        gameState.view.hotItem = 0;
         DrawMenuButtons();
     }
 }
@@ -97,15 +98,15 @@ bool KeyMainMenu(const plat::KeyStroke& key, void (*open)(int item)) {
         const plat::Rect& rb = kMenuPictures[b].rect;
         return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
     });
-    const int* lit = std::find(std::begin(order), std::end(order), gameState.hotItem);
+    const int* lit = std::find(std::begin(order), std::end(order), gameState.view.hotItem);
     const int current = lit == std::end(order) ? -1 : static_cast<int>(lit - std::begin(order));
     if (const int step = KeyStep(key); step != 0) {
-        gameState.hotItem = order[StepIndex(current, kMenuItemCount, step)];
+        gameState.view.hotItem = order[StepIndex(current, kMenuItemCount, step)];
         DrawMenuButtons();
         return true;
     }
     if (key.key == plat::Key::Enter && current >= 0) {
-        open(gameState.hotItem);
+        open(gameState.view.hotItem);
         return true;
     }
     return false;

@@ -68,83 +68,88 @@ bool OwnerTest(int g, int p) {
     if (g != 0) {
         return false;
     }
-    return gameState.lastMoveColour == p;
+    return gameState.game.lastMoveColour == p;
 }
 
 bool IsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && gameState.playerType[seat] > 0;
+    return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] > 0;
 }
 
 void StandingsRows() {
-    const int rows = gameState.playerCount > 3 ? 4 : gameState.playerCount > 2 ? 3 : 2;
+    const int rows = gameState.seats.playerCount > 3 ? 4 : gameState.seats.playerCount > 2 ? 3 : 2;
     for (int i = 1; i <= rows; ++i) {
-        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(gameState.playerLabel[i] + std::to_string(gameState.playerScore[i]),
+        const Colour colour =
+            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(gameState.seats.playerLabel[i] + std::to_string(gameState.seats.playerScore[i]),
                   70 + 30 * (i - 1), colour, plat::BkMode::Opaque);
     }
 }
 
 void SinglePlayerPanel() {
     EraseRows(9, 11);
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), 272, kSinglePlayerColour);
     }
-    PanelLine(" Current Combo: " + ComboText(gameState.selectionSize, false), 295,
+    PanelLine(" Current Combo: " + ComboText(gameState.game.selectionSize, false), 295,
               kSinglePlayerColour);
-    PanelLine(" Your Score: " + std::to_string(gameState.displayScore), 318, kSinglePlayerColour);
+    PanelLine(" Your Score: " + std::to_string(gameState.game.displayScore), 318,
+              kSinglePlayerColour);
 }
 
 void VersusPanel() {
     EraseRows(3, 8);
     EraseRows(9, 11);
-    CountColours();
+    CountColours(gameState.game);
     StandingsRows();
 
-    const int p = gameState.currentPlayer;
+    const int p = gameState.seats.currentPlayer;
     if (p < 1 || p > 4) {
         return;
     }
     const bool computer = IsComputer(p);
-    const int g = computer || !PiecesLeft() ? gameState.lastMoveColour : SelectedValue() - 4;
+    const int g = computer || !PiecesLeft(gameState.game) ? gameState.game.lastMoveColour
+                                                          : SelectedValue(gameState.game) - 4;
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), 272, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
-                  ComboText(gameState.selectionSize, OwnerTest(g, p)),
+                  ComboText(gameState.game.selectionSize, OwnerTest(g, p)),
               295, colour);
     PanelLine((computer ? " Last Player Score: " : " Current Player Score: ") +
-                  std::to_string(gameState.playerScore[p]),
+                  std::to_string(gameState.seats.playerScore[p]),
               318, colour);
 }
 
 void EmailPanel(int mode) {
     EraseRows(6, 8);
     EraseRows(9, 11);
-    CountColours();
-    const int g = gameState.lastMoveColour;
+    CountColours(gameState.game);
+    const int g = gameState.game.lastMoveColour;
 
     for (int i = 1; i <= 4; ++i) {
-        const int s = gameState.seatColour[i];
-        if ((i == 3 && !(gameState.playerCount > 2 && gameState.playerType[s] != -1)) ||
-            (i == 4 && !(gameState.playerCount > 3 && gameState.playerType[s] != -1))) {
+        const int s = gameState.seats.seatColour[i];
+        if ((i == 3 && !(gameState.seats.playerCount > 2 && gameState.seats.playerType[s] != -1)) ||
+            (i == 4 && !(gameState.seats.playerCount > 3 && gameState.seats.playerType[s] != -1))) {
             continue;
         }
-        const Colour colour = gameState.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(gameState.seatName[s] + ": " + std::to_string(gameState.playerScore[s]),
-                  170 + 25 * (i - 1), colour);
+        const Colour colour =
+            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(
+            gameState.email.seatName[s] + ": " + std::to_string(gameState.seats.playerScore[s]),
+            170 + 25 * (i - 1), colour);
     }
 
-    const int seat = mode == PanelEmailTurn       ? gameState.emailSeatToMove
-                     : mode == PanelEmailMoveSent ? gameState.lastMoverSeat
-                                                  : gameState.replayedSeat;
+    const int seat = mode == PanelEmailTurn       ? gameState.email.emailSeatToMove
+                     : mode == PanelEmailMoveSent ? gameState.email.lastMoverSeat
+                                                  : gameState.email.replayedSeat;
     // Once the game is over nobody is to move: there is no player to show.
     if (seat < 1 || seat > 4) {
         return;
     }
-    const int p = gameState.seatColour[seat];
+    const int p = gameState.seats.seatColour[seat];
     if (p < 1 || p > 4) {
         return;
     }
@@ -160,12 +165,12 @@ void EmailPanel(int mode) {
         }
     }
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.selectionColumns;
+    const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
-    PanelLine(comboLabel + ComboText(gameState.selectionSize, OwnerTest(g, p)), 299, colour);
-    PanelLine(scoreLabel + std::to_string(gameState.playerScore[p]), 320, colour);
+    PanelLine(comboLabel + ComboText(gameState.game.selectionSize, OwnerTest(g, p)), 299, colour);
+    PanelLine(scoreLabel + std::to_string(gameState.seats.playerScore[p]), 320, colour);
 }
 
 }  // namespace
@@ -190,7 +195,7 @@ void DrawScorePanel(int mode) {
 }
 
 void DrawStandings() {
-    CountColours();
+    CountColours(gameState.game);
     EraseRows(3, 6);
     StandingsRows();
 }

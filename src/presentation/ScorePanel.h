@@ -1,10 +1,10 @@
 #pragma once
 
-#include "board/BoardView.h"
+#include "play/BoardView.h"
 
 // The text panel right of the board.
 
-// The panel for a PanelMode (board/BoardView.h); any other mode draws nothing.
+// The panel for a PanelMode (play/BoardView.h); any other mode draws nothing.
 void DrawScorePanel(int mode);
 // The standings list of a versus game.
 void DrawStandings();

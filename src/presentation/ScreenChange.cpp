@@ -28,7 +28,7 @@ void ChangeScreen(ScreenState next, unsigned resets) {
     s.screenState = next;
     resets |= EntryResets(next);
     if (resets & kClearMenuHover) {
-        s.hotItem = 0;
+        s.view.hotItem = 0;
     }
     if (resets & kArrowCursor) {
         SetCurrentCursor(plat::kArrowCursor);
@@ -37,7 +37,7 @@ void ChangeScreen(ScreenState next, unsigned resets) {
         ReassertCursor();
     }
     if (resets & kClearDemoTick) {
-        s.demoTick = 0;
+        s.demo.demoTick = 0;
     }
     if (resets & kStopIdleTimer) {
         plat::ThePlatform().KillTimer(IdleTimer);

@@ -25,7 +25,7 @@ struct ScreenRecord {
     // text buttons light up under the pointer, their number kept in `hotButton`.
     void (*hover)(plat::Point p) = nullptr;
     std::span<const TextButton> buttons = {};
-    int GameState::*hotButton = nullptr;
+    int ViewFlags::*hotButton = nullptr;  // in gameState.view
 
     // A key of play without a mouse (arrows, Tab, Space, Enter, letters),
     // while no text is being typed; returns whether the screen used it.
@@ -33,8 +33,8 @@ struct ScreenRecord {
     // the arrows and Tab and clicks the lit one with Enter.
     bool (*key)(const plat::KeyStroke& key) = nullptr;
 
-    // Text entry. Enter and typed characters act while gameState.textEntryActive
-    // is 1 and go to the record whose purposes hold gameState.textEntryPurpose.
+    // Text entry. Enter and typed characters act while gameState.entry.textEntryActive
+    // is set and go to the record whose purposes hold its textEntryPurpose.
     TextEntryPurpose purposes[2] = {NoTextEntry, NoTextEntry};
     void (*enter)() = nullptr;
     void (*typed)(unsigned ch) = nullptr;

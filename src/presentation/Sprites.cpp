@@ -106,21 +106,21 @@ void ClearBoardArea() {
 }
 
 void ShowPlayAgainPrompt() {
-    gameState.playAgainHot = 0;
-    gameState.playAgainTitlePending = 1;
+    gameState.view.playAgainHot = 0;
+    gameState.view.playAgainTitlePending = true;
     DrawPlayAgainPrompt();
 }
 
 void DrawPlayAgainPrompt() {
-    if (gameState.playAgainTitlePending == 1) {
+    if (gameState.view.playAgainTitlePending) {
         for (int i = 0; i < 22; ++i) {
             DrawSprite(30 + 32 * (i % 11), i < 11 ? 20 : 52, kPlayAnotherGameTiles[i]);
         }
-        gameState.playAgainTitlePending = 0;
+        gameState.view.playAgainTitlePending = false;
     }
     constexpr int kYesX = 105, kYesY = 100;
     constexpr int kNoX = 213, kNoY = 103;
-    switch (gameState.playAgainHot) {
+    switch (gameState.view.playAgainHot) {
         case 0:
             DrawWord(kYesRedTiles, kYesX, kYesY);
             DrawWord(kNoRedTiles, kNoX, kNoY);

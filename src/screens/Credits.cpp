@@ -235,7 +235,7 @@ void RunCredits() {
         if (page < kCreditPages) {
             // Anything but the still setting runs animated, so that a
             // hand-edited value cannot stall the credits.
-            const bool animated = gameState.creditsAnimated != 1;
+            const bool animated = gameState.options.creditsAnimated != 1;
             ErasePage(shown);
             shown = DrawPage(page, animated);
             if (animated) {
@@ -263,7 +263,7 @@ namespace {
 // A repaint while the credits run leaves a black screen for the next page.
 void CreditsRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
+    gameState.view.hotItem = 0;
 }
 
 }  // namespace

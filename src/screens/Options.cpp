@@ -108,14 +108,14 @@ bool OnChosen(int row) {
         case kSoundRow:
             return SoundIsOn();
         case kCreditsRow:
-            return gameState.creditsAnimated != 1;
+            return gameState.options.creditsAnimated != 1;
         default:
-            return gameState.demoEnabled == 1;
+            return gameState.options.demoEnabled == 1;
     }
 }
 
 int StepPauseMs() {
-    return gameState.fastAnimation == 1 ? 2 : 7;
+    return gameState.options.fastAnimation == 1 ? 2 : 7;
 }
 
 void Sleep(int ms) {
@@ -188,7 +188,8 @@ void ShowRowSwitched(int row) {
 
 void DrawButtons() {
     for (const TextButton* button : {&kShortcut, &kOptionsReturn}) {
-        DrawTextButton(*button, gameState.optionsHot == button->number ? kWhite : button->normal,
+        DrawTextButton(*button,
+                       gameState.view.optionsHot == button->number ? kWhite : button->normal,
                        plat::BkMode::Transparent);
     }
 }
@@ -215,7 +216,7 @@ void ShowOptions() {
     for (int row = kSoundRow; row <= kDemoRow; ++row) {
         DrawRowValues(row);
     }
-    const bool fast = gameState.fastAnimation == 1;
+    const bool fast = gameState.options.fastAnimation == 1;
     DrawSpeedWords(fast ? kWhite : kBlue, fast ? kBlue : kWhite);
 
     GapPiece on[3], off[3];
@@ -245,46 +246,46 @@ void OptionsClick(plat::Point p) {
     } else if (kShortcut.rect.Contains(p)) {
         SaveSettings();
         ChangeScreen(ScreenState::ShortcutKeys);
-        s.shortcutsHot = 0;
+        s.view.shortcutsHot = 0;
         ShowShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
         if (!SoundIsOn()) {
-            s.soundOn = 1;
+            s.options.soundOn = 1;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kSoundRow].offClick.Contains(p)) {
         if (SoundIsOn()) {
-            s.soundOn = 0;
+            s.options.soundOn = 0;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kCreditsRow].offClick.Contains(p)) {
-        if (s.creditsAnimated != 1) {
-            s.creditsAnimated = 1;
+        if (s.options.creditsAnimated != 1) {
+            s.options.creditsAnimated = 1;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kCreditsRow].onClick.Contains(p)) {
-        if (s.creditsAnimated != 2) {
-            s.creditsAnimated = 2;
+        if (s.options.creditsAnimated != 2) {
+            s.options.creditsAnimated = 2;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kDemoRow].onClick.Contains(p)) {
-        if (s.demoEnabled != 1) {
-            s.demoEnabled = 1;
+        if (s.options.demoEnabled != 1) {
+            s.options.demoEnabled = 1;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kRows[kDemoRow].offClick.Contains(p)) {
-        if (s.demoEnabled != 0) {
-            s.demoEnabled = 0;
+        if (s.options.demoEnabled != 0) {
+            s.options.demoEnabled = 0;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kFastRect.Contains(p)) {
-        if (s.fastAnimation != 1) {
-            s.fastAnimation = 1;
+        if (s.options.fastAnimation != 1) {
+            s.options.fastAnimation = 1;
             FadeSpeed(true);
         }
     } else if (kNormalRect.Contains(p)) {
-        if (s.fastAnimation != 0) {
-            s.fastAnimation = 0;
+        if (s.options.fastAnimation != 0) {
+            s.options.fastAnimation = 0;
             FadeSpeed(false);
         }
     }
@@ -292,8 +293,8 @@ void OptionsClick(plat::Point p) {
 
 void OptionsRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
-    gameState.optionsHot = 0;
+    gameState.view.hotItem = 0;
+    gameState.view.optionsHot = 0;
     ShowOptions();
 }
 
@@ -305,7 +306,7 @@ const ScreenRecord optionsScreen{
     .escape = ShowMainMenu,
     .repaint = OptionsRepaint,
     .buttons = kOptionsButtons,
-    .hotButton = &GameState::optionsHot,
+    .hotButton = &ViewFlags::optionsHot,
 };
 
 int OptionsButtonAt(plat::Point p) {
@@ -313,14 +314,14 @@ int OptionsButtonAt(plat::Point p) {
 }
 
 void ToggleSound() {
-    gameState.soundOn = SoundIsOn() ? 0 : 1;
+    gameState.options.soundOn = SoundIsOn() ? 0 : 1;
     if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kSoundRow);
     }
 }
 
 void ToggleCredits() {
-    gameState.creditsAnimated = gameState.creditsAnimated % 2 + 1;
+    gameState.options.creditsAnimated = gameState.options.creditsAnimated % 2 + 1;
     if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kCreditsRow);
     }
@@ -328,10 +329,10 @@ void ToggleCredits() {
 
 void ToggleDemo() {
     auto& s = gameState;
-    s.demoEnabled = (s.demoEnabled + 1) % 2;
+    s.options.demoEnabled = (s.options.demoEnabled + 1) % 2;
     if (s.screenState == ScreenState::MainMenu) {
         plat::ThePlatform().KillTimer(IdleTimer);
-        if (s.demoEnabled == 1) {
+        if (s.options.demoEnabled == 1) {
             plat::ThePlatform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     }
@@ -344,6 +345,6 @@ void ToggleSpeed() {
     if (gameState.screenState != ScreenState::Options) {
         return;
     }
-    gameState.fastAnimation = gameState.fastAnimation == 1 ? 0 : 1;
-    FadeSpeed(gameState.fastAnimation == 1);
+    gameState.options.fastAnimation = gameState.options.fastAnimation == 1 ? 0 : 1;
+    FadeSpeed(gameState.options.fastAnimation == 1);
 }

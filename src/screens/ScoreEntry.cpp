@@ -27,12 +27,12 @@ constexpr size_t kMaxNameBytes = 10;
 constexpr unsigned kBackspace = 8;
 
 void DrawEntry(plat::Colour colour) {
-    TextOnBlack(gameState.entryText, kEntryRect, plat::kTextLeft, mediumFont, colour);
+    TextOnBlack(gameState.entry.entryText, kEntryRect, plat::kTextLeft, mediumFont, colour);
 }
 
 // A character typed at the top-score name prompt.
 void ScoreNameChar(unsigned ch) {
-    std::string& text = gameState.entryText;
+    std::string& text = gameState.entry.entryText;
     if (ch == kBackspace) {
         if (text.empty()) {
             return;
@@ -55,7 +55,7 @@ void ScoreNameChar(unsigned ch) {
 void ShowScoreEntry(int list) {
     auto& s = gameState;
     const bool level = list == kLevelScores;
-    s.textEntryPurpose = list;
+    s.entry.textEntryPurpose = list;
     ClearScreen();
 
     TextOnBlack(level ? "Level Mode Top Scores" : "Practice Mode Top Scores", {60, 5, 560, 55},
@@ -64,22 +64,22 @@ void ShowScoreEntry(int list) {
                : "Congratulations!\nYou've made the Practice Mode High Score list!!",
          {10, 60, 580, 130}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kGreen);
     if (level) {
-        Text("Your Score: " + std::to_string(s.displayScore) +
-                 "   Highest Level: " + std::to_string(s.levelNumber),
+        Text("Your Score: " + std::to_string(s.game.displayScore) +
+                 "   Highest Level: " + std::to_string(s.level.levelNumber),
              {60, 145, 560, 180}, plat::kTextCenter, smallFont, kCyan);
-        Text("Biggest Combo: " + std::to_string(s.runBestCombo) +
-                 "   Number of Singles: " + std::to_string(s.runSingles),
+        Text("Biggest Combo: " + std::to_string(s.level.runBestCombo) +
+                 "   Number of Singles: " + std::to_string(s.level.runSingles),
              {60, 185, 560, 215}, plat::kTextCenter, smallFont, kCyan);
     } else {
-        Text("Your Score: " + std::to_string(s.displayScore), {60, 145, 560, 180},
+        Text("Your Score: " + std::to_string(s.game.displayScore), {60, 145, 560, 180},
              plat::kTextCenter, mediumFont, kCyan);
-        if (s.displaySingles == 0) {
+        if (s.game.displaySingles == 0) {
             Text("No Singles - Double Score Bonus!", {30, 185, 560, 220}, plat::kTextCenter,
                  mediumFont, kCyan);
         }
     }
     Text((level ? "Overall Rating:  " : "Practice Mode Rating:  ") +
-             RatingTitle(level ? kLevelScores : kPracticeScores, s.displayScore),
+             RatingTitle(level ? kLevelScores : kPracticeScores, s.game.displayScore),
          {60, 225, 560, 275}, plat::kTextCenter, mediumFont, kOrange);
     if (SoundIsOn()) {
         plat::ThePlatform().PlaySound(level ? "cheers2.wav" : "cheers.wav", false);
@@ -89,13 +89,13 @@ void ShowScoreEntry(int list) {
 
 void FinishScoreEntry() {
     auto& s = gameState;
-    if (s.lastName.empty() || s.lastName.front() == '\n') {
-        s.lastName = s.defaultName;
+    if (s.entry.lastName.empty() || s.entry.lastName.front() == '\n') {
+        s.entry.lastName = s.entry.defaultName;
     }
-    const int list = s.textEntryPurpose;
+    const int list = s.entry.textEntryPurpose;
     ChangeScreen(list == kLevelScores ? ScreenState::LevelGame : ScreenState::PracticeGame);
-    s.textEntryPurpose = NoTextEntry;
-    s.textEntryActive = 0;
+    s.entry.textEntryPurpose = NoTextEntry;
+    s.entry.textEntryActive = false;
     AddTopScore(list);
     ClearScreen();
     if (list == kLevelScores) {
@@ -114,13 +114,13 @@ namespace {
 // typed, goes into the list.
 void ScoreNameEnter() {
     auto& s = gameState;
-    if (s.entryText.empty() || s.entryText.front() == '\n') {
-        s.lastName = s.defaultName;
+    if (s.entry.entryText.empty() || s.entry.entryText.front() == '\n') {
+        s.entry.lastName = s.entry.defaultName;
     } else {
-        s.lastName = s.entryText;
-        s.defaultName = s.entryText;
+        s.entry.lastName = s.entry.entryText;
+        s.entry.defaultName = s.entry.entryText;
     }
-    s.entryText.clear();
+    s.entry.entryText.clear();
     FinishScoreEntry();
 }
 
@@ -128,16 +128,16 @@ void ScoreNameEnter() {
 void ScoreNameEscape() {
     auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick);
-    s.textEntryActive = 0;
+    s.entry.textEntryActive = false;
     DrawMainMenu();
 }
 
 // The prompt again, with what has been typed so far.
 void ScoreNameRepaint() {
     ClearScreen();
-    gameState.textEntryActive = 1;
-    ShowScoreEntry(gameState.textEntryPurpose);
-    if (!gameState.entryText.empty()) {
+    gameState.entry.textEntryActive = true;
+    ShowScoreEntry(gameState.entry.textEntryPurpose);
+    if (!gameState.entry.entryText.empty()) {
         DrawEntry(kBlue);
     }
 }

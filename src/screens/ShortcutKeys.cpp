@@ -54,7 +54,7 @@ void ShowShortcutKeys() {
         top += 30;
     }
     DrawTextButton(kShortcutReturn,
-                   gameState.shortcutsHot == kShortcutReturn.number ? kWhite : kTitleBlue);
+                   gameState.view.shortcutsHot == kShortcutReturn.number ? kWhite : kTitleBlue);
 }
 
 namespace {
@@ -66,13 +66,13 @@ void ShortcutKeysClick(plat::Point p) {
     auto& s = gameState;
     ChangeScreen(ScreenState::Options, kClearMenuHover);
     // The options screen starts with the button under the pointer lit.
-    s.optionsHot = OptionsButtonAt(p);
+    s.view.optionsHot = OptionsButtonAt(p);
     ShowOptions();
 }
 
 void ShortcutKeysEscape() {
     ChangeScreen(ScreenState::Options, kClearMenuHover);
-    gameState.optionsHot = 0;
+    gameState.view.optionsHot = 0;
     ShowOptions();
 }
 
@@ -89,5 +89,5 @@ const ScreenRecord shortcutKeysScreen{
     .escape = ShortcutKeysEscape,
     .repaint = ShortcutKeysRepaint,
     .buttons = kShortcutButtons,
-    .hotButton = &GameState::shortcutsHot,
+    .hotButton = &ViewFlags::shortcutsHot,
 };

@@ -43,8 +43,8 @@ void SplitScreenNoticeClick(plat::Point p) {
 
 void SplitScreenNoticeRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
-    gameState.noticeHot = 0;
+    gameState.view.hotItem = 0;
+    gameState.view.noticeHot = 0;
     ShowSplitScreenNotice();
 }
 
@@ -56,5 +56,5 @@ const ScreenRecord splitScreenNoticeScreen{
     .escape = ShowMainMenu,
     .repaint = SplitScreenNoticeRepaint,
     .buttons = kNoticeButtons,
-    .hotButton = &GameState::noticeHot,
+    .hotButton = &ViewFlags::noticeHot,
 };

@@ -144,7 +144,7 @@ void ShowTopScores() {
     if (levelList[1].score == 0 && practiceList[1].score == 0) {
         platform.KillTimer(BannerTimer);
     }
-    s.bannerPhase = 2;
+    s.topScores.bannerPhase = 2;
 
     // The two O of the title are spinning pieces in the gaps of its blanks;
     // they grow for 20 steps, to frame 24 at most.
@@ -165,8 +165,8 @@ void ShowTopScores() {
     Text("Level Mode", {10, 44, 245, 78}, plat::kTextLeft, mediumFont, kRed);
     Text("Practice Mode", {250, 44, 485, 78}, plat::kTextLeft, mediumFont, plat::Rgb(0, 0, 255));
 
-    s.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
-    s.practiceTopTitle = DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
+    s.topScores.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
+    s.topScores.practiceTopTitle = DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
 
     const plat::FontHandle listFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
     for (int k = 2; k <= kTopScoreRanks; ++k) {
@@ -192,8 +192,8 @@ namespace {
 void DrawScoreButtons() {
     for (int i = 0; i < static_cast<int>(std::size(kScoreButtons)); ++i) {
         const ScoreButton& button = kScoreButtons[i];
-        plat::Colour colour = gameState.topScoresHot == i + 1 ? kWhite : button.colour;
-        if (i == 0 && gameState.scoresSent == 1) {
+        plat::Colour colour = gameState.view.topScoresHot == i + 1 ? kWhite : button.colour;
+        if (i == 0 && gameState.topScores.scoresSent) {
             colour = kGrey;
         }
         TextOnBlack(button.text, button.drawn, plat::kTextCenter, smallFont, colour);
@@ -203,8 +203,8 @@ void DrawScoreButtons() {
 void TopScoresClick(plat::Point p) {
     auto& s = gameState;
     if (kScoreButtons[0].clicked.Contains(p)) {
-        if (s.scoresSent == 0) {
-            s.scoresSent = 1;
+        if (!s.topScores.scoresSent) {
+            s.topScores.scoresSent = true;
             TextOnBlack(kScoreButtons[0].text, kScoreButtons[0].clicked, plat::kTextCenter,
                         smallFont, kGrey);
             SendScoresMail();
@@ -230,15 +230,15 @@ void TopScoresEscape() {
 
 void TopScoresRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
-    gameState.topScoresHot = 0;
+    gameState.view.hotItem = 0;
+    gameState.view.topScoresHot = 0;
     ShowTopScores();
 }
 
 void TopScoresHover(plat::Point p) {
     const int button = ButtonAt(p);
-    if (button != gameState.topScoresHot) {
-        gameState.topScoresHot = button;
+    if (button != gameState.view.topScoresHot) {
+        gameState.view.topScoresHot = button;
         DrawScoreButtons();
     }
 }
@@ -248,12 +248,12 @@ bool TopScoresKey(const plat::KeyStroke& key) {
     auto& s = gameState;
     const int count = static_cast<int>(std::size(kScoreButtons));
     if (const int step = KeyStep(key); step != 0) {
-        s.topScoresHot = StepIndex(s.topScoresHot - 1, count, step) + 1;
+        s.view.topScoresHot = StepIndex(s.view.topScoresHot - 1, count, step) + 1;
         DrawScoreButtons();
         return true;
     }
-    if (key.key == plat::Key::Enter && s.topScoresHot >= 1 && s.topScoresHot <= count) {
-        TopScoresClick(Centre(kScoreButtons[s.topScoresHot - 1].clicked));
+    if (key.key == plat::Key::Enter && s.view.topScoresHot >= 1 && s.view.topScoresHot <= count) {
+        TopScoresClick(Centre(kScoreButtons[s.view.topScoresHot - 1].clicked));
         return true;
     }
     return false;
@@ -272,8 +272,8 @@ const ScreenRecord topScoresScreen{
 
 void BannerTick() {
     auto& s = gameState;
-    const bool toNames = s.bannerPhase == 1;
-    s.bannerPhase = toNames ? 2 : 1;
+    const bool toNames = s.topScores.bannerPhase == 1;
+    s.topScores.bannerPhase = toNames ? 2 : 1;
     auto swap = [toNames](const TopScoreEntry& top, const std::string& title, plat::Rect rect) {
         if (top.score == 0) {
             return;
@@ -284,8 +284,8 @@ void BannerTick() {
             SwapTopLine(NameForm(top), TitleForm(top, title), rect);
         }
     };
-    swap(levelList[1], s.levelTopTitle, kLevelTopRect);
-    swap(practiceList[1], s.practiceTopTitle, kPracticeTopRect);
+    swap(levelList[1], s.topScores.levelTopTitle, kLevelTopRect);
+    swap(practiceList[1], s.topScores.practiceTopTitle, kPracticeTopRect);
 }
 
 void ClearScoresCommand() {
@@ -297,13 +297,13 @@ void ClearScoresCommand() {
             break;
         case ScreenState::PracticeGame:
             ClearScreen();
-            s.textEntryActive = 0;
-            DrawBoardOrPlayAgain(!PiecesLeft());
+            s.entry.textEntryActive = false;
+            DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
             DrawScoreSideList(kPracticeScores);
             break;
         case ScreenState::LevelGame:
-            if (!PiecesLeft()) {
-                s.textEntryActive = 0;
+            if (!PiecesLeft(gameState.game)) {
+                s.entry.textEntryActive = false;
                 ClearScreen();
                 ShowPlayAgainPrompt();
                 DrawScoreSideList(kLevelScores);

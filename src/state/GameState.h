@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/Board.h"
 #include "state/ScreenState.h"
-
-// Columns and rows of the field; the board array adds an empty border around it.
-inline constexpr int kBoardSize = 10;
 
 // What the open text entry is for (textEntryPurpose).
 enum TextEntryPurpose : int {
@@ -17,29 +15,8 @@ enum TextEntryPurpose : int {
     EmailPlayerName = 17,   // an e-mail player's name
 };
 
-// The one process-wide record of everything the screens, modes and rules share.
-// Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
-// the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
-struct GameState {
-    // ---- Board ----
-    int board[kBoardSize + 2][kBoardSize + 2] =
-        {};  // 0 empty, 1..4 colours, 5..8 selected (colour + 4)
-    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
-        {};                      // the board an e-mail game started from
-    int lastColumn = 10;         // rightmost non-empty column
-    int colourCount[5] = {};     // [1..4] pieces per colour, [0] empty field cells
-    int boardNeedsFullDraw = 0;  // 1 = draw every cell (deal animation) at the next paint
-
-    // ---- Move ----
-    int clickColumn = 0;
-    int clickRow = 0;
-    int selectionSize = 0;     // pieces in the selected group; 0 = nothing selected
-    int selectionColumns = 0;  // columns that removing the selected group would empty
-    int lastMoveColour = 0;    // colour (1..4) of the group last removed
-    int displayScore = 0;
-    int displaySingles = 0;
-
-    // ---- Level Mode ----
+// Level Mode: the goals of the level being played, its counts and the run's.
+struct LevelRun {
     int levelNumber = 0;
     int goalBiggestCombo = 0;
     int goalMaxSingles = 0;
@@ -56,22 +33,24 @@ struct GameState {
     int runBestColumns = 0;
     int runMoves = 0;
     int runScore = 0;
-    int summaryIsGoalsView = 0;
+    bool summaryIsGoalsView = false;  // the summary screen shows the goals mid-level
+};
 
-    // ---- Players (versus and e-mail games) ----
+// The seats of a versus or e-mail game, indexed 1..4 (index 0 unused).
+struct Seats {
     int playerCount = 0;         // 2..4 in a game
     int playerType[5] = {};      // -1 no player, 0 human, 1..4 computer strategy
     std::string playerLabel[5];  // " Player 1: ", " Computer 1: ", ... (up to 15 characters)
     int playerScore[5] = {};
     int playerSingles[5] = {};
     int playerColumns[5] = {};
-    int currentPlayer = 1;  // versus: seat to move
-    int versusOver = 0;     // versus: 1 when no player's colour is left
+    int currentPlayer = 1;    // versus: seat to move
+    bool versusOver = false;  // versus: no player's colour is left
     int seatColour[5] = {0, 1, 2, 3, 4};
-    int bestColumn = 0;  // the cell the computer opponent chose last
-    int bestRow = 0;
+};
 
-    // ---- E-mail game ----
+// The e-mail game: the set-up screen, the game file's record and the turn.
+struct EmailGame {
     std::string emailAddress[5];  // up to 51 characters; "Computer 1"/"Computer 2" for computers
     std::string seatName[5];      // up to 51 characters
     std::string chatText[5];      // up to 79 characters; "NONE" when there is none
@@ -89,26 +68,27 @@ struct GameState {
     int humanCount = 2;      // set-up screen: 2..4 humans
     int cpuCount = 0;        // set-up screen: 0..2 computers
     int addressField = 0;    // address field being typed, 0 none
-    int typePromptShown = 0;
-    int emailTurnBegun = 0;
-    int replayBusy = 0;
-    int selectionActive = 0;
+    bool typePromptShown = false;
+    bool emailTurnBegun = false;
+    bool replayBusy = false;
+    bool selectionActive = false;
     int moverSeat = 0;
     int lastMoverSeat = 0;
     int replayedSeat = 0;
-    int lastHumanNoticeShown = 0;
-    int emailGameOver = 0;
+    bool lastHumanNoticeShown = false;
+    bool emailGameOver = false;
     std::uint64_t emailGameId = 0;  // the game's identity; 0 in a game from an older build
     int emailTurnNumber = 0;        // the turn the game file carries: 1 at creation, +1 a hand-over
     int chatNotMailedSeat = 0;  // a seat whose chat typed here no "your move" mail carried; 0 none
+};
 
-    // ---- Screens and hover state ----
-    ScreenState screenState = ScreenState::MainMenu;
+// What is lit under the pointer, and what the next paint must do.
+struct ViewFlags {
     int hotItem = 0;        // main menu
     int gameButtonHot = 0;  // Level Mode "Check" button
     int sendButtonHot = 0;  // e-mail turn: 0 hidden, 1 normal, 2 highlighted
     int playAgainHot = 0;   // play-again prompt: 0 none, 1 Yes, 2 No
-    int playAgainTitlePending = 1;
+    bool playAgainTitlePending = true;
     int noticeHot = 0;
     int optionsHot = 0;
     int setupHot = 0;
@@ -116,32 +96,67 @@ struct GameState {
     int playerSetupHot = 0;
     int returnHot = 0;
     int shortcutsHot = 0;
-    int titlePending = 1;  // the title picture shows at the next background erase
-    int menuOnFirstPaint = 1;
+    bool titlePending = true;  // the title picture shows at the next background erase
+    bool menuOnFirstPaint = true;
+    bool boardNeedsFullDraw = false;  // draw every cell (deal animation) at the next paint
+};
 
-    // ---- Top-scores screen ----
+// The top-scores screen.
+struct TopScoresView {
     int bannerPhase = 1;
     std::string levelTopTitle;
     std::string practiceTopTitle;
-    int scoresSent = 0;
+    bool scoresSent = false;
+};
 
-    // ---- Text entry ----
-    int textEntryActive = 0;
+// The one text entry, shared by the top-score name and the e-mail screens.
+struct TextEntry {
+    bool textEntryActive = false;
     int textEntryPurpose = NoTextEntry;  // a TextEntryPurpose
     std::string entryText;
     std::string lastName = "Snibby";  // up to 11 characters
     std::string defaultName;          // up to 15 characters
+};
 
-    // ---- Options ----
-    int soundOn = 1;
+// The options, stored as they are in the settings file.
+struct GameOptions {
+    int soundOn = 1;          // on only while it holds 1
     int creditsAnimated = 2;  // 2 animated, 1 still pages
     int demoEnabled = 1;
     int fastAnimation = 1;
+};
 
-    // ---- Demo ----
+// The demo.
+struct DemoRun {
     int demoLesson = 5;  // the lesson last started; the first one after start-up is 1
     int demoTick = 0;
-    int demoBlink = 0;
+    int demoBlink = 0;  // counts the blinks of a lesson's text
+};
+
+// The one process-wide record of everything the screens, modes and rules share.
+// Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
+// the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
+struct GameState {
+    // ---- The live game: the board and its move counters ----
+    Board game;
+    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
+        {};  // the board an e-mail game started from
+
+    int bestColumn = 0;  // the cell the computer opponent chose last
+    int bestRow = 0;
+
+    // ---- The screen the window shows; changed only by ChangeScreen ----
+    ScreenState screenState = ScreenState::MainMenu;
+
+    // ---- The parts, each kept by the code named in docs/architecture.md ----
+    LevelRun level;
+    Seats seats;
+    EmailGame email;
+    ViewFlags view;
+    TopScoresView topScores;
+    TextEntry entry;
+    GameOptions options;
+    DemoRun demo;
 };
 
 extern GameState gameState;
@@ -149,13 +164,13 @@ extern GameState gameState;
 // Sound is on only while soundOn holds 1; any other value counts as off,
 // for the sounds, the options screen and the keys alike.
 inline bool SoundIsOn() {
-    return gameState.soundOn == 1;
+    return gameState.options.soundOn == 1;
 }
 
 // Whether the seat (1 to 4) is played by the computer (a strategy 1 to 4).
 inline bool SeatIsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && gameState.playerType[seat] >= 1 &&
-           gameState.playerType[seat] <= 4;
+    return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] >= 1 &&
+           gameState.seats.playerType[seat] <= 4;
 }
 
 // Restores every field to its start value (used by tests between cases).

@@ -178,15 +178,15 @@ void LoadTopScores(int kind) {
 
 void AddTopScore(int kind) {
     if (kind == kPracticeScores) {
-        if (practiceList[kTopScoreRanks].score >= gameState.displayScore)
+        if (practiceList[kTopScoreRanks].score >= gameState.game.displayScore)
             return;
-        PlaceEntry(practiceList,
-                   {gameState.lastName.substr(0, kNameLength), 0, gameState.displayScore});
+        PlaceEntry(practiceList, {gameState.entry.lastName.substr(0, kNameLength), 0,
+                                  gameState.game.displayScore});
     } else if (kind == kLevelScores) {
-        if (levelList[kTopScoreRanks].score >= gameState.runScore)
+        if (levelList[kTopScoreRanks].score >= gameState.level.runScore)
             return;
-        PlaceEntry(levelList, {gameState.lastName.substr(0, kNameLength), gameState.levelNumber,
-                               gameState.runScore});
+        PlaceEntry(levelList, {gameState.entry.lastName.substr(0, kNameLength),
+                               gameState.level.levelNumber, gameState.level.runScore});
     } else {
         return;
     }

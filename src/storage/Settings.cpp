@@ -27,17 +27,17 @@ std::string settingsDamage;
 int* Value(int index) {
     switch (index) {
         case 0:
-            return &gameState.soundOn;
+            return &gameState.options.soundOn;
         case 1:
-            return &gameState.creditsAnimated;
+            return &gameState.options.creditsAnimated;
         case 2:
-            return &gameState.demoEnabled;
+            return &gameState.options.demoEnabled;
         case 3:
-            return &gameState.fastAnimation;
+            return &gameState.options.fastAnimation;
         case 4:
-            return &gameState.playerCount;
+            return &gameState.seats.playerCount;
         default:
-            return &gameState.playerType[index - 4];
+            return &gameState.seats.playerType[index - 4];
     }
 }
 

@@ -1,10 +1,6 @@
 #include "strategy/Strategy.h"
 
-#include <cstring>
-
-#include "board/Board.h"
 #include "board/Scoring.h"
-#include "state/GameState.h"
 
 namespace {
 
@@ -14,36 +10,6 @@ bool IsPiece(int value) {
 
 bool ValidSeat(int seat) {
     return seat >= 1 && seat <= 4;
-}
-
-// Keeps what a search borrows: the board (marks and simulated moves), the colour counts
-// (NextPlayerInPlay recounts them), displayScore (CloseEmptyColumns adds its bonus there) and
-// lastColumn. Everything is put back when the scope ends.
-class SearchScope {
-  public:
-    SearchScope() : displayScore_(gameState.displayScore), lastColumn_(gameState.lastColumn) {
-        std::memcpy(board_, gameState.board, sizeof board_);
-        std::memcpy(colourCount_, gameState.colourCount, sizeof colourCount_);
-    }
-    ~SearchScope() {
-        std::memcpy(gameState.board, board_, sizeof board_);
-        std::memcpy(gameState.colourCount, colourCount_, sizeof colourCount_);
-        gameState.displayScore = displayScore_;
-        gameState.lastColumn = lastColumn_;
-    }
-    SearchScope(const SearchScope&) = delete;
-    SearchScope& operator=(const SearchScope&) = delete;
-
-  private:
-    int board_[12][12];
-    int colourCount_[5];
-    int displayScore_;
-    int lastColumn_;
-};
-
-void Choose(int column, int row) {
-    gameState.bestColumn = column;
-    gameState.bestRow = row;
 }
 
 // What a group of `size` pieces is worth to the greedy choice: a single -100, a larger group
@@ -60,33 +26,34 @@ int GreedyValue(int size) {
 // Strategy 1: the cell whose group is worth most to the mover, the mover's own colour counted
 // double. The column bonus plays no part. Empty cells can never win (-1230 against a start of
 // -202).
-void GreedyChoice(int seat) {
-    auto& board = gameState.board;
+Cell GreedyChoice(Board& b, int seat) {
+    Cell choice;
     int best = -202;
     for (int row = 1; row <= 10; ++row) {
         for (int column = 1; column <= 10; ++column) {
-            const int colour = board[column][row];
+            const int colour = b.board[column][row];
             int value = -1230;
             if (colour != 0) {
-                value = GreedyValue(MarkGroup(column, row));
+                value = GreedyValue(MarkGroup(b, column, row));
                 if (colour == seat) {
                     value *= 2;
                 }
-                ClearSelection();
+                ClearSelection(b);
             }
             if (value > best) {
                 best = value;
-                Choose(column, row);
+                choice = {column, row};
             }
         }
     }
+    return choice;
 }
 
 // The colour strategy 2 (most pieces) or 3 (fewest, but at least one) aims at; ties go to the
 // lower colour. 0 when strategy 3 finds no piece at all.
-int TargetColour(int strategy) {
-    CountColours();
-    const int* count = gameState.colourCount;
+int TargetColour(Board& b, int strategy) {
+    CountColours(b);
+    const int* count = b.colourCount;
     int target = strategy == StrategyCommonColour ? 1 : 0;
     for (int colour = 1; colour <= 4; ++colour) {
         if (strategy == StrategyCommonColour) {
@@ -105,51 +72,51 @@ int TargetColour(int strategy) {
 }
 
 // Strategies 2 and 3: the largest group of the target colour, the first in scan order on ties.
-void ColourChoice(int strategy) {
-    const int target = TargetColour(strategy);
+Cell ColourChoice(Board& b, int strategy) {
+    Cell choice;
+    const int target = TargetColour(b, strategy);
     if (target == 0) {
-        return;
+        return choice;
     }
-    auto& board = gameState.board;
     int best = 0;
     for (int row = 1; row <= 10; ++row) {
         for (int column = 1; column <= 10; ++column) {
-            if (board[column][row] != target) {
+            if (b.board[column][row] != target) {
                 continue;
             }
-            const int size = MarkGroup(column, row);
-            ClearSelection();
+            const int size = MarkGroup(b, column, row);
+            ClearSelection(b);
             if (size > best) {
                 best = size;
-                Choose(column, row);
+                choice = {column, row};
             }
         }
     }
+    return choice;
 }
 
 }  // namespace
 
-void LookaheadChoice(int seat) {
-    SearchScope scope;
-    auto& board = gameState.board;
-    Choose(1, 10);
-    ClearSelection();
-    int saved[12][12];
-    std::memcpy(saved, board, sizeof saved);
+Cell LookaheadChoice(const Board& board, int seat, int playerCount) {
+    Cell choice{1, 10};
+    Board start = board;
+    ClearSelection(start);
 
     int bestSize = 1;  // the largest group left behind by the current choice
     int bestOwn = 1;   // the size of the group the current choice takes
     for (int row = 1; row <= 10; ++row) {
         for (int column = 1; column <= 10; ++column) {
-            if (saved[column][row] == 0) {
+            if (start.board[column][row] == 0) {
                 continue;
             }
-            // The candidate move, carried out silently as a real move does.
-            const int ownSize = MarkGroup(column, row);
-            RemoveAndSettle(board[column][row]);
-            CloseEmptyColumns(gameState.lastColumn);
-            ClearSelection();
-            const int next = NextPlayerInPlay(seat);
+            // The candidate move, carried out silently on a copy as a real move does.
+            Board b = start;
+            const int ownSize = MarkGroup(b, column, row);
+            RemoveAndSettle(b, b.board[column][row]);
+            int closed = 0;
+            CloseEmptyColumns(b, start.lastColumn, closed);
+            ClearSelection(b);
+            const int next = NextPlayerInPlay(b, seat, playerCount);
 
             // Every group left, measured once from its first cell in scan order: measured
             // groups stay marked, so their other cells are passed over.
@@ -157,11 +124,11 @@ void LookaheadChoice(int seat) {
             bool forNext = false;
             for (int r = 1; r <= 10; ++r) {
                 for (int c = 1; c <= 10; ++c) {
-                    const int colour = board[c][r];
+                    const int colour = b.board[c][r];
                     if (!IsPiece(colour)) {
                         continue;
                     }
-                    const int size = MarkGroup(c, r);
+                    const int size = MarkGroup(b, c, r);
                     if (size > largest) {
                         largest = size;
                         forNext = colour == next;
@@ -170,88 +137,52 @@ void LookaheadChoice(int seat) {
                     }
                 }
             }
-            std::memcpy(board, saved, sizeof saved);
 
             if (largest > bestSize || (largest == bestSize && forNext && ownSize >= bestOwn)) {
                 bestSize = largest;
                 bestOwn = ownSize;
-                Choose(column, row);
+                choice = {column, row};
             }
         }
     }
+    return choice;
 }
 
-void ChooseComputerMove(int seat, int strategy) {
-    Choose(0, 0);
-    {
-        // Every strategy looks at the board without a selection; the selection comes back.
-        SearchScope scope;
-        ClearSelection();
-        switch (strategy) {
-            case StrategyGreedy:
-                GreedyChoice(seat);
-                break;
-            case StrategyCommonColour:
-            case StrategyRareColour:
-                ColourChoice(strategy);
-                break;
-            case StrategyLookahead:
-                LookaheadChoice(seat);
-                break;
-            default:
-                break;
-        }
+Cell ChooseMove(const Board& board, int seat, int strategy, int playerCount) {
+    // Every strategy looks at the board without a selection.
+    Board b = board;
+    ClearSelection(b);
+    Cell choice;
+    switch (strategy) {
+        case StrategyGreedy:
+            choice = GreedyChoice(b, seat);
+            break;
+        case StrategyCommonColour:
+        case StrategyRareColour:
+            choice = ColourChoice(b, strategy);
+            break;
+        case StrategyLookahead:
+            choice = LookaheadChoice(b, seat, playerCount);
+            break;
+        default:
+            break;
     }
-    if (gameState.bestColumn == 0 && gameState.bestRow == 0) {
-        Choose(1, 10);
+    if (choice.column == 0 && choice.row == 0) {
+        choice = {1, 10};
     }
+    return choice;
 }
 
-int StrategyForTurn(int seat, int type) {
+int TurnStrategy(const Board& board, int seat, int type, int playerCount, const int playerType[5]) {
     if (type != StrategyLookahead) {
         return type;
     }
-    SearchScope scope;
-    const int next = NextPlayerInPlay(seat);
+    Board b = board;
+    const int next = NextPlayerInPlay(b, seat, playerCount);
     if (!ValidSeat(next)) {
         return StrategyGreedy;  // nobody's colour is left: there is no next seat to serve
     }
-    const int nextType = gameState.playerType[next];
+    const int nextType = playerType[next];
     return (nextType == StrategyGreedy || nextType == StrategyLookahead) ? StrategyLookahead
                                                                          : StrategyGreedy;
-}
-
-void PlayComputerMoveSilently(int seat, int type) {
-    if (!ValidSeat(seat)) {
-        return;
-    }
-    auto& s = gameState;
-    ClearSelection();
-    ChooseComputerMove(seat, StrategyForTurn(seat, type));
-    const int column = s.bestColumn;
-    const int row = s.bestRow;
-    const int colour = s.board[column][row];
-    if (IsPiece(colour)) {
-        s.lastMoveColour = colour;
-        s.displayScore = s.playerScore[seat];
-        s.selectionSize = MarkGroup(column, row);
-        s.selectionColumns = ColumnsEmptiedBySelection();
-
-        // Every move takes at least one of the 100 pieces, so a game never fills the list;
-        // a move count read from a damaged file must not write past it either.
-        const int index = s.emailMovesMade;
-        if (index >= 0 && index < 100) {
-            s.moveColumn[index] = column;
-            s.moveRow[index] = row;
-            s.moveSeat[index] = seat;
-            s.lastMoveIndex[seat] = index;
-            s.emailMovesMade = index + 1;
-            s.savedMovesMade = s.emailMovesMade;
-        }
-
-        ScoreRemoval(ScoreMode::Email, seat);
-        RemoveAndSettle(colour + 4);
-        s.lastColumn = CloseEmptyColumns(s.lastColumn);
-    }
-    s.savedSeatToMove = NextPlayerInPlay(seat);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// How a computer opponent picks its move. Pure rule work on gameState: nothing here draws,
-// plays a sound or waits. Every search leaves the board and the counters it borrows
-// (colourCount, displayScore, lastColumn) exactly as it found them.
+#include "board/Board.h"
+
+// How a computer opponent picks its move. Pure rule work on a board value: nothing here draws,
+// plays a sound, waits or changes the board it is shown; every search plays on copies.
 
 // The four strategies, the values of playerType for a computer seat.
 enum Strategy {
@@ -12,26 +13,18 @@ enum Strategy {
     StrategyLookahead = 4,     // leave the biggest group behind, for the next seat if it can
 };
 
-// Chooses the cell that `seat` (1..4, also its own colour) takes with `strategy` and stores
-// it in gameState.bestColumn and gameState.bestRow. Falls back to the bottom-left cell
-// (column 1, row 10) when the strategy finds nothing. A selection on the board plays no part
-// and is still there afterwards.
-void ChooseComputerMove(int seat, int strategy);
+// The cell that `seat` (1..4, also its own colour) takes on `board` with `strategy`, among
+// `playerCount` seats in play. Falls back to the bottom-left cell (column 1, row 10) when the
+// strategy finds nothing. A selection on the board plays no part.
+Cell ChooseMove(const Board& board, int seat, int strategy, int playerCount);
 
 // The lookahead of strategy 4 for `seat`: the move after which the board holds the biggest
-// group, preferably one of the colour of the seat that moves next. Stores the cell in
-// gameState.bestColumn and gameState.bestRow (column 1, row 10 when no candidate qualifies).
-void LookaheadChoice(int seat);
+// group, preferably one of the colour of the seat that moves next (column 1, row 10 when no
+// candidate qualifies).
+Cell LookaheadChoice(const Board& board, int seat, int playerCount);
 
 // The strategy a computer seat of player type `type` plays this turn: the lookahead only pays
-// when the seat that moves next on the current board is a computer of strategy 1 or 4 (it
-// would take the group left for it); otherwise strategy 4 plays as strategy 1. Other types
-// play as they are.
-int StrategyForTurn(int seat, int type);
-
-// A computer move for an e-mail game, made without pointer, sound or animation: chooses the
-// cell, scores it for `seat` as an e-mail move (singles are not counted), records it in the
-// move list (column, row, seat; the seat's latest move; the move counters), removes the group,
-// settles the board and closes empty columns. Finally stores the seat that moves next in
-// gameState.savedSeatToMove.
-void PlayComputerMoveSilently(int seat, int type);
+// when the seat that moves next on `board` is a computer of strategy 1 or 4 (it would take the
+// group left for it); otherwise strategy 4 plays as strategy 1. Other types play as they are.
+// `playerType` holds the seats' types, indexed 1..4.
+int TurnStrategy(const Board& board, int seat, int type, int playerCount, const int playerType[5]);

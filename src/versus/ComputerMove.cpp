@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Scoring.h"
 #include "platform/Platform.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Cursor.h"
 #include "presentation/ScorePanel.h"
@@ -21,10 +22,10 @@ constexpr int kGlideStepMs = 20;
 
 // Drops a selection left on the board: the group turns back to its colour.
 void DropSelection() {
-    const int selected = SelectedValue();
+    const int selected = SelectedValue(gameState.game);
     if (selected != 0) {
         AnimateSelection(selected, -1);
-        ClearSelection();
+        ClearSelection(gameState.game);
     }
 }
 
@@ -73,21 +74,17 @@ void PlayComputerMove(int seat, int type) {
     SetCurrentCursor(SeatCursor(seat));
     ReassertCursor();
 
-    const int colour = s.board[column][row];
+    const int colour = s.game.board[column][row];
     if (colour < 1 || colour > 4) {
-        s.selectionSize = 0;
-        s.selectionColumns = 0;
+        s.game.selectionSize = 0;
+        s.game.selectionColumns = 0;
         return;
     }
-    s.lastMoveColour = colour;
-    s.displayScore = s.playerScore[seat];
-    s.selectionSize = MarkGroup(column, row);
-    s.selectionColumns = ColumnsEmptiedBySelection();
-    ScoreRemoval(ScoreMode::Versus, seat);
-    PlayComboSound(ScoreMode::Versus, seat);
-    AnimateRemoval(colour + 4, kComputerRemovalFrames);
-    RemoveAndSettle(colour + 4);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    s.game.lastMoveColour = colour;
+    s.game.displayScore = s.seats.playerScore[seat];
+    s.game.selectionSize = MarkGroup(s.game, column, row);
+    s.game.selectionColumns = ColumnsEmptiedBySelection(s.game);
+    TakeSelectedGroup(ScoreMode::Versus, seat, kComputerRemovalFrames);
     DrawBoard();
     if (s.screenState != ScreenState::VersusGame) {
         DrawScorePanel(PanelLevel);

@@ -1,10 +1,10 @@
 #include "versus/Demo.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Presets.h"
 #include "board/Scoring.h"
 #include "platform/Platform.h"
+#include "play/Move.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -206,12 +206,12 @@ bool KeepsScore(int lesson) {
 
 void Select(int lesson, const LessonMove& move) {
     auto& s = gameState;
-    s.selectionSize = MarkGroup(move.column, move.row);
+    s.game.selectionSize = MarkGroup(gameState.game, move.column, move.row);
     if (KeepsScore(lesson)) {
-        s.selectionColumns = ColumnsEmptiedBySelection();
+        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
     }
-    if (s.selectionSize > 0) {
-        AnimateSelection(s.board[move.column][move.row], 1);
+    if (s.game.selectionSize > 0) {
+        AnimateSelection(s.game.board[move.column][move.row], 1);
     }
     if (KeepsScore(lesson)) {
         DrawScorePanel(PanelLevel);
@@ -227,24 +227,27 @@ int LessonComboValue(int size) {
 void Remove(int lesson, const LessonMove& move) {
     auto& s = gameState;
     // The removal takes whatever the cell holds now, normally the selected group.
-    const int value = s.board[move.column][move.row];
+    const int value = s.game.board[move.column][move.row];
     AnimateRemoval(value, kComputerRemovalFrames);
     if (KeepsScore(lesson)) {
-        const int bonus = ColumnBonus(s.selectionColumns);
+        const int bonus = ColumnBonus(s.game.selectionColumns);
         switch (move.note) {
             case MoveNote::Single:
-                s.displayScore += bonus - 100;
+                s.game.displayScore += bonus - 100;
                 break;
             case MoveNote::Doubling:
-                s.displayScore = 2 * (s.displayScore + LessonComboValue(s.selectionSize) + bonus);
+                s.game.displayScore =
+                    2 * (s.game.displayScore + LessonComboValue(s.game.selectionSize) + bonus);
                 break;
             default:
-                s.displayScore += LessonComboValue(s.selectionSize) + bonus;
+                s.game.displayScore += LessonComboValue(s.game.selectionSize) + bonus;
                 break;
         }
     }
-    RemoveAndSettle(value);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    int closed = 0;
+    RemoveAndSettle(s.game, value);
+    s.game.lastColumn = CloseEmptyColumns(s.game, s.game.lastColumn, closed);
+    s.game.displayScore += ColumnBonus(closed);
     if (!KeepsScore(lesson)) {
         DrawBoard();
     } else if (move.note == MoveNote::BoardFirst) {
@@ -260,8 +263,8 @@ void Remove(int lesson, const LessonMove& move) {
 }
 
 void ResetDemoBoardCounters() {
-    ResetMoveCounters();
-    gameState.boardNeedsFullDraw = 1;
+    ResetMoveCounters(gameState.game);
+    gameState.view.boardNeedsFullDraw = true;
 }
 
 void EndLesson(int lesson) {
@@ -271,7 +274,7 @@ void EndLesson(int lesson) {
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -314,7 +317,7 @@ void StartDemoLesson(int lesson) {
         return;
     }
     if (lesson == 5) {
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
         ChangeScreen(ScreenState::Credits);
@@ -326,13 +329,13 @@ void StartDemoLesson(int lesson) {
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
-        s.demoBlink = 0;
+        s.demo.demoBlink = 0;
         ShowTopScores();
         return;
     }
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
-    PlaceDemoBoard(lesson);
+    PlaceDemoBoard(gameState.game, lesson);
     DrawBoard();
     const Lesson& script = kLessons[lesson - 1];
     Platform().GetCanvas().DrawText(
@@ -347,22 +350,22 @@ void DemoStep() {
     }
     Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
                                     kEscapeHintRect, kCentredWrap,
-                                    {mediumFont, s.demoBlink % 4 == 0 ? plat::kBlack : kRed,
+                                    {mediumFont, s.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed,
                                      plat::BkMode::Opaque, plat::kBlack});
-    ++s.demoBlink;
-    ++s.demoTick;
-    if (s.demoLesson == 3) {
+    ++s.demo.demoBlink;
+    ++s.demo.demoTick;
+    if (s.demo.demoLesson == 3) {
         ReassertCursor();
     }
-    if (s.demoLesson >= 1 && s.demoLesson <= 3) {
-        RunScript(s.demoLesson, s.demoTick);
+    if (s.demo.demoLesson >= 1 && s.demo.demoLesson <= 3) {
+        RunScript(s.demo.demoLesson, s.demo.demoTick);
     }
 }
 
 void DemoEnd() {
     auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.demoBlink = 0;
+    s.demo.demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }

@@ -121,8 +121,8 @@ bool IsHumanOrComputer(int type) {
 }
 
 bool InPlay(int seat) {
-    return seat <= 2 || (seat == 3 && gameState.playerCount >= 3) ||
-           (seat == 4 && gameState.playerCount == 4);
+    return seat <= 2 || (seat == 3 && gameState.seats.playerCount >= 3) ||
+           (seat == 4 && gameState.seats.playerCount == 4);
 }
 
 Rect Square(plat::Point corner) {
@@ -139,10 +139,10 @@ void DrawSeatPictures(int seat) {
     const SeatBlock& block = kSeats[seat];
     const bool inPlay = InPlay(seat);
     // A seat in play is never left without a type.
-    if (seat >= 3 && inPlay && !IsHumanOrComputer(s.playerType[seat])) {
-        s.playerType[seat] = RandomStrategy();
+    if (seat >= 3 && inPlay && !IsHumanOrComputer(s.seats.playerType[seat])) {
+        s.seats.playerType[seat] = RandomStrategy();
     }
-    const bool human = inPlay && s.playerType[seat] == 0;
+    const bool human = inPlay && s.seats.playerType[seat] == 0;
     Screen().DrawBitmap(block.human.x, block.human.y,
                         human ? block.whiteFigure : block.colourFigure);
     Screen().DrawBitmap(block.computer.x, block.computer.y, block.monitor);
@@ -152,7 +152,7 @@ void DrawSeatPictures(int seat) {
 }
 
 void DrawMonitorPiece(int seat) {
-    const bool computer = InPlay(seat) && IsComputer(gameState.playerType[seat]);
+    const bool computer = InPlay(seat) && IsComputer(gameState.seats.playerType[seat]);
     const plat::Point at = kSeats[seat].piece;
     DrawFrameAt(at.x, at.y, computer ? kWhitePiece : seat, 43, 1);
 }
@@ -180,16 +180,16 @@ void Redraw() {
 
 // A human picture of seat 1 or 2.
 void MakeHuman(int seat) {
-    if (gameState.playerType[seat] != 0) {
-        gameState.playerType[seat] = 0;
+    if (gameState.seats.playerType[seat] != 0) {
+        gameState.seats.playerType[seat] = 0;
         Redraw();
     }
 }
 
 // A computer picture of seat 1 or 2.
 void MakeComputer(int seat) {
-    if (gameState.playerType[seat] == 0) {
-        gameState.playerType[seat] = RandomStrategy();
+    if (gameState.seats.playerType[seat] == 0) {
+        gameState.seats.playerType[seat] = RandomStrategy();
         Redraw();
         AnimateMonitors({seat});
     }
@@ -197,10 +197,10 @@ void MakeComputer(int seat) {
 
 void Seat3Human() {
     auto& s = gameState;
-    if (s.playerType[3] != 0) {
-        s.playerType[3] = 0;
-        if (s.playerCount < 3) {
-            s.playerCount = 3;
+    if (s.seats.playerType[3] != 0) {
+        s.seats.playerType[3] = 0;
+        if (s.seats.playerCount < 3) {
+            s.seats.playerCount = 3;
         }
         Redraw();
     }
@@ -208,14 +208,14 @@ void Seat3Human() {
 
 void Seat4Human() {
     auto& s = gameState;
-    if (s.playerType[4] == 0) {
+    if (s.seats.playerType[4] == 0) {
         return;
     }
-    s.playerType[4] = 0;
-    if (s.playerCount < 4) {
-        s.playerCount = 4;
-        if (!IsHumanOrComputer(s.playerType[3])) {
-            s.playerType[3] = std::rand() % 5;  // a human one time in five
+    s.seats.playerType[4] = 0;
+    if (s.seats.playerCount < 4) {
+        s.seats.playerCount = 4;
+        if (!IsHumanOrComputer(s.seats.playerType[3])) {
+            s.seats.playerType[3] = std::rand() % 5;  // a human one time in five
         }
     }
     Redraw();
@@ -224,14 +224,14 @@ void Seat4Human() {
 void Seat3Computer() {
     auto& s = gameState;
     bool changed = false;
-    const bool becomesComputer = !IsComputer(s.playerType[3]);
+    const bool becomesComputer = !IsComputer(s.seats.playerType[3]);
     if (becomesComputer) {
-        s.playerType[3] = RandomStrategy();
+        s.seats.playerType[3] = RandomStrategy();
         changed = true;
     }
-    if (s.playerCount < 3) {
-        s.playerCount = 3;
-        s.playerType[3] = RandomStrategy();
+    if (s.seats.playerCount < 3) {
+        s.seats.playerCount = 3;
+        s.seats.playerType[3] = RandomStrategy();
         changed = true;
     }
     if (changed) {
@@ -244,15 +244,15 @@ void Seat3Computer() {
 
 void Seat4Computer() {
     auto& s = gameState;
-    const bool becomesComputer = !IsComputer(s.playerType[4]);
+    const bool becomesComputer = !IsComputer(s.seats.playerType[4]);
     if (becomesComputer) {
-        s.playerType[4] = RandomStrategy();
+        s.seats.playerType[4] = RandomStrategy();
     }
-    s.playerCount = 4;
+    s.seats.playerCount = 4;
     bool seat3Computer = false;
-    if (!IsHumanOrComputer(s.playerType[3])) {
-        s.playerType[3] = std::rand() % 5;
-        seat3Computer = IsComputer(s.playerType[3]);
+    if (!IsHumanOrComputer(s.seats.playerType[3])) {
+        s.seats.playerType[3] = std::rand() % 5;
+        seat3Computer = IsComputer(s.seats.playerType[3]);
     }
     Redraw();
     if (seat3Computer) {
@@ -264,19 +264,19 @@ void Seat4Computer() {
 
 void Seat3Out() {
     auto& s = gameState;
-    if (s.playerCount >= 3) {
-        s.playerType[3] = -1;
-        s.playerType[4] = -1;
-        s.playerCount = 2;
+    if (s.seats.playerCount >= 3) {
+        s.seats.playerType[3] = -1;
+        s.seats.playerType[4] = -1;
+        s.seats.playerCount = 2;
         Redraw();
     }
 }
 
 void Seat4Out() {
     auto& s = gameState;
-    if (s.playerCount == 4) {
-        s.playerType[4] = -1;
-        s.playerCount = 3;
+    if (s.seats.playerCount == 4) {
+        s.seats.playerType[4] = -1;
+        s.seats.playerCount = 3;
         Redraw();
     }
 }
@@ -286,8 +286,8 @@ void Seat4Out() {
 void ReshuffleStrategies() {
     auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (InPlay(seat) && s.playerType[seat] != 0) {
-            s.playerType[seat] = RandomStrategy();
+        if (InPlay(seat) && s.seats.playerType[seat] != 0) {
+            s.seats.playerType[seat] = RandomStrategy();
         }
     }
 }
@@ -298,7 +298,7 @@ void OpenPlayerSetup() {
 
 void DrawPlayerSetup(int entering) {
     auto& s = gameState;
-    if (entering == 1 || s.playerCount < 2 || s.playerCount > 4) {
+    if (entering == 1 || s.seats.playerCount < 2 || s.seats.playerCount > 4) {
         ReshuffleStrategies();
     }
     BuildPlayerLabels();
@@ -367,7 +367,7 @@ bool PlayerSetupKey(const plat::KeyStroke& key) {
     for (const TextButton& button : kButtons) {
         items.push_back({button.rect, button.number});
     }
-    return KeyFocusItems(items, kButtons, gameState.playerSetupHot, key, PlayerSetupClick);
+    return KeyFocusItems(items, kButtons, gameState.view.playerSetupHot, key, PlayerSetupClick);
 }
 
 void PlayerSetupEscape() {
@@ -377,7 +377,7 @@ void PlayerSetupEscape() {
 
 void PlayerSetupRepaint() {
     ClearScreen();
-    gameState.hotItem = 0;
+    gameState.view.hotItem = 0;
     DrawPlayerSetup(0);
 }
 
@@ -390,24 +390,24 @@ const ScreenRecord versusSetupScreen{
     .repaint = PlayerSetupRepaint,
     .hover = [](plat::Point) { ReassertCursor(); },
     .buttons = kButtons,
-    .hotButton = &GameState::playerSetupHot,
+    .hotButton = &ViewFlags::playerSetupHot,
     .key = PlayerSetupKey,
 };
 
 void AssignEmailSeats() {
     auto& s = gameState;
-    s.playerCount = s.humanCount + s.cpuCount;
+    s.seats.playerCount = s.email.humanCount + s.email.cpuCount;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerType[seat] = -1;
+        s.seats.playerType[seat] = -1;
     }
-    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
-        s.playerType[seat] = seat <= s.humanCount ? 0 : RandomStrategy();
+    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+        s.seats.playerType[seat] = seat <= s.email.humanCount ? 0 : RandomStrategy();
     }
     for (int i = 1; i <= 4; ++i) {
-        s.seatColour[i] = i;
+        s.seats.seatColour[i] = i;
     }
-    const int count = std::min(s.playerCount, 4);
+    const int count = std::min(s.seats.playerCount, 4);
     for (int i = 1; i <= count; ++i) {
-        std::swap(s.seatColour[i], s.seatColour[1 + std::rand() % count]);
+        std::swap(s.seats.seatColour[i], s.seats.seatColour[1 + std::rand() % count]);
     }
 }

@@ -1,8 +1,10 @@
 #include "versus/Versus.h"
 
 #include "board/Board.h"
-#include "board/Move.h"
 #include "platform/Platform.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -44,27 +46,27 @@ void SetSeatCursor(int seat) {
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
     auto& s = gameState;
-    DealRandomBoard();
-    ResetMoveCounters();
-    s.versusOver = 0;
+    DealRandomBoard(gameState.game);
+    ResetMoveCounters(gameState.game);
+    s.seats.versusOver = false;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
-        s.playerSingles[seat] = 0;
+        s.seats.playerScore[seat] = 0;
+        s.seats.playerSingles[seat] = 0;
     }
-    s.boardNeedsFullDraw = 1;
+    s.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelVersus);
 
-    s.currentPlayer = 1;
-    if (s.playerType[1] >= 1 && s.playerType[1] <= 4) {
-        AdvanceTurn(s.playerCount);
+    s.seats.currentPlayer = 1;
+    if (s.seats.playerType[1] >= 1 && s.seats.playerType[1] <= 4) {
+        AdvanceTurn(s.seats.playerCount);
     }
 }
 
 // The game is over: the arrow, the prompt and the result line.
 void EndGame() {
     SetCurrentCursor(plat::kArrowCursor);
-    gameState.versusOver = 1;
+    gameState.seats.versusOver = true;
     ShowPlayAgainPrompt();
     ShowVersusResult();
 }
@@ -85,54 +87,54 @@ void StartVersusGame() {
     auto& s = gameState;
     ClearScreen();
     DrawModeTitle(ScreenState::VersusGame);
-    s.versusOver = 0;
+    s.seats.versusOver = false;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
-        s.playerColumns[seat] = 0;
+        s.seats.playerScore[seat] = 0;
+        s.seats.playerColumns[seat] = 0;
     }
-    s.currentPlayer = 1;
+    s.seats.currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
 
 void RestartVersusGame() {
     auto& s = gameState;
-    for (int seat = 1; seat <= s.playerCount && seat <= 4; ++seat) {
-        s.playerScore[seat] = 0;
-        s.playerSingles[seat] = 0;
-        s.playerColumns[seat] = 0;
+    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+        s.seats.playerScore[seat] = 0;
+        s.seats.playerSingles[seat] = 0;
+        s.seats.playerColumns[seat] = 0;
     }
     ClearScreen();
-    s.currentPlayer = 1;
+    s.seats.currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
 
 void VersusClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft() && s.versusOver == 0) {
-        const int mover = s.currentPlayer;
+    if (PiecesLeft(gameState.game) && !s.seats.versusOver) {
+        const int mover = s.seats.currentPlayer;
         if (BoardClick(p.x, p.y, ScoreMode::Versus) != ClickResult::Removed) {
             return;
         }
-        if (PiecesLeft()) {
+        if (PiecesLeft(gameState.game)) {
             AdvanceTurn(mover);
             return;
         }
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
-        s.lastMoveColour = mover;
+        s.game.lastMoveColour = mover;
         DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
     }
     // The game has ended: only the prompt's two words answer.
     if (yesButtonRect.Contains(p)) {
-        s.versusOver = 0;
+        s.seats.versusOver = false;
         RestartVersusGame();
         DrawModeTitle(ScreenState::VersusGame);
     } else if (noButtonRect.Contains(p)) {
-        s.versusOver = 0;
+        s.seats.versusOver = false;
         ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
@@ -143,28 +145,28 @@ void AdvanceTurn(int seat) {
     // Computer seats move one after another, without waiting for input, until a human is to
     // move or the game is over.
     for (;;) {
-        const int next = NextPlayerInPlay(seat);
+        const int next = NextSeatInPlay(seat);
         if (next == -1) {
             // No seat's colour is left; the neutral pieces that remain are cleared from the
             // upper rows so that the result line can be read.
             SetCurrentCursor(plat::kArrowCursor);
-            s.versusOver = 1;
-            if (PiecesLeft()) {
-                ClearUpperRows();
+            s.seats.versusOver = true;
+            if (PiecesLeft(gameState.game)) {
+                ClearUpperRows(gameState.game);
                 DrawBoard();
             }
             ShowPlayAgainPrompt();
             ShowVersusResult();
             return;
         }
-        s.currentPlayer = next;
-        if (s.playerType[next] == 0) {
+        s.seats.currentPlayer = next;
+        if (s.seats.playerType[next] == 0) {
             SetSeatCursor(next);
             return;
         }
-        PlayComputerMove(next, s.playerType[next]);
+        PlayComputerMove(next, s.seats.playerType[next]);
         DrawScorePanel(PanelVersus);
-        if (!PiecesLeft()) {
+        if (!PiecesLeft(gameState.game)) {
             EndGame();
             return;
         }
@@ -176,11 +178,11 @@ std::string VersusResultText(int* winner) {
     const auto& s = gameState;
     int best = 1;
     bool tie = false;
-    for (int seat = 2; seat <= s.playerCount && seat <= 4; ++seat) {
-        if (s.playerScore[seat] > s.playerScore[best]) {
+    for (int seat = 2; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+        if (s.seats.playerScore[seat] > s.seats.playerScore[best]) {
             best = seat;
             tie = false;
-        } else if (s.playerScore[seat] == s.playerScore[best]) {
+        } else if (s.seats.playerScore[seat] == s.seats.playerScore[best]) {
             tie = true;
         }
     }
@@ -193,7 +195,7 @@ std::string VersusResultText(int* winner) {
     if (winner) {
         *winner = best;
     }
-    std::string name = s.playerLabel[best];
+    std::string name = s.seats.playerLabel[best];
     if (name.size() >= 2 && name[name.size() - 2] == ':') {
         name.resize(name.size() - 2);
     }
@@ -208,8 +210,8 @@ void ShowVersusResult() {
     if (winner != 0) {
         colour = kWinnerColours[winner];
         if (SoundIsOn()) {
-            plat::ThePlatform().PlaySound(s.playerType[winner] == 0 ? "cheers.wav" : "boos.wav",
-                                          false);
+            plat::ThePlatform().PlaySound(
+                s.seats.playerType[winner] == 0 ? "cheers.wav" : "boos.wav", false);
         }
     }
     DrawResult(text, colour);
@@ -239,10 +241,10 @@ void DrawModeTitle(ScreenState mode) {
 }
 
 int CountHumansInPlay() {
-    CountColours();
+    CountColours(gameState.game);
     int humans = 0;
-    for (int seat = 1; seat <= gameState.playerCount && seat <= 4; ++seat) {
-        if (gameState.playerType[seat] == 0 && gameState.colourCount[seat] > 0) {
+    for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
+        if (gameState.seats.playerType[seat] == 0 && gameState.game.colourCount[seat] > 0) {
             ++humans;
         }
     }
@@ -254,16 +256,16 @@ void BuildPlayerLabels() {
     int humans = 0;
     int others = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (s.playerType[seat] == 0) {
-            s.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
+        if (s.seats.playerType[seat] == 0) {
+            s.seats.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
         } else {
-            s.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
+            s.seats.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
         }
     }
     // Three humans and a fourth seat that is not: that seat's label has no leading blank.
-    if (s.playerType[1] == 0 && s.playerType[2] == 0 && s.playerType[3] == 0 &&
-        s.playerType[4] != 0) {
-        s.playerLabel[4] = "Computer 1: ";
+    if (s.seats.playerType[1] == 0 && s.seats.playerType[2] == 0 && s.seats.playerType[3] == 0 &&
+        s.seats.playerType[4] != 0) {
+        s.seats.playerLabel[4] = "Computer 1: ";
     }
 }
 
@@ -271,7 +273,7 @@ namespace {
 
 // The game has ended: no piece is left or no player's colour is.
 bool GameOver() {
-    return !PiecesLeft() || gameState.versusOver == 1;
+    return !PiecesLeft(gameState.game) || gameState.seats.versusOver;
 }
 
 void VersusEscape() {

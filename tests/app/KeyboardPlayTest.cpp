@@ -28,10 +28,10 @@ class KeyboardTest : public ModeTest {
     // From the main menu, by keys only, to the screen of a menu item.
     void OpenByKeys(int item) {
         ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
-        for (int i = 0; i < kMenuItemCount && gameState.hotItem != item; ++i) {
+        for (int i = 0; i < kMenuItemCount && gameState.view.hotItem != item; ++i) {
             Press("Tab");
         }
-        ASSERT_EQ(gameState.hotItem, item);
+        ASSERT_EQ(gameState.view.hotItem, item);
         Press("Enter");
     }
     void StartPractice() {
@@ -111,24 +111,24 @@ TEST_F(KeyboardTest, SpaceAndEnterScoreAsTwoClicks) {
     const Case cases[] = {{" ", " "}, {"Enter", "Enter"}, {" ", "Enter"}};
     // The two clicks first, for the figures to compare with.
     UseBoard(kTwoHalves);
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     ClickCell(7, 4);
-    const int selected = gameState.selectionSize;
+    const int selected = gameState.game.selectionSize;
     ClickCell(7, 4);
     const std::vector<std::string> clickedBoard = BoardRows();
-    const int clickedScore = gameState.displayScore;
+    const int clickedScore = gameState.game.displayScore;
     ASSERT_EQ(selected, 50);
     ASSERT_GT(clickedScore, 0);
     for (const Case& c : cases) {
         UseBoard(kTwoHalves);
-        ResetMoveCounters();
+        ResetMoveCounters(gameState.game);
         CursorTo(7, 4);
         Press(c.first);
-        EXPECT_EQ(gameState.selectionSize, 50) << c.first;
-        EXPECT_EQ(gameState.board[7][4], 2 + 4) << c.first;
+        EXPECT_EQ(gameState.game.selectionSize, 50) << c.first;
+        EXPECT_EQ(gameState.game.board[7][4], 2 + 4) << c.first;
         Press(c.second);
         EXPECT_EQ(BoardRows(), clickedBoard) << c.first << c.second;
-        EXPECT_EQ(gameState.displayScore, clickedScore) << c.first << c.second;
+        EXPECT_EQ(gameState.game.displayScore, clickedScore) << c.first << c.second;
         // The frame stays on the cell, now empty.
         EXPECT_TRUE(KeyFrameShown());
         EXPECT_EQ(BoardCursorCell(), (plat::Point{7, 4}));
@@ -147,7 +147,8 @@ TEST_F(KeyboardTest, TheFrameShowsOnEveryColourAndLeavesNoTrace) {
             const std::vector<uint32_t> shot = Pixels();
             const std::vector<uint32_t> ring = Ring(shot, column, row);
             EXPECT_EQ(ring, std::vector<uint32_t>(ring.size(), kFrameYellow))
-                << "cell " << column << "," << row << " holding " << gameState.board[column][row];
+                << "cell " << column << "," << row << " holding "
+                << gameState.game.board[column][row];
             EXPECT_NE(Ring(before, column, row), ring);
             // The piece itself is untouched.
             EXPECT_EQ(Area(shot, CellSquare(column, row)), Area(before, CellSquare(column, row)));
@@ -168,24 +169,24 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
     ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
     // The bottom-left cell holds a piece while any is left.
     int moves = 0;
-    while (PiecesLeft() && moves < 100) {
+    while (PiecesLeft(gameState.game) && moves < 100) {
         Press({" ", " "});
         ++moves;
     }
-    ASSERT_FALSE(PiecesLeft()) << "after " << moves << " moves";
+    ASSERT_FALSE(PiecesLeft(gameState.game)) << "after " << moves << " moves";
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(KeyFrameShown()) << "the frame must not stay on the play-again prompt";
     // The prompt: the arrows light Yes and No, Enter takes the lit one.
     Press("ArrowRight");
-    EXPECT_EQ(gameState.playAgainHot, 1);
+    EXPECT_EQ(gameState.view.playAgainHot, 1);
     Press("ArrowRight");
-    EXPECT_EQ(gameState.playAgainHot, 2);
+    EXPECT_EQ(gameState.view.playAgainHot, 2);
     Press("ArrowLeft");
-    EXPECT_EQ(gameState.playAgainHot, 1);
+    EXPECT_EQ(gameState.view.playAgainHot, 1);
     Press("Enter");
-    EXPECT_TRUE(PiecesLeft()) << "Yes deals a new board";
+    EXPECT_TRUE(PiecesLeft(gameState.game)) << "Yes deals a new board";
     Press({" ", " "});
-    while (PiecesLeft()) {
+    while (PiecesLeft(gameState.game)) {
         Press({" ", " "});
     }
     Press("n");
@@ -195,13 +196,13 @@ TEST_F(KeyboardTest, AWholePracticeGameByKeysOnly) {
 TEST_F(KeyboardTest, AGameThatEndsWithATopScoreTakesTheNameByKeys) {
     StartPractice();
     UseBoard(kTwoHalves);
-    ResetMoveCounters();
+    ResetMoveCounters(gameState.game);
     Press({"ArrowUp", " ", " ", " ", " "});
-    ASSERT_FALSE(PiecesLeft());
+    ASSERT_FALSE(PiecesLeft(gameState.game));
     ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     // Typed text wins over Space and the letters of play.
     Press({"B", "o", " ", "y", "Enter"});
-    EXPECT_EQ(gameState.lastName, "Bo y");
+    EXPECT_EQ(gameState.entry.lastName, "Bo y");
     EXPECT_EQ(practiceList[1].name.substr(0, 4), "Bo y");
 }
 
@@ -212,19 +213,19 @@ TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
                             kMenuPractice, kMenuEmail,   kMenuTopScores};
     for (const int item : expected) {
         Press("ArrowDown");
-        EXPECT_EQ(gameState.hotItem, item);
+        EXPECT_EQ(gameState.view.hotItem, item);
     }
     Press("Tab");
-    EXPECT_EQ(gameState.hotItem, kMenuCredits) << "round to the first";
+    EXPECT_EQ(gameState.view.hotItem, kMenuCredits) << "round to the first";
     Press("Shift+Tab");
-    EXPECT_EQ(gameState.hotItem, kMenuTopScores);
+    EXPECT_EQ(gameState.view.hotItem, kMenuTopScores);
     Press("ArrowLeft");
-    EXPECT_EQ(gameState.hotItem, kMenuEmail);
+    EXPECT_EQ(gameState.view.hotItem, kMenuEmail);
     // A screen of text buttons: Options, then its shortcut keys and back.
     Press({"ArrowUp", "ArrowUp", "ArrowUp", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
     Press("Tab");
-    EXPECT_EQ(gameState.optionsHot, 2) << "View Shortcut Keys comes first";
+    EXPECT_EQ(gameState.view.optionsHot, 2) << "View Shortcut Keys comes first";
     Press("Enter");
     ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     Press({"Tab", "Enter"});
@@ -245,7 +246,7 @@ TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
 
 TEST_F(KeyboardTest, MenuKeysKeepTheDemoWaitingAndLeavingStopsIt) {
     Start();
-    gameState.demoEnabled = 1;
+    gameState.options.demoEnabled = 1;
     platform->AdvanceTime(20000);
     Press("ArrowDown");
     platform->AdvanceTime(20000);
@@ -264,38 +265,38 @@ TEST_F(KeyboardTest, ThePlayerTypesAreChosenByKeysAndTheGameStarts) {
     ASSERT_TRUE(KeyFrameShown());
     EXPECT_EQ(KeyFrameInner(), (plat::Rect{20, 89, 116, 185}));
     Press("Enter");
-    EXPECT_EQ(gameState.playerType[1], 0);
+    EXPECT_EQ(gameState.seats.playerType[1], 0);
     Press({"ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight"});  // seat 3 out
     EXPECT_EQ(KeyFrameInner(), (plat::Rect{475, 89, 571, 185}));
     Press("Enter");
-    EXPECT_EQ(gameState.playerCount, 2);
+    EXPECT_EQ(gameState.seats.playerCount, 2);
     Press({"ArrowRight", "ArrowRight", "Enter"});  // seat 2 computer
-    EXPECT_GE(gameState.playerType[2], 1);
+    EXPECT_GE(gameState.seats.playerType[2], 1);
     Press({"Tab", "Tab", "Tab", "Tab"});  // Start Game, lit as the pointer lights it
     EXPECT_FALSE(KeyFrameShown());
-    EXPECT_EQ(gameState.playerSetupHot, 1);
+    EXPECT_EQ(gameState.view.playerSetupHot, 1);
     Press("Enter");
     EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
-    EXPECT_EQ(gameState.playerCount, 2);
-    EXPECT_EQ(gameState.playerType[1], 0);
+    EXPECT_EQ(gameState.seats.playerCount, 2);
+    EXPECT_EQ(gameState.seats.playerType[1], 0);
 }
 
 TEST_F(KeyboardTest, AHumanSeatMovesByKeysAndTheComputerAnswers) {
     Start();
     OpenByKeys(kMenuVersus);
-    gameState.playerCount = 2;
-    gameState.playerType[1] = 0;
-    gameState.playerType[2] = 1;
-    gameState.playerType[3] = gameState.playerType[4] = -1;
+    gameState.seats.playerCount = 2;
+    gameState.seats.playerType[1] = 0;
+    gameState.seats.playerType[2] = 1;
+    gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
     Press({"Shift+Tab", "Shift+Tab", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::VersusGame);
     int moves = 0;
-    while (gameState.versusOver == 0 && PiecesLeft() && moves < 100) {
-        ASSERT_EQ(gameState.currentPlayer, 1) << "the computer answers within the move";
+    while (!gameState.seats.versusOver && PiecesLeft(gameState.game) && moves < 100) {
+        ASSERT_EQ(gameState.seats.currentPlayer, 1) << "the computer answers within the move";
         Press({" ", " "});
         ++moves;
     }
-    EXPECT_TRUE(gameState.versusOver == 1 || !PiecesLeft());
+    EXPECT_TRUE(gameState.seats.versusOver || !PiecesLeft(gameState.game));
     Press("n");
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
@@ -308,14 +309,14 @@ TEST_F(KeyboardTest, ALevelIsPlayedByKeys) {
         int n = 0;
         for (int c = 1; c <= 10; ++c)
             for (int r = 1; r <= 10; ++r)
-                n += gameState.board[c][r] != 0;
+                n += gameState.game.board[c][r] != 0;
         return n;
     }();
     Press({"ArrowUp", "Enter", "Enter"});
     int after = 0;
     for (int c = 1; c <= 10; ++c)
         for (int r = 1; r <= 10; ++r)
-            after += gameState.board[c][r] != 0;
+            after += gameState.game.board[c][r] != 0;
     EXPECT_LT(after, pieces);
 }
 

@@ -17,10 +17,10 @@ TEST_P(MenuClickTest, RegionLeadsToItsScreen) {
     const MenuCase& c = GetParam();
     Start();
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
-    gameState.hotItem = 3;
+    gameState.view.hotItem = 3;
     Click(c.point.x, c.point.y);
     EXPECT_EQ(gameState.screenState, c.expectedState) << c.name;
-    EXPECT_EQ(gameState.hotItem, 0) << c.name;
+    EXPECT_EQ(gameState.view.hotItem, 0) << c.name;
     // Leaving the main menu stops the idle count.
     EXPECT_FALSE(platform->TimerRunning(IdleTimer)) << c.name;
     EXPECT_TRUE(platform->WindowExists());
@@ -42,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
     Start();
-    gameState.levelNumber = 7;
-    gameState.gameButtonHot = 1;
+    gameState.level.levelNumber = 7;
+    gameState.view.gameButtonHot = 1;
     Click(50, 120);
-    EXPECT_EQ(gameState.levelNumber, 1);
-    EXPECT_EQ(gameState.gameButtonHot, 0);
+    EXPECT_EQ(gameState.level.levelNumber, 1);
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
 }
 
 TEST(MenuRegions, EdgesFollowTheirCorners) {
@@ -80,8 +80,8 @@ TEST(MenuRegions, EdgesFollowTheirCorners) {
 
 TEST_F(AppTest, QuitRegionClosesTheGameAndStopsTheDemoTimers) {
     Start();
-    gameState.demoEnabled = 1;
-    gameState.soundOn = 0;
+    gameState.options.demoEnabled = 1;
+    gameState.options.soundOn = 0;
     platform->SetTimer(DemoStepTimer, 250);
     Click(560, 100);
     EXPECT_FALSE(platform->WindowExists());
@@ -91,33 +91,33 @@ TEST_F(AppTest, QuitRegionClosesTheGameAndStopsTheDemoTimers) {
 
 TEST_F(AppTest, MenuClickOutsideTheItemsRestartsTheIdleCountOnlyWithTheDemoOn) {
     Start();
-    gameState.demoEnabled = 1;
+    gameState.options.demoEnabled = 1;
     platform->AdvanceTime(10000);
     Click(300, 100);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
 
-    gameState.demoEnabled = 0;
+    gameState.options.demoEnabled = 0;
     Click(300, 100);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));
 }
 
 TEST_F(AppTest, MouseActivityKeepsTheDemoFromStarting) {
     Start();
-    gameState.demoEnabled = 1;
+    gameState.options.demoEnabled = 1;
     for (int i = 0; i < 10; ++i) {
         platform->AdvanceTime(20000);
         Move(300, 300);
     }
-    EXPECT_EQ(gameState.demoLesson, 5);  // no lesson has started
+    EXPECT_EQ(gameState.demo.demoLesson, 5);  // no lesson has started
     platform->AdvanceTime(30000);
-    EXPECT_EQ(gameState.demoLesson, 1);
+    EXPECT_EQ(gameState.demo.demoLesson, 1);
 }
 
 TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
     Start();
-    gameState.demoEnabled = 1;
+    gameState.options.demoEnabled = 1;
     using Handler = void (CMainWindow::*)(plat::Point);
     for (Handler h : {&CMainWindow::OnLButtonDown, &CMainWindow::OnRButtonDown,
                       &CMainWindow::OnRButtonUp, &CMainWindow::OnRButtonDblClk}) {
@@ -133,24 +133,24 @@ TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
 
 TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     Start();
-    gameState.demoEnabled = 0;
+    gameState.options.demoEnabled = 0;
     platform->AdvanceTime(90000);
-    EXPECT_EQ(gameState.demoLesson, 5);
+    EXPECT_EQ(gameState.demo.demoLesson, 5);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
-    gameState.demoEnabled = 1;
-    gameState.displayScore = 77;
+    gameState.options.demoEnabled = 1;
+    gameState.game.displayScore = 77;
     platform->AdvanceTime(30000);
-    EXPECT_EQ(gameState.demoLesson, 1);
+    EXPECT_EQ(gameState.demo.demoLesson, 1);
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
-    EXPECT_EQ(gameState.displayScore, 0);
+    EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));  // the lesson stopped the idle count
 }
 
 TEST_F(AppTest, MouseMovesWithTheDemoOffDoNotRestartTheIdleCount) {
     Start();
-    gameState.demoEnabled = 0;
+    gameState.options.demoEnabled = 0;
     const int64_t due = platform->Timers().at(IdleTimer).dueMs;
     platform->AdvanceTime(1000);
     Move(10, 10);
@@ -160,11 +160,11 @@ TEST_F(AppTest, MouseMovesWithTheDemoOffDoNotRestartTheIdleCount) {
 TEST_F(AppTest, HoverRedrawsTheMenuOnlyWhenTheItemChanges) {
     Start();
     Move(150, 170);
-    EXPECT_EQ(gameState.hotItem, kMenuVersus);
+    EXPECT_EQ(gameState.view.hotItem, kMenuVersus);
     Move(240, 220);
-    EXPECT_EQ(gameState.hotItem, kMenuSplitScreen);
+    EXPECT_EQ(gameState.view.hotItem, kMenuSplitScreen);
     Move(300, 100);
-    EXPECT_EQ(gameState.hotItem, 0);
+    EXPECT_EQ(gameState.view.hotItem, 0);
 }
 
 struct EscapeCase {
@@ -179,14 +179,14 @@ TEST_P(EscapeTest, LeavesTheScreen) {
     const EscapeCase& c = GetParam();
     Start();
     gameState.screenState = c.state;
-    gameState.textEntryActive =
-        c.state == ScreenState::ScoreNameEntry || c.state == ScreenState::EmailSetup ? 1 : 0;
+    gameState.entry.textEntryActive =
+        c.state == ScreenState::ScoreNameEntry || c.state == ScreenState::EmailSetup;
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, c.expected) << c.name;
     if (c.expected == ScreenState::MainMenu && c.state != ScreenState::MainMenu &&
         c.state != ScreenState::Credits) {
         EXPECT_TRUE(platform->TimerRunning(IdleTimer)) << c.name;  // the menu was drawn
-        EXPECT_EQ(gameState.textEntryActive, 0) << c.name;
+        EXPECT_FALSE(gameState.entry.textEntryActive) << c.name;
     }
 }
 
@@ -216,12 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
     Start();
     gameState.screenState = ScreenState::Demo;
-    gameState.demoTick = 9;
+    gameState.demo.demoTick = 9;
     platform->SetTimer(DemoStepTimer, 250);
     platform->SetTimer(DemoEndTimer, 30000);
     platform->SetTimer(BannerTimer, 1000);
     Key(plat::kCmdEscape);
-    EXPECT_EQ(gameState.demoTick, 0);
+    EXPECT_EQ(gameState.demo.demoTick, 0);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
     EXPECT_FALSE(platform->TimerRunning(DemoEndTimer));
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
@@ -231,15 +231,15 @@ TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
 TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
     Start();
     gameState.screenState = ScreenState::ScoreNameEntry;
-    gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = PracticeScoreName;
-    gameState.entryText = "Ann";
+    gameState.entry.textEntryActive = true;
+    gameState.entry.textEntryPurpose = PracticeScoreName;
+    gameState.entry.entryText = "Ann";
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    const std::string before = gameState.lastName;
+    const std::string before = gameState.entry.lastName;
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.lastName, before);
-    EXPECT_EQ(gameState.entryText, "Ann");
+    EXPECT_EQ(gameState.entry.lastName, before);
+    EXPECT_EQ(gameState.entry.entryText, "Ann");
 }
 
 TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
@@ -252,14 +252,14 @@ TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
           ScreenState::Demo, ScreenState::EmailOpened, ScreenState::EmailTurn,
           ScreenState::EmailMoveSent, ScreenState::EmailNameEntry, ScreenState::ScoreNameEntry}) {
         gameState.screenState = state;
-        gameState.textEntryActive = 0;
-        gameState.textEntryPurpose = PracticeScoreName;
-        gameState.entryText = "Bob";
-        gameState.lastName = "Snibby";
+        gameState.entry.textEntryActive = false;
+        gameState.entry.textEntryPurpose = PracticeScoreName;
+        gameState.entry.entryText = "Bob";
+        gameState.entry.lastName = "Snibby";
         Key(plat::kCmdEnter);
         EXPECT_EQ(gameState.screenState, state);
-        EXPECT_EQ(gameState.entryText, "Bob");
-        EXPECT_EQ(gameState.lastName, "Snibby");
+        EXPECT_EQ(gameState.entry.entryText, "Bob");
+        EXPECT_EQ(gameState.entry.lastName, "Snibby");
     }
 }
 
@@ -275,14 +275,14 @@ class EnterNameTest : public AppTest, public ::testing::WithParamInterface<Enter
 TEST_P(EnterNameTest, StoresTheNameOrTheDefault) {
     const EnterCase& c = GetParam();
     Start();
-    gameState.defaultName = "Snibby";
-    gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = LevelScoreName;
-    gameState.entryText = c.typed;
+    gameState.entry.defaultName = "Snibby";
+    gameState.entry.textEntryActive = true;
+    gameState.entry.textEntryPurpose = LevelScoreName;
+    gameState.entry.entryText = c.typed;
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.lastName, c.expectedName);
-    EXPECT_EQ(gameState.defaultName, c.expectedDefault);
-    EXPECT_TRUE(gameState.entryText.empty());
+    EXPECT_EQ(gameState.entry.lastName, c.expectedName);
+    EXPECT_EQ(gameState.entry.defaultName, c.expectedDefault);
+    EXPECT_TRUE(gameState.entry.entryText.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, EnterNameTest,
@@ -293,24 +293,24 @@ INSTANTIATE_TEST_SUITE_P(Names, EnterNameTest,
 
 TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
     Start();
-    gameState.textEntryActive = 1;
-    gameState.textEntryPurpose = EmailAddressText;
-    gameState.addressField = 0;
-    gameState.entryText = "a@example.org";
+    gameState.entry.textEntryActive = true;
+    gameState.entry.textEntryPurpose = EmailAddressText;
+    gameState.email.addressField = 0;
+    gameState.entry.entryText = "a@example.org";
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.textEntryActive, 1);
-    gameState.addressField = 2;
+    EXPECT_TRUE(gameState.entry.textEntryActive);
+    gameState.email.addressField = 2;
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.emailAddress[2], "a@example.org");
-    EXPECT_EQ(gameState.textEntryActive, 0);
-    EXPECT_EQ(gameState.addressField, 0);
-    EXPECT_EQ(gameState.textEntryPurpose, 0);
-    EXPECT_TRUE(gameState.entryText.empty());
+    EXPECT_EQ(gameState.email.emailAddress[2], "a@example.org");
+    EXPECT_FALSE(gameState.entry.textEntryActive);
+    EXPECT_EQ(gameState.email.addressField, 0);
+    EXPECT_EQ(gameState.entry.textEntryPurpose, 0);
+    EXPECT_TRUE(gameState.entry.entryText.empty());
 }
 
 TEST_F(AppTest, AcceleratorsThatActEverywhere) {
     Start();
-    gameState.soundOn = 0;
+    gameState.options.soundOn = 0;
     Key(plat::kCmdMinimize);
     Key(plat::kCmdMinimizeKeypad);
     EXPECT_EQ(platform->minimizeCount, 2);

@@ -92,8 +92,8 @@ class ChangeScreenTest : public AppTest, public ::testing::WithParamInterface<Re
 TEST_P(ChangeScreenTest, DoesTheNamedResetsAndNoOthers) {
     const ResetCase& c = GetParam();
     Start();
-    gameState.hotItem = 4;
-    gameState.demoTick = 7;
+    gameState.view.hotItem = 4;
+    gameState.demo.demoTick = 7;
     SetCurrentCursor(kSeatTwoCursor);
     platform->cursor = kSeatOneCursor;
     platform->SetTimer(IdleTimer, kIdlePeriodMs);
@@ -101,10 +101,10 @@ TEST_P(ChangeScreenTest, DoesTheNamedResetsAndNoOthers) {
     ChangeScreen(c.next, c.resets);
 
     EXPECT_EQ(gameState.screenState, c.next);
-    EXPECT_EQ(gameState.hotItem, c.hoverCleared ? 0 : 4);
+    EXPECT_EQ(gameState.view.hotItem, c.hoverCleared ? 0 : 4);
     EXPECT_EQ(CurrentCursor(), c.arrow ? plat::kArrowCursor : kSeatTwoCursor);
     EXPECT_EQ(platform->cursor, c.shown ? CurrentCursor() : kSeatOneCursor);
-    EXPECT_EQ(gameState.demoTick, c.tickCleared ? 0 : 7);
+    EXPECT_EQ(gameState.demo.demoTick, c.tickCleared ? 0 : 7);
     EXPECT_EQ(platform->TimerRunning(IdleTimer), !c.idleStopped);
 }
 

@@ -44,7 +44,7 @@ TEST_P(SoundValueTest, CountsAsOffEverywhere) {
 
     // The title is silent.
     Start(false);
-    EXPECT_EQ(gameState.soundOn, value);
+    EXPECT_EQ(gameState.options.soundOn, value);
     ASSERT_TRUE(platform->DispatchPendingErase());
     platform->DispatchPendingErase();
     EXPECT_EQ(Sounds(), std::vector<std::string>{});
@@ -60,19 +60,19 @@ TEST_P(SoundValueTest, CountsAsOffEverywhere) {
     ClickMenu(kMenuOptions);
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
     Click(kSoundOff.x, kSoundOff.y);
-    EXPECT_EQ(gameState.soundOn, value) << "OFF is already chosen";
+    EXPECT_EQ(gameState.options.soundOn, value) << "OFF is already chosen";
     Click(kSoundOn.x, kSoundOn.y);
-    EXPECT_EQ(gameState.soundOn, 1);
+    EXPECT_EQ(gameState.options.soundOn, 1);
     Click(kSoundOff.x, kSoundOff.y);
-    EXPECT_EQ(gameState.soundOn, 0);
+    EXPECT_EQ(gameState.options.soundOn, 0);
 
     // Ctrl+S switches the odd value on.
-    gameState.soundOn = value;
+    gameState.options.soundOn = value;
     Key(plat::kCmdSound);
-    EXPECT_EQ(gameState.soundOn, 1);
+    EXPECT_EQ(gameState.options.soundOn, 1);
 
     // Quitting is silent and at once.
-    gameState.soundOn = value;
+    gameState.options.soundOn = value;
     platform->ClearRecords();
     Key(plat::kCmdQuit);
     EXPECT_EQ(Sounds(), std::vector<std::string>{});

@@ -14,10 +14,10 @@ TEST_F(AppTest, WindowComesUpWithTitleAndMenuPending) {
     EXPECT_EQ(platform->title, "QIRO Vortle PC");
     EXPECT_TRUE(platform->shown);
     EXPECT_TRUE(platform->ErasePending());
-    EXPECT_EQ(gameState.defaultName, "Snibby");
+    EXPECT_EQ(gameState.entry.defaultName, "Snibby");
     EXPECT_EQ(yesButtonRect, (plat::Rect{105, 110, 169, 146}));
     EXPECT_EQ(noButtonRect, (plat::Rect{213, 110, 277, 146}));
-    EXPECT_EQ(gameState.playAgainTitlePending, 1);
+    EXPECT_TRUE(gameState.view.playAgainTitlePending);
 }
 
 TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
@@ -27,8 +27,8 @@ TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
     ASSERT_FALSE(platform->sounds.empty());
     EXPECT_EQ(platform->sounds.front().name, "start.wav");
     EXPECT_FALSE(platform->sounds.front().wait);
-    EXPECT_EQ(gameState.titlePending, 0);
-    EXPECT_EQ(gameState.menuOnFirstPaint, 0);
+    EXPECT_FALSE(gameState.view.titlePending);
+    EXPECT_FALSE(gameState.view.menuOnFirstPaint);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 
@@ -60,7 +60,7 @@ TEST_F(AppTest, DesktopRegistrationStartsAfterTheFirstFrame) {
 
 TEST_F(AppTest, TitleIsSilentWithSoundOff) {
     Start(false);
-    gameState.soundOn = 0;
+    gameState.options.soundOn = 0;
     platform->DispatchPendingErase();
     EXPECT_TRUE(platform->sounds.empty());
     EXPECT_EQ(platform->TotalWaitMs(), 5000);
@@ -101,14 +101,14 @@ TEST_F(AppTest, TitlePictureFillsTheWindowDuringTheHold) {
 TEST_F(AppTest, CtrlFBringsTheTitleBackAtTheNextRepaint) {
     Start();
     Key(plat::kCmdTitle);
-    EXPECT_EQ(gameState.titlePending, 1);
+    EXPECT_TRUE(gameState.view.titlePending);
     Window().OnEraseBkgnd();
     EXPECT_EQ(platform->waits, std::vector<int>(10, 500));
-    EXPECT_EQ(gameState.titlePending, 0);
+    EXPECT_FALSE(gameState.view.titlePending);
     Key(plat::kCmdTitle);
-    EXPECT_EQ(gameState.titlePending, 1);
+    EXPECT_TRUE(gameState.view.titlePending);
     Key(plat::kCmdTitle);
-    EXPECT_EQ(gameState.titlePending, 0);
+    EXPECT_FALSE(gameState.view.titlePending);
     platform->ClearRecords();
     Window().OnEraseBkgnd();
     EXPECT_TRUE(platform->waits.empty());
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
     Start();
-    gameState.soundOn = 1;
+    gameState.options.soundOn = 1;
     const int64_t before = platform->NowMs();
     Key(plat::kCmdQuit);
     ASSERT_EQ(platform->sounds.size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
 
 TEST_F(AppTest, QuitWithoutSoundClosesAtOnce) {
     Start();
-    gameState.soundOn = 0;
+    gameState.options.soundOn = 0;
     const int64_t before = platform->NowMs();
     Key(plat::kCmdQuit);
     EXPECT_TRUE(platform->sounds.empty());

@@ -4,6 +4,8 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "play/LiveGame.h"
+#include "presentation/BoardGeometry.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ using GridTest = BoardTest;
 void FillDistinct() {
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.board[c][r] = c * 100 + r;
+            gameState.game.board[c][r] = c * 100 + r;
         }
     }
 }
@@ -64,17 +66,17 @@ TEST_F(GridTest, DealUsesExactlyHundredRandCallsColumnByColumn) {
     }
     const int following = std::rand();
 
-    for (auto& column : gameState.board) {
+    for (auto& column : gameState.game.board) {
         for (int& cell : column) {
             cell = 7;  // junk everywhere, border included
         }
     }
     std::srand(1234);
-    DealRandomBoard();
+    DealRandomBoard(gameState.game);
     EXPECT_EQ(std::rand(), following);
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            EXPECT_EQ(gameState.board[c][r], expected[c][r]) << c << "," << r;
+            EXPECT_EQ(gameState.game.board[c][r], expected[c][r]) << c << "," << r;
         }
     }
     EXPECT_TRUE(BorderIsEmpty());
@@ -84,7 +86,7 @@ TEST_F(GridTest, ClearUpperRowsKeepsBottomThreeRows) {
     SetBoard({"1234123412", "2341234123", "3412341234", "4123412341", "1234123412", "2341234123",
               "3412341234", "4123412341", "1234123412", "2341234123"});
     const auto before = BoardRows();
-    ClearUpperRows();
+    ClearUpperRows(gameState.game);
     const auto after = BoardRows();
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(after[row], "..........");
@@ -105,12 +107,12 @@ TEST_F(GridTest, EmailStartBoardRoundTrip) {
 // An independent search over the text form: the cells 4-connected to (c, r) with its colour.
 std::set<std::pair<int, int>> ReferenceGroup(int c, int r) {
     std::set<std::pair<int, int>> seen;
-    const int colour = gameState.board[c][r];
+    const int colour = gameState.game.board[c][r];
     std::vector<std::pair<int, int>> todo = {{c, r}};
     while (!todo.empty()) {
         auto [x, y] = todo.back();
         todo.pop_back();
-        if (x < 1 || x > 10 || y < 1 || y > 10 || gameState.board[x][y] != colour ||
+        if (x < 1 || x > 10 || y < 1 || y > 10 || gameState.game.board[x][y] != colour ||
             !seen.insert({x, y}).second) {
             continue;
         }
@@ -126,7 +128,7 @@ std::set<std::pair<int, int>> MarkedCells() {
     std::set<std::pair<int, int>> marked;
     for (int c = 0; c <= 11; ++c) {
         for (int r = 0; r <= 11; ++r) {
-            if (gameState.board[c][r] > 4) {
+            if (gameState.game.board[c][r] > 4) {
                 marked.insert({c, r});
             }
         }
@@ -154,10 +156,10 @@ TEST_F(GridTest, MarkGroupSizes) {
     };
     for (const auto& c : cases) {
         SetBoard(c.board);
-        const int colour = gameState.board[c.column][c.row];
-        EXPECT_EQ(MarkGroup(c.column, c.row), c.size);
+        const int colour = gameState.game.board[c.column][c.row];
+        EXPECT_EQ(MarkGroup(gameState.game, c.column, c.row), c.size);
         EXPECT_EQ(static_cast<int>(MarkedCells().size()), c.size);
-        EXPECT_EQ(SelectedValue(), colour + 4);
+        EXPECT_EQ(SelectedValue(gameState.game), colour + 4);
         EXPECT_TRUE(BorderIsEmpty());
     }
 }
@@ -167,10 +169,10 @@ TEST_F(GridTest, MarkingFromAnyPieceGivesTheSameGroup) {
     for (int c = 1; c <= 10; ++c) {
         for (int r = 6; r <= 10; ++r) {
             const auto group = ReferenceGroup(c, r);
-            const int size = MarkGroup(c, r);
+            const int size = MarkGroup(gameState.game, c, r);
             EXPECT_EQ(size, static_cast<int>(group.size())) << c << "," << r;
             EXPECT_EQ(MarkedCells(), group) << c << "," << r;
-            ClearSelection();
+            ClearSelection(gameState.game);
         }
     }
 }
@@ -178,18 +180,18 @@ TEST_F(GridTest, MarkingFromAnyPieceGivesTheSameGroup) {
 TEST_F(GridTest, MarkGroupIgnoresCellsWithoutAnUnselectedPiece) {
     SetBoard({"15"});
     const auto before = BoardRows();
-    EXPECT_EQ(MarkGroup(1, 9), 0);   // empty cell
-    EXPECT_EQ(MarkGroup(2, 10), 0);  // already selected
-    EXPECT_EQ(MarkGroup(0, 10), 0);  // border
+    EXPECT_EQ(MarkGroup(gameState.game, 1, 9), 0);   // empty cell
+    EXPECT_EQ(MarkGroup(gameState.game, 2, 10), 0);  // already selected
+    EXPECT_EQ(MarkGroup(gameState.game, 0, 10), 0);  // border
     EXPECT_EQ(BoardRows(), before);
     EXPECT_TRUE(BorderIsEmpty());
 }
 
 TEST_F(GridTest, SelectedValueAndClearSelection) {
     SetBoard({"1234", "5512"});
-    EXPECT_EQ(SelectedValue(), 5);
-    ClearSelection();
-    EXPECT_EQ(SelectedValue(), 0);
+    EXPECT_EQ(SelectedValue(gameState.game), 5);
+    ClearSelection(gameState.game);
+    EXPECT_EQ(SelectedValue(gameState.game), 0);
     EXPECT_EQ(BoardRows(), Rows({"1234", "1112"}));
 }
 
@@ -209,19 +211,19 @@ TEST_F(GridTest, ColumnsEmptiedBySelection) {
     };
     for (const auto& c : cases) {
         SetBoard(c.board);
-        EXPECT_EQ(ColumnsEmptiedBySelection(), c.expected);
+        EXPECT_EQ(ColumnsEmptiedBySelection(gameState.game), c.expected);
     }
 }
 
 TEST_F(GridTest, CountColoursCountsSelectedPiecesUnderTheirColour) {
     SetBoard({"1234", "5678", "1111"});
-    gameState.colourCount[2] = 99;
-    CountColours();
-    EXPECT_EQ(gameState.colourCount[0], 88);
-    EXPECT_EQ(gameState.colourCount[1], 6);
-    EXPECT_EQ(gameState.colourCount[2], 2);
-    EXPECT_EQ(gameState.colourCount[3], 2);
-    EXPECT_EQ(gameState.colourCount[4], 2);
+    gameState.game.colourCount[2] = 99;
+    CountColours(gameState.game);
+    EXPECT_EQ(gameState.game.colourCount[0], 88);
+    EXPECT_EQ(gameState.game.colourCount[1], 6);
+    EXPECT_EQ(gameState.game.colourCount[2], 2);
+    EXPECT_EQ(gameState.game.colourCount[3], 2);
+    EXPECT_EQ(gameState.game.colourCount[4], 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "BoardFixture.h"
 #include "RecordingView.h"
 #include "board/Board.h"
-#include "board/Move.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ class MoveTest : public BoardTest {
     void SetUp() override {
         BoardTest::SetUp();
         SetBoardView(&view);
-        gameState.lastColumn = 3;
-        gameState.fastAnimation = 0;
+        gameState.game.lastColumn = 3;
+        gameState.options.fastAnimation = 0;
         // Four 1s joined across columns 1 and 2, a 2 at the top of column 1 and at the
         // bottom of column 2, a lone 3 in column 3.
         SetBoard({"21.", "11.", "123"});
@@ -29,10 +30,10 @@ class MoveTest : public BoardTest {
 
 TEST_F(MoveTest, FirstClickSelectsTheGroup) {
     EXPECT_EQ(ClickCell(1, 10, ScoreMode::Practice), ClickResult::Selected);
-    EXPECT_EQ(gameState.selectionSize, 4);
-    EXPECT_EQ(gameState.selectionColumns, 0);
-    EXPECT_EQ(gameState.clickColumn, 1);
-    EXPECT_EQ(gameState.clickRow, 10);
+    EXPECT_EQ(gameState.game.selectionSize, 4);
+    EXPECT_EQ(gameState.game.selectionColumns, 0);
+    EXPECT_EQ(gameState.game.clickColumn, 1);
+    EXPECT_EQ(gameState.game.clickRow, 10);
     EXPECT_EQ(BoardRows(), Rows({"25.", "55.", "523"}));
     EXPECT_EQ(view.calls, (Strings{"AnimateSelection 5 1", "DrawScorePanel 1"}));
 }
@@ -41,8 +42,8 @@ TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
     ClickCell(1, 10, ScoreMode::Practice);
     view.calls.clear();
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Selected);
-    EXPECT_EQ(gameState.selectionSize, 1);
-    EXPECT_EQ(gameState.selectionColumns, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 1);
+    EXPECT_EQ(gameState.game.selectionColumns, 1);
     EXPECT_EQ(BoardRows(), Rows({"21.", "11.", "127"}));
     EXPECT_EQ(view.calls,
               (Strings{"AnimateSelection 5 -1", "AnimateSelection 7 1", "DrawScorePanel 1"}));
@@ -51,33 +52,33 @@ TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
 TEST_F(MoveTest, ClickOffTheBoardDropsTheSelection) {
     ClickCell(1, 10, ScoreMode::Level);
     view.calls.clear();
-    gameState.clickColumn = gameState.clickRow = 0;
+    gameState.game.clickColumn = gameState.game.clickRow = 0;
     EXPECT_EQ(ClickCell(5, 5, ScoreMode::Level), ClickResult::Deselected);
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.selectionColumns, 0);
-    EXPECT_EQ(SelectedValue(), 0);
-    EXPECT_EQ(gameState.clickColumn, 0);  // one-player modes keep it for selecting clicks
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.selectionColumns, 0);
+    EXPECT_EQ(SelectedValue(gameState.game), 0);
+    EXPECT_EQ(gameState.game.clickColumn, 0);  // one-player modes keep it for selecting clicks
     EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "AnimateSelection 5 -1", "DrawScorePanel 1",
                                    "DrawGoalsButton"}));
 }
 
 TEST_F(MoveTest, ClickOnEmptyCellWithNothingSelectedAnimatesNothing) {
     EXPECT_EQ(ClickCell(4, 10, ScoreMode::Versus), ClickResult::Deselected);
-    EXPECT_EQ(gameState.clickColumn, 4);  // versus stores every board click
-    EXPECT_EQ(gameState.clickRow, 10);
+    EXPECT_EQ(gameState.game.clickColumn, 4);  // versus stores every board click
+    EXPECT_EQ(gameState.game.clickRow, 10);
     EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "DrawScorePanel 2"}));
 }
 
 TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
-    gameState.displayScore = 10;
+    gameState.game.displayScore = 10;
     ClickCell(1, 9, ScoreMode::Practice);
     view.calls.clear();
     EXPECT_EQ(ClickCell(2, 9, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(BoardRows(), Rows({"223"}));
-    EXPECT_EQ(gameState.lastColumn, 3);
-    EXPECT_EQ(gameState.displayScore, 10 + GroupScore(4));
-    EXPECT_EQ(gameState.lastMoveColour, 1);
-    EXPECT_EQ(gameState.selectionSize, 4);  // kept until the next click
+    EXPECT_EQ(gameState.game.lastColumn, 3);
+    EXPECT_EQ(gameState.game.displayScore, 10 + GroupScore(4));
+    EXPECT_EQ(gameState.game.lastMoveColour, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 4);  // kept until the next click
     EXPECT_EQ(view.Steps(), (Strings{"PlaySound combo3a.wav", "DrawBoard", "DrawScorePanel 1"}));
     EXPECT_EQ(view.calls.front(), "PlaySound combo3a.wav");  // before the first frame
 
@@ -94,48 +95,48 @@ TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
 }
 
 TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
-    gameState.displayScore = 0;
-    gameState.soundOn = 0;
+    gameState.game.displayScore = 0;
+    gameState.options.soundOn = 0;
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Removed);
-    EXPECT_EQ(gameState.lastColumn, 2);
-    EXPECT_EQ(gameState.displayScore, -100 + 25);
-    EXPECT_EQ(gameState.displaySingles, 1);
+    EXPECT_EQ(gameState.game.lastColumn, 2);
+    EXPECT_EQ(gameState.game.displayScore, -100 + 25);
+    EXPECT_EQ(gameState.game.displaySingles, 1);
     EXPECT_TRUE(view.Matching("PlaySound").empty());
 }
 
 TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
-    gameState.fastAnimation = 1;
+    gameState.options.fastAnimation = 1;
     ClickCell(3, 10, ScoreMode::Practice);
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 1"));
 }
 
 TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
-    gameState.goalBiggestCombo = 4;
+    gameState.level.goalBiggestCombo = 4;
     ClickCell(1, 10, ScoreMode::Level);
     ClickCell(1, 10, ScoreMode::Level);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo7a.wav"});
-    EXPECT_EQ(gameState.levelBestCombo, 4);
-    EXPECT_EQ(gameState.levelMoves, 1);
+    EXPECT_EQ(gameState.level.levelBestCombo, 4);
+    EXPECT_EQ(gameState.level.levelMoves, 1);
 }
 
 TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
-    gameState.playerCount = 2;
-    gameState.currentPlayer = 1;
-    gameState.playerScore[1] = 100;
+    gameState.seats.playerCount = 2;
+    gameState.seats.currentPlayer = 1;
+    gameState.seats.playerScore[1] = 100;
     ClickCell(1, 10, ScoreMode::Versus);
     ClickCell(1, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.playerScore[1], 100 + 2 * GroupScore(4));
+    EXPECT_EQ(gameState.seats.playerScore[1], 100 + 2 * GroupScore(4));
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
     EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
 
-    gameState.currentPlayer = 2;
+    gameState.seats.currentPlayer = 2;
     view.calls.clear();
     ClickCell(3, 10, ScoreMode::Versus);  // the lone 3 empties its column
     ClickCell(3, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.playerScore[2], -100 + 25);
-    EXPECT_EQ(gameState.playerSingles[2], 1);
+    EXPECT_EQ(gameState.seats.playerScore[2], -100 + 25);
+    EXPECT_EQ(gameState.seats.playerSingles[2], 1);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo1b.wav"});
 }
 
@@ -145,31 +146,31 @@ TEST_F(MoveTest, EmailClickOnSelectedGroupDoesNothing) {
     const auto before = BoardRows();
     EXPECT_EQ(ClickCell(2, 9, ScoreMode::Email), ClickResult::Nothing);
     EXPECT_EQ(BoardRows(), before);
-    EXPECT_EQ(gameState.clickColumn, 2);
-    EXPECT_EQ(gameState.clickRow, 9);
+    EXPECT_EQ(gameState.game.clickColumn, 2);
+    EXPECT_EQ(gameState.game.clickRow, 9);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(MoveTest, DeselectClearsCountsEvenWithNothingSelected) {
-    gameState.selectionSize = 4;
-    gameState.selectionColumns = 2;
+    gameState.game.selectionSize = 4;
+    gameState.game.selectionColumns = 2;
     Deselect();
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.selectionColumns, 0);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.selectionColumns, 0);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(MoveTest, GroupOfFiftyRemovesWithoutWaiting) {
     SetBoard({"1111111111", "1111111111", "1111111111", "1111111111", "1111111111"});
-    gameState.lastColumn = 10;
+    gameState.game.lastColumn = 10;
     ClickCell(1, 10, ScoreMode::Practice);
-    EXPECT_EQ(gameState.selectionSize, 50);
-    EXPECT_EQ(gameState.selectionColumns, 10);
+    EXPECT_EQ(gameState.game.selectionSize, 50);
+    EXPECT_EQ(gameState.game.selectionColumns, 10);
     ClickCell(1, 10, ScoreMode::Practice);
     EXPECT_TRUE(view.Matching("Sleep").empty());
-    EXPECT_FALSE(PiecesLeft());
-    EXPECT_EQ(gameState.lastColumn, 0);
-    EXPECT_EQ(gameState.displayScore, GroupScore(50) + ColumnBonus(10));
+    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_EQ(gameState.game.lastColumn, 0);
+    EXPECT_EQ(gameState.game.displayScore, GroupScore(50) + ColumnBonus(10));
 }
 
 }  // namespace

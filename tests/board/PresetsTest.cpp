@@ -15,7 +15,7 @@ void ExpectSettled(const char* what) {
     for (int c = 1; c <= 10; ++c) {
         bool pieceSeen = false;
         for (int r = 1; r <= 10; ++r) {
-            const int v = gameState.board[c][r];
+            const int v = gameState.game.board[c][r];
             EXPECT_GE(v, 0) << what;
             EXPECT_LE(v, 4) << what;
             if (v != 0) {
@@ -24,7 +24,7 @@ void ExpectSettled(const char* what) {
                 EXPECT_FALSE(pieceSeen) << what << ": hole in column " << c << " row " << r;
             }
         }
-        if (gameState.board[c][10] == 0) {
+        if (gameState.game.board[c][10] == 0) {
             emptyColumnSeen = true;
         } else {
             EXPECT_FALSE(emptyColumnSeen) << what << ": empty column left of column " << c;
@@ -36,10 +36,10 @@ void ExpectSettled(const char* what) {
 TEST_F(PresetsTest, EveryLevelLayoutIsFullAndSettled) {
     for (int level : {1, 3, 6, 10}) {
         SetBoard({});
-        PlaceLevelLayout(level, ScreenState::LevelGame);
+        PlaceLevelLayout(gameState.game, level, true);
         ExpectSettled("level layout");
-        CountColours();
-        EXPECT_EQ(gameState.colourCount[0], 0) << level;
+        CountColours(gameState.game);
+        EXPECT_EQ(gameState.game.colourCount[0], 0) << level;
     }
 }
 
@@ -49,13 +49,13 @@ TEST_F(PresetsTest, LevelLayoutCorners) {
     };
     const Case cases[] = {{1, 4, 2, 1, 1}, {3, 4, 4, 4, 1}, {6, 2, 2, 1, 1}, {10, 1, 4, 1, 1}};
     for (const auto& c : cases) {
-        PlaceLevelLayout(c.level, ScreenState::LevelGame);
-        EXPECT_EQ(gameState.board[1][1], c.topLeft) << c.level;
-        EXPECT_EQ(gameState.board[10][1], c.topRight) << c.level;
-        EXPECT_EQ(gameState.board[1][10], c.bottomLeft) << c.level;
-        EXPECT_EQ(gameState.board[10][10], c.bottomRight) << c.level;
+        PlaceLevelLayout(gameState.game, c.level, true);
+        EXPECT_EQ(gameState.game.board[1][1], c.topLeft) << c.level;
+        EXPECT_EQ(gameState.game.board[10][1], c.topRight) << c.level;
+        EXPECT_EQ(gameState.game.board[1][10], c.bottomLeft) << c.level;
+        EXPECT_EQ(gameState.game.board[10][10], c.bottomRight) << c.level;
     }
-    PlaceLevelLayout(1, ScreenState::LevelGame);
+    PlaceLevelLayout(gameState.game, 1, true);
     EXPECT_EQ(BoardRows()[4], "1442122243");  // row 5 of level 1
 }
 
@@ -63,58 +63,58 @@ TEST_F(PresetsTest, OtherLevelsAndStatesChangeNothing) {
     SetBoard({"1234"});
     const auto before = BoardRows();
     for (int level : {0, 2, 4, 5, 7, 9, 11, -1}) {
-        PlaceLevelLayout(level, ScreenState::LevelGame);
+        PlaceLevelLayout(gameState.game, level, true);
         EXPECT_EQ(BoardRows(), before) << level;
     }
     for (ScreenState state : {ScreenState::MainMenu, ScreenState::PracticeGame, ScreenState::Demo,
                               ScreenState::LevelSummary}) {
-        PlaceLevelLayout(1, state);
+        PlaceLevelLayout(gameState.game, 1, state == ScreenState::LevelGame);
         EXPECT_EQ(BoardRows(), before) << state;
     }
 }
 
 TEST_F(PresetsTest, LevelOneIsTheSameEveryTime) {
     std::srand(5);
-    DealRandomBoard();
-    PlaceLevelLayout(1, ScreenState::LevelGame);
+    DealRandomBoard(gameState.game);
+    PlaceLevelLayout(gameState.game, 1, true);
     const auto first = BoardRows();
     std::srand(6);
-    DealRandomBoard();
-    PlaceLevelLayout(1, ScreenState::LevelGame);
+    DealRandomBoard(gameState.game);
+    PlaceLevelLayout(gameState.game, 1, true);
     EXPECT_EQ(BoardRows(), first);
 }
 
 TEST_F(PresetsTest, EveryDemoBoardIsSettledWithRowsOneToFiveEmpty) {
     for (int n = 1; n <= 3; ++n) {
         std::srand(static_cast<unsigned>(n));
-        DealRandomBoard();
-        PlaceDemoBoard(n);
+        DealRandomBoard(gameState.game);
+        PlaceDemoBoard(gameState.game, n);
         ExpectSettled("demo board");
         for (int c = 1; c <= 10; ++c) {
             for (int r = 1; r <= 5; ++r) {
-                EXPECT_EQ(gameState.board[c][r], 0) << n << ": " << c << "," << r;
+                EXPECT_EQ(gameState.game.board[c][r], 0) << n << ": " << c << "," << r;
             }
             for (int r = 6; r <= 10; ++r) {
-                EXPECT_NE(gameState.board[c][r], 0) << n << ": " << c << "," << r;
+                EXPECT_NE(gameState.game.board[c][r], 0) << n << ": " << c << "," << r;
             }
         }
     }
 }
 
 TEST_F(PresetsTest, DemoBoardTwo) {
-    DealRandomBoard();
-    gameState.lastColumn = 10;
-    PlaceDemoBoard(2);
-    EXPECT_EQ(gameState.board[1][10], 1);
-    EXPECT_EQ(gameState.lastColumn, 10);
+    DealRandomBoard(gameState.game);
+    gameState.game.lastColumn = 10;
+    PlaceDemoBoard(gameState.game, 2);
+    EXPECT_EQ(gameState.game.board[1][10], 1);
+    EXPECT_EQ(gameState.game.lastColumn, 10);
     EXPECT_EQ(BoardRows(),
               Rows({"1111243332", "1442243223", "1111423332", "2241243223", "1111243332"}));
 }
 
 TEST_F(PresetsTest, UnknownDemoBoardLeavesTheFieldEmpty) {
     for (int n : {0, 4, -2}) {
-        DealRandomBoard();
-        PlaceDemoBoard(n);
+        DealRandomBoard(gameState.game);
+        PlaceDemoBoard(gameState.game, n);
         EXPECT_EQ(BoardRows(), Rows({})) << n;
     }
 }

@@ -3,17 +3,18 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
-#include "board/Move.h"
+#include "play/Move.h"
+#include "presentation/BoardGeometry.h"
 
 namespace {
 
 using RandomGameTest = BoardTest;
 
-int PiecesLeft() {
+int PieceCount() {
     int pieces = 0;
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            pieces += gameState.board[c][r] != 0;
+            pieces += gameState.game.board[c][r] != 0;
         }
     }
     return pieces;
@@ -22,7 +23,7 @@ int PiecesLeft() {
 int NonEmptyColumns() {
     int columns = 0;
     for (int c = 1; c <= 10; ++c) {
-        columns += gameState.board[c][10] != 0;
+        columns += gameState.game.board[c][10] != 0;
     }
     return columns;
 }
@@ -33,7 +34,7 @@ int NonEmptyColumns() {
     for (int c = 1; c <= 10; ++c) {
         bool pieceSeen = false;
         for (int r = 1; r <= 10; ++r) {
-            const int v = gameState.board[c][r];
+            const int v = gameState.game.board[c][r];
             if (v < 0 || v > 4) {
                 return ::testing::AssertionFailure() << "value " << v << " at " << c << "," << r;
             }
@@ -43,7 +44,7 @@ int NonEmptyColumns() {
                 return ::testing::AssertionFailure() << "hole at " << c << "," << r;
             }
         }
-        if (gameState.board[c][10] == 0) {
+        if (gameState.game.board[c][10] == 0) {
             emptyColumnSeen = true;
         } else if (emptyColumnSeen) {
             return ::testing::AssertionFailure() << "empty column left of column " << c;
@@ -64,26 +65,26 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
     for (int game = 0; game < kGames; ++game) {
         ResetGameState();
         std::srand(static_cast<unsigned>(game));
-        DealRandomBoard();
-        gameState.lastColumn = 10;
-        gameState.soundOn = game % 2;
+        DealRandomBoard(gameState.game);
+        gameState.game.lastColumn = 10;
+        gameState.options.soundOn = game % 2;
         ASSERT_TRUE(Settled());
 
         int moves = 0;
-        while (PiecesLeft()) {
+        while (PieceCount()) {
             ASSERT_LT(moves, 100) << "game " << game;
-            const int before = PiecesLeft();
+            const int before = PieceCount();
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
+            } while (gameState.game.board[column][row] == 0);
             ASSERT_EQ(
                 BoardClick(34 * column - 32 + static_cast<int>(pick() % 34),
                            34 * row - 32 + static_cast<int>(pick() % 34), ScoreMode::Practice),
                 ClickResult::Selected);
-            const int n = gameState.selectionSize;
-            const int k = gameState.selectionColumns;
+            const int n = gameState.game.selectionSize;
+            const int k = gameState.game.selectionColumns;
             ASSERT_GE(n, 1);
 
             // The second click may land on any piece of the group.
@@ -91,22 +92,22 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
             do {
                 c2 = 1 + static_cast<int>(pick() % 10);
                 r2 = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[c2][r2] <= 4);
-            const int score = gameState.displayScore;
+            } while (gameState.game.board[c2][r2] <= 4);
+            const int score = gameState.game.displayScore;
             const plat::Point centre = CellCentre(c2, r2);
             ASSERT_EQ(BoardClick(centre.x, centre.y, ScoreMode::Practice), ClickResult::Removed);
             ++moves;
 
             ASSERT_TRUE(Settled()) << "game " << game << " move " << moves;
-            EXPECT_EQ(PiecesLeft(), before - n);
-            EXPECT_EQ(gameState.lastColumn, NonEmptyColumns()) << "game " << game;
+            EXPECT_EQ(PieceCount(), before - n);
+            EXPECT_EQ(gameState.game.lastColumn, NonEmptyColumns()) << "game " << game;
             const int groupPoints = n == 1 ? -100 : GroupScore(n);
             // The closing bonus equals the bonus the selection predicted.
-            ASSERT_EQ(gameState.displayScore - score - groupPoints, ColumnBonus(k))
+            ASSERT_EQ(gameState.game.displayScore - score - groupPoints, ColumnBonus(k))
                 << "game " << game << " move " << moves;
         }
-        EXPECT_EQ(PiecesLeft(), 0);
-        EXPECT_EQ(gameState.lastColumn, 0);
+        EXPECT_EQ(PieceCount(), 0);
+        EXPECT_EQ(gameState.game.lastColumn, 0);
         totalMoves += moves;
     }
     EXPECT_GT(totalMoves, kGames);  // the games really were played

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardView.h"
+#include "play/BoardView.h"
 
 // Records every seam call as a line of text, in order.
 class RecordingView : public BoardView {

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 
 namespace {
 
@@ -13,47 +14,47 @@ class ReplayTest : public BoardTest {
         // Orange: (1,9), (1,10), (2,10) joined; blue: (2,9) alone, (3,10)-(4,10) a pair.
         SetBoard({"12..", "1122"});
         SaveEmailStartBoard();
-        gameState.playerCount = 2;
-        gameState.playerType[1] = gameState.playerType[2] = 0;
-        gameState.playerType[3] = gameState.playerType[4] = -1;
+        gameState.seats.playerCount = 2;
+        gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
+        gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
         AddMove(0, 1, 1, 10);  // seat 1 takes its own three: 2 * 20 + column bonus 25
         AddMove(1, 2, 1, 10);  // seat 2 takes the three blues left: 2 * 20 + 150
-        gameState.emailMovesMade = 2;
-        gameState.lastMoveIndex[1] = 0;
-        gameState.lastMoveIndex[2] = 1;
-        gameState.playerScore[1] = gameState.playerScore[2] = 12345;
-        gameState.lastColumn = 7;
+        gameState.email.emailMovesMade = 2;
+        gameState.email.lastMoveIndex[1] = 0;
+        gameState.email.lastMoveIndex[2] = 1;
+        gameState.seats.playerScore[1] = gameState.seats.playerScore[2] = 12345;
+        gameState.game.lastColumn = 7;
     }
     static void AddMove(int index, int seat, int column, int row) {
-        gameState.moveSeat[index] = seat;
-        gameState.moveColumn[index] = column;
-        gameState.moveRow[index] = row;
+        gameState.email.moveSeat[index] = seat;
+        gameState.email.moveColumn[index] = column;
+        gameState.email.moveRow[index] = row;
     }
 };
 
 TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
-    gameState.emailSeatToMove = 1;
+    gameState.email.emailSeatToMove = 1;
     ReplayMoves();
-    EXPECT_EQ(gameState.playerScore[1], 65);
-    EXPECT_EQ(gameState.playerScore[2], 0);
+    EXPECT_EQ(gameState.seats.playerScore[1], 65);
+    EXPECT_EQ(gameState.seats.playerScore[2], 0);
     EXPECT_EQ(BoardRows(), Rows({"222"}));
-    EXPECT_EQ(gameState.lastColumn, 3);
-    EXPECT_EQ(gameState.lastMoveColour, 1);
-    EXPECT_EQ(gameState.replaySeat, 2);
-    EXPECT_EQ(gameState.replayPosition, 1);
+    EXPECT_EQ(gameState.game.lastColumn, 3);
+    EXPECT_EQ(gameState.game.lastMoveColour, 1);
+    EXPECT_EQ(gameState.email.replaySeat, 2);
+    EXPECT_EQ(gameState.email.replayPosition, 1);
 }
 
 TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
     for (int seatToMove : {2, -1}) {  // -1: the game is over, every move is replayed
         RestoreEmailStartBoard();
-        gameState.emailSeatToMove = seatToMove;
+        gameState.email.emailSeatToMove = seatToMove;
         ReplayMoves();
-        EXPECT_EQ(gameState.playerScore[1], 65);
-        EXPECT_EQ(gameState.playerScore[2], 190);
-        EXPECT_FALSE(PiecesLeft());
-        EXPECT_EQ(gameState.lastColumn, 0);
-        EXPECT_EQ(gameState.replaySeat, -1);
-        EXPECT_EQ(gameState.replayPosition, 2);
+        EXPECT_EQ(gameState.seats.playerScore[1], 65);
+        EXPECT_EQ(gameState.seats.playerScore[2], 190);
+        EXPECT_FALSE(PiecesLeft(gameState.game));
+        EXPECT_EQ(gameState.game.lastColumn, 0);
+        EXPECT_EQ(gameState.email.replaySeat, -1);
+        EXPECT_EQ(gameState.email.replayPosition, 2);
     }
 }
 
@@ -62,31 +63,31 @@ TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
     SetBoard({"1.2", "212"});
     AddMove(0, 1, 1, 9);   // seat 1, own single, column 1 keeps its blue: -200
     AddMove(1, 2, 3, 10);  // seat 2, own pair emptying column 3: 2 * 4 + 25
-    gameState.emailSeatToMove = -1;
+    gameState.email.emailSeatToMove = -1;
     ReplayMoves();
-    EXPECT_EQ(gameState.playerScore[1], -200);
-    EXPECT_EQ(gameState.playerScore[2], 33);
+    EXPECT_EQ(gameState.seats.playerScore[1], -200);
+    EXPECT_EQ(gameState.seats.playerScore[2], 33);
     EXPECT_EQ(BoardRows(), Rows({"21"}));
-    EXPECT_EQ(gameState.lastColumn, 2);
-    EXPECT_EQ(gameState.replaySeat, 1);
+    EXPECT_EQ(gameState.game.lastColumn, 2);
+    EXPECT_EQ(gameState.email.replaySeat, 1);
 }
 
 TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
     AddMove(1, 2, 9, 1);  // the top-right corner holds nothing
-    gameState.emailSeatToMove = 2;
+    gameState.email.emailSeatToMove = 2;
     ReplayMoves();
-    EXPECT_EQ(gameState.playerScore[1], 65);
-    EXPECT_EQ(gameState.playerScore[2], 0);
-    EXPECT_EQ(gameState.replayPosition, 1);
-    EXPECT_EQ(gameState.replaySeat, 2);
+    EXPECT_EQ(gameState.seats.playerScore[1], 65);
+    EXPECT_EQ(gameState.seats.playerScore[2], 0);
+    EXPECT_EQ(gameState.email.replayPosition, 1);
+    EXPECT_EQ(gameState.email.replaySeat, 2);
     EXPECT_TRUE(BorderIsEmpty());
 }
 
 TEST_F(ReplayTest, MoveOutsideTheFieldEndsTheReplay) {
     AddMove(0, 1, 20, -3);
-    gameState.emailSeatToMove = 2;
+    gameState.email.emailSeatToMove = 2;
     ReplayMoves();
-    EXPECT_EQ(gameState.replayPosition, 0);
+    EXPECT_EQ(gameState.email.replayPosition, 0);
     EXPECT_EQ(BoardRows(), Rows({"12..", "1122"}));
 }
 
@@ -95,47 +96,44 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
     std::mt19937 pick(77);
     for (int game = 0; game < 50; ++game) {
         ResetGameState();
-        gameState.playerCount = 2 + game % 3;
+        gameState.seats.playerCount = 2 + game % 3;
         std::srand(1000 + game);
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
         SaveEmailStartBoard();
-        gameState.lastColumn = 10;
+        gameState.game.lastColumn = 10;
         int seat = 1;
         int moves = 0;
         int expected[5] = {};
-        while (PiecesLeft() && seat != -1) {
+        while (PiecesLeft(gameState.game) && seat != -1) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
-            gameState.moveColumn[moves] = column;
-            gameState.moveRow[moves] = row;
-            gameState.moveSeat[moves] = seat;
-            gameState.lastMoveIndex[seat] = moves;
+            } while (gameState.game.board[column][row] == 0);
+            gameState.email.moveColumn[moves] = column;
+            gameState.email.moveRow[moves] = row;
+            gameState.email.moveSeat[moves] = seat;
+            gameState.email.lastMoveIndex[seat] = moves;
             ++moves;
 
-            gameState.selectionSize = MarkGroup(column, row);
-            gameState.selectionColumns = ColumnsEmptiedBySelection();
-            gameState.playerScore[seat] = expected[seat];
-            ScoreRemoval(ScoreMode::Email, seat);
-            expected[seat] = gameState.playerScore[seat];
-            RemoveAndSettle(SelectedValue());
-            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
-            seat = NextPlayerInPlay(seat);
+            gameState.seats.playerScore[seat] = expected[seat];
+            ScoreRemoval(ScoreMode::Email, seat, ApplyMove(gameState.game, {column, row}));
+            expected[seat] = gameState.seats.playerScore[seat];
+            seat = NextSeatInPlay(seat);
         }
-        gameState.emailMovesMade = moves;
-        gameState.emailSeatToMove = seat;
+        gameState.email.emailMovesMade = moves;
+        gameState.email.emailSeatToMove = seat;
         const auto finalBoard = BoardRows();
 
         RestoreEmailStartBoard();
         ReplayMoves();
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(gameState.playerScore[s], expected[s]) << "game " << game << " seat " << s;
+            EXPECT_EQ(gameState.seats.playerScore[s], expected[s])
+                << "game " << game << " seat " << s;
         }
-        EXPECT_EQ(gameState.replaySeat, seat);
-        EXPECT_EQ(gameState.replayPosition, moves);
+        EXPECT_EQ(gameState.email.replaySeat, seat);
+        EXPECT_EQ(gameState.email.replayPosition, moves);
     }
 }
 

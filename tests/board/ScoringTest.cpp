@@ -1,7 +1,8 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
-#include "board/Move.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
+#include "play/Move.h"
 
 namespace {
 
@@ -78,80 +79,90 @@ TEST(ScoreTables, RemovalFrameWait) {
 // A selected group of `size` pieces of `colour`, emptying `columns` columns, on the board.
 void SelectGroup(int colour, int size, int columns) {
     SetBoard({std::string(1, static_cast<char>('0' + colour + 4))});
-    gameState.selectionSize = size;
-    gameState.selectionColumns = columns;
+    gameState.game.selectionSize = size;
+    gameState.game.selectionColumns = columns;
+}
+
+// The removal of the selected group as the move reports it; the columns close with a bonus of
+// their own, which these tests leave at 0.
+MoveResult SelectedMove() {
+    MoveResult move;
+    move.removed = gameState.game.selectionSize;
+    move.colour = SelectedValue(gameState.game) - 4;
+    move.columns = gameState.game.selectionColumns;
+    return move;
 }
 
 TEST_F(ScoringTest, PracticeSingleAndGroup) {
-    gameState.displayScore = 500;
+    gameState.game.displayScore = 500;
     SelectGroup(2, 1, 1);
-    ScoreRemoval(ScoreMode::Practice, 0);
-    EXPECT_EQ(gameState.displayScore, 400);  // the bonus comes with the column closing
-    EXPECT_EQ(gameState.displaySingles, 1);
+    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(gameState.game.displayScore, 400);  // the bonus comes with the column closing
+    EXPECT_EQ(gameState.game.displaySingles, 1);
 
     SelectGroup(2, 10, 3);
-    ScoreRemoval(ScoreMode::Practice, 0);
-    EXPECT_EQ(gameState.displayScore, 756);
-    EXPECT_EQ(gameState.displaySingles, 1);
+    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(gameState.game.displayScore, 756);
+    EXPECT_EQ(gameState.game.displaySingles, 1);
 }
 
 TEST_F(ScoringTest, LevelSingleIsAMoveButNeverACombo) {
     auto& s = gameState;
-    s.displayScore = s.levelScore = s.runScore = 1000;
+    s.game.displayScore = s.level.levelScore = s.level.runScore = 1000;
     SelectGroup(1, 1, 0);
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.displayScore, 900);
-    EXPECT_EQ(s.levelScore, 900);
-    EXPECT_EQ(s.runScore, 900);
-    EXPECT_EQ(s.displaySingles, 1);
-    EXPECT_EQ(s.levelSingles, 1);
-    EXPECT_EQ(s.runSingles, 1);
-    EXPECT_EQ(s.levelMoves, 1);
-    EXPECT_EQ(s.runMoves, 1);
-    EXPECT_EQ(s.levelBestCombo, 0);
-    EXPECT_EQ(s.runBestCombo, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.game.displayScore, 900);
+    EXPECT_EQ(s.level.levelScore, 900);
+    EXPECT_EQ(s.level.runScore, 900);
+    EXPECT_EQ(s.game.displaySingles, 1);
+    EXPECT_EQ(s.level.levelSingles, 1);
+    EXPECT_EQ(s.level.runSingles, 1);
+    EXPECT_EQ(s.level.levelMoves, 1);
+    EXPECT_EQ(s.level.runMoves, 1);
+    EXPECT_EQ(s.level.levelBestCombo, 0);
+    EXPECT_EQ(s.level.runBestCombo, 0);
 }
 
 TEST_F(ScoringTest, LevelSingleThatEmptiesAColumnEarnsTheBonus) {
     auto& s = gameState;
     SelectGroup(1, 1, 1);
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.levelScore, -75);
-    EXPECT_EQ(s.runScore, -75);
-    EXPECT_EQ(s.displayScore, -100);  // its bonus comes from CloseEmptyColumns
-    EXPECT_EQ(s.levelBestColumns, 1);
-    EXPECT_EQ(s.levelBestCombo, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.level.levelScore, -75);
+    EXPECT_EQ(s.level.runScore, -75);
+    EXPECT_EQ(s.game.displayScore, -100);  // its bonus comes from CloseEmptyColumns
+    EXPECT_EQ(s.level.levelBestColumns, 1);
+    EXPECT_EQ(s.level.levelBestCombo, 0);
 }
 
 TEST_F(ScoringTest, LevelRecordsFollowTheLevelBest) {
     auto& s = gameState;
-    s.runBestCombo = 20;  // from an earlier level
-    s.runBestColumns = 4;
+    s.level.runBestCombo = 20;  // from an earlier level
+    s.level.runBestColumns = 4;
 
     SelectGroup(3, 5, 2);
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.levelBestCombo, 5);
-    EXPECT_EQ(s.runBestCombo, 20);
-    EXPECT_EQ(s.levelBestColumns, 2);
-    EXPECT_EQ(s.runBestColumns, 4);
-    EXPECT_EQ(s.displayScore, 76);
-    EXPECT_EQ(s.levelScore, 76 + 75);
-    EXPECT_EQ(s.runScore, 76 + 75);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.level.levelBestCombo, 5);
+    EXPECT_EQ(s.level.runBestCombo, 20);
+    EXPECT_EQ(s.level.levelBestColumns, 2);
+    EXPECT_EQ(s.level.runBestColumns, 4);
+    EXPECT_EQ(s.game.displayScore, 76);
+    EXPECT_EQ(s.level.levelScore, 76 + 75);
+    EXPECT_EQ(s.level.runScore, 76 + 75);
 
     SelectGroup(3, 25, 6);
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.levelBestCombo, 25);
-    EXPECT_EQ(s.runBestCombo, 25);
-    EXPECT_EQ(s.levelBestColumns, 6);
-    EXPECT_EQ(s.runBestColumns, 6);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.level.levelBestCombo, 25);
+    EXPECT_EQ(s.level.runBestCombo, 25);
+    EXPECT_EQ(s.level.levelBestColumns, 6);
+    EXPECT_EQ(s.level.runBestColumns, 6);
 
     SelectGroup(3, 2, 0);  // smaller records change nothing
-    ScoreRemoval(ScoreMode::Level, 0);
-    EXPECT_EQ(s.levelBestCombo, 25);
-    EXPECT_EQ(s.levelBestColumns, 6);
-    EXPECT_EQ(s.levelMoves, 3);
-    EXPECT_EQ(s.runMoves, 3);
-    EXPECT_EQ(s.levelSingles, 0);
+    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(s.level.levelBestCombo, 25);
+    EXPECT_EQ(s.level.levelBestColumns, 6);
+    EXPECT_EQ(s.level.levelMoves, 3);
+    EXPECT_EQ(s.level.runMoves, 3);
+    EXPECT_EQ(s.level.levelSingles, 0);
 }
 
 struct SeatCase {
@@ -171,25 +182,25 @@ TEST_P(SeatScoringTest, ScoresTheMover) {
     const SeatCase& c = GetParam();
     auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.playerScore[seat] = 1000;
-        s.playerSingles[seat] = 3;
-        s.playerColumns[seat] = 1;
+        s.seats.playerScore[seat] = 1000;
+        s.seats.playerSingles[seat] = 3;
+        s.seats.playerColumns[seat] = 1;
     }
-    s.displayScore = -5;
-    s.displaySingles = -5;
+    s.game.displayScore = -5;
+    s.game.displaySingles = -5;
     SelectGroup(c.colour, c.size, c.columns);
-    ScoreRemoval(c.mode, c.mover);
-    EXPECT_EQ(s.playerScore[c.mover], c.score);
-    EXPECT_EQ(s.displayScore, c.score);
-    EXPECT_EQ(s.playerSingles[c.mover], c.singles);
+    ScoreRemoval(c.mode, c.mover, SelectedMove());
+    EXPECT_EQ(s.seats.playerScore[c.mover], c.score);
+    EXPECT_EQ(s.game.displayScore, c.score);
+    EXPECT_EQ(s.seats.playerSingles[c.mover], c.singles);
     // A group leaves the singles on show as they were.
-    EXPECT_EQ(s.displaySingles, c.size == 1 ? c.singles : -5);
-    EXPECT_EQ(s.playerColumns[c.mover], 1 + c.columns);
+    EXPECT_EQ(s.game.displaySingles, c.size == 1 ? c.singles : -5);
+    EXPECT_EQ(s.seats.playerColumns[c.mover], 1 + c.columns);
     for (int seat = 1; seat <= 4; ++seat) {
         if (seat != c.mover) {
-            EXPECT_EQ(s.playerScore[seat], 1000);
-            EXPECT_EQ(s.playerSingles[seat], 3);
-            EXPECT_EQ(s.playerColumns[seat], 1);
+            EXPECT_EQ(s.seats.playerScore[seat], 1000);
+            EXPECT_EQ(s.seats.playerSingles[seat], 3);
+            EXPECT_EQ(s.seats.playerColumns[seat], 1);
         }
     }
 }
@@ -225,9 +236,9 @@ TEST_F(ScoringTest, NextPlayerInPlay) {
         {2, "", 1, -1},   {3, "7", 1, 3},  // a selected piece counts under its colour
     };
     for (const auto& c : cases) {
-        gameState.playerCount = c.playerCount;
+        gameState.seats.playerCount = c.playerCount;
         SetBoard({c.colours});
-        EXPECT_EQ(NextPlayerInPlay(c.from), c.next)
+        EXPECT_EQ(NextSeatInPlay(c.from), c.next)
             << c.playerCount << " players, " << c.colours << ", from " << c.from;
     }
 }

@@ -18,18 +18,21 @@ class SettleTest : public BoardTest, public ::testing::WithParamInterface<Settle
 TEST_P(SettleTest, RemoveThenCloseColumns) {
     const SettleCase& c = GetParam();
     SetBoard(c.before);
-    const int selected = SelectedValue();
+    const int selected = SelectedValue(gameState.game);
     ASSERT_NE(selected, 0);
-    const int predicted = ColumnsEmptiedBySelection();
+    const int predicted = ColumnsEmptiedBySelection(gameState.game);
     EXPECT_EQ(predicted, c.columnsEmptied);
 
-    gameState.displayScore = 1000;
-    RemoveAndSettle(selected);
-    const int end = CloseEmptyColumns(c.lastColumn);
+    gameState.game.displayScore = 1000;
+    RemoveAndSettle(gameState.game, selected);
+    int closed = 0;
+    const int end = CloseEmptyColumns(gameState.game, c.lastColumn, closed);
 
     EXPECT_EQ(BoardRows(), Rows(c.after));
     EXPECT_EQ(end, c.newLastColumn);
-    EXPECT_EQ(gameState.displayScore, 1000 + ColumnBonus(c.columnsEmptied));
+    EXPECT_EQ(gameState.game.displayScore + ColumnBonus(closed),
+              1000 + ColumnBonus(c.columnsEmptied));
+    EXPECT_EQ(gameState.game.displayScore, 1000);  // the caller scores the bonus
     EXPECT_TRUE(BorderIsEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "email/GameFile.h"
 #include "mail/Mail.h"
 #include "platform/Paths.h"
+#include "play/LiveGame.h"
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 
@@ -32,30 +33,32 @@ EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
         }
     }
     auto& s = gameState;
-    s.playerCount = static_cast<int>(types.size());
+    s.seats.playerCount = static_cast<int>(types.size());
     for (int seat = 1; seat <= 4; ++seat) {
-        const bool inPlay = seat <= s.playerCount;
+        const bool inPlay = seat <= s.seats.playerCount;
         const int type = inPlay ? types[seat - 1] : -1;
         r.playerType[seat] = type;
-        s.playerType[seat] = type;
+        s.seats.playerType[seat] = type;
         r.emailAddress[seat] = !inPlay ? "NONE" : type == 0 ? Address(seat) : "Computer 1";
         r.seatName[seat] = r.emailAddress[seat];
         r.chatText[seat] = seat <= static_cast<int>(chats.size()) ? chats[seat - 1] : "NONE";
     }
-    std::memcpy(s.board, r.startBoard, sizeof s.board);
-    s.lastColumn = 10;
+    std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
+    s.game.lastColumn = 10;
     int seat = 1;
     for (int i = 0; i < moves; ++i) {
-        const int value = s.board[1][10];
-        MarkGroup(1, 10);
-        RemoveAndSettle(value + 4);
-        s.lastColumn = CloseEmptyColumns(s.lastColumn);
+        const int value = s.game.board[1][10];
+        MarkGroup(gameState.game, 1, 10);
+        RemoveAndSettle(gameState.game, value + 4);
+        int closed = 0;
+        s.game.lastColumn = CloseEmptyColumns(s.game, s.game.lastColumn, closed);
+        s.game.displayScore += ColumnBonus(closed);
         r.moveColumn[i] = 1;
         r.moveRow[i] = 10;
         r.moveSeat[i] = seat;
         r.lastMoveIndex[seat] = i;
         r.movesMade = i + 1;
-        seat = NextPlayerInPlay(seat);
+        seat = NextSeatInPlay(seat);
     }
     r.seatToMove = seat;
     gameState = saved;

@@ -113,9 +113,9 @@ TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
     // Still the turn, the group still selected, the send picture there.
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.emailMovesMade, 2);
-    EXPECT_EQ(gameState.board[1][10], 3 + 4);
-    EXPECT_EQ(gameState.sendButtonHot, 1);
+    EXPECT_EQ(gameState.email.emailMovesMade, 2);
+    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
+    EXPECT_EQ(gameState.view.sendButtonHot, 1);
 
     fs::remove_all(file);
     platform->chatAnswers.push_back({true, "second try"});

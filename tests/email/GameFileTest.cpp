@@ -41,20 +41,23 @@ std::string StateDigest() {
     std::ostringstream out;
     for (int c = 0; c < 12; ++c) {
         for (int r = 0; r < 12; ++r) {
-            out << s.board[c][r] << s.emailStartBoard[c][r];
+            out << s.game.board[c][r] << s.emailStartBoard[c][r];
         }
     }
     for (int i = 0; i < 100; ++i) {
-        out << s.moveColumn[i] << ',' << s.moveRow[i] << ',' << s.moveSeat[i] << ';';
+        out << s.email.moveColumn[i] << ',' << s.email.moveRow[i] << ',' << s.email.moveSeat[i]
+            << ';';
     }
     for (int seat = 1; seat <= 4; ++seat) {
-        out << s.emailAddress[seat] << '|' << s.seatName[seat] << '|' << s.chatText[seat] << '|'
-            << s.playerType[seat] << '|' << s.lastMoveIndex[seat] << '|' << s.playerScore[seat]
-            << '|' << s.seatColour[seat] << '\n';
+        out << s.email.emailAddress[seat] << '|' << s.email.seatName[seat] << '|'
+            << s.email.chatText[seat] << '|' << s.seats.playerType[seat] << '|'
+            << s.email.lastMoveIndex[seat] << '|' << s.seats.playerScore[seat] << '|'
+            << s.seats.seatColour[seat] << '\n';
     }
-    out << s.emailMovesMade << ' ' << s.emailSeatToMove << ' ' << s.savedMovesMade << ' '
-        << s.savedSeatToMove << ' ' << s.playerCount << ' ' << s.humanCount << ' ' << s.cpuCount
-        << ' ' << s.replayPosition << ' ' << s.replaySeat << ' ' << s.screenState;
+    out << s.email.emailMovesMade << ' ' << s.email.emailSeatToMove << ' ' << s.email.savedMovesMade
+        << ' ' << s.email.savedSeatToMove << ' ' << s.seats.playerCount << ' ' << s.email.humanCount
+        << ' ' << s.email.cpuCount << ' ' << s.email.replayPosition << ' ' << s.email.replaySeat
+        << ' ' << s.screenState;
     return out.str();
 }
 
@@ -78,30 +81,30 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     ASSERT_EQ(ReadEmailGameAtStartup(), 1);
     const auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        EXPECT_EQ(s.emailAddress[seat], game.emailAddress[seat]) << seat;
-        EXPECT_EQ(s.seatName[seat], game.seatName[seat]) << seat;
-        EXPECT_EQ(s.chatText[seat], game.chatText[seat]) << seat;
-        EXPECT_EQ(s.playerType[seat], game.playerType[seat]) << seat;
-        EXPECT_EQ(s.lastMoveIndex[seat], game.lastMoveIndex[seat]) << seat;
-        EXPECT_EQ(s.seatColour[seat], seat);
+        EXPECT_EQ(s.email.emailAddress[seat], game.emailAddress[seat]) << seat;
+        EXPECT_EQ(s.email.seatName[seat], game.seatName[seat]) << seat;
+        EXPECT_EQ(s.email.chatText[seat], game.chatText[seat]) << seat;
+        EXPECT_EQ(s.seats.playerType[seat], game.playerType[seat]) << seat;
+        EXPECT_EQ(s.email.lastMoveIndex[seat], game.lastMoveIndex[seat]) << seat;
+        EXPECT_EQ(s.seats.seatColour[seat], seat);
     }
-    EXPECT_EQ(s.emailMovesMade, 4);
-    EXPECT_EQ(s.emailSeatToMove, game.seatToMove);
-    EXPECT_EQ(0, std::memcmp(s.moveColumn, game.moveColumn, sizeof s.moveColumn));
-    EXPECT_EQ(0, std::memcmp(s.moveRow, game.moveRow, sizeof s.moveRow));
-    EXPECT_EQ(0, std::memcmp(s.moveSeat, game.moveSeat, sizeof s.moveSeat));
+    EXPECT_EQ(s.email.emailMovesMade, 4);
+    EXPECT_EQ(s.email.emailSeatToMove, game.seatToMove);
+    EXPECT_EQ(0, std::memcmp(s.email.moveColumn, game.moveColumn, sizeof s.email.moveColumn));
+    EXPECT_EQ(0, std::memcmp(s.email.moveRow, game.moveRow, sizeof s.email.moveRow));
+    EXPECT_EQ(0, std::memcmp(s.email.moveSeat, game.moveSeat, sizeof s.email.moveSeat));
     EXPECT_EQ(0, std::memcmp(s.emailStartBoard, game.startBoard, sizeof s.emailStartBoard));
-    EXPECT_EQ(s.playerCount, 3);
-    EXPECT_EQ(s.humanCount, 2);
-    EXPECT_EQ(s.cpuCount, 1);
+    EXPECT_EQ(s.seats.playerCount, 3);
+    EXPECT_EQ(s.email.humanCount, 2);
+    EXPECT_EQ(s.email.cpuCount, 1);
     // Seat 2 moves next: the board and scores are rebuilt up to its previous
     // move (moves 0 and 1), and the replay goes on with seat 3 at move 2.
-    EXPECT_EQ(s.replayPosition, 2);
-    EXPECT_EQ(s.replaySeat, 3);
-    EXPECT_EQ(s.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(s.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(s.board[9][10], 0);
-    EXPECT_EQ(s.board[8][10], 2);
+    EXPECT_EQ(s.email.replayPosition, 2);
+    EXPECT_EQ(s.email.replaySeat, 3);
+    EXPECT_EQ(s.seats.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(s.seats.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(s.game.board[9][10], 0);
+    EXPECT_EQ(s.game.board[8][10], 2);
 }
 
 TEST_F(GameFileTest, FileIs1702CharactersIn22CrLfLines) {
@@ -380,20 +383,20 @@ TEST_F(GameFileTest, ANamedPipeOrAFolderIsNotWaitedOn) {
 
 TEST_F(GameFileTest, ResetClearsTheMoveListAndTheSeatTexts) {
     EnterEmailGame(Game({0, 0, 0}, 3, {"x", "y"}));
-    gameState.humanCount = 3;
-    gameState.cpuCount = 1;
+    gameState.email.humanCount = 3;
+    gameState.email.cpuCount = 1;
     ResetEmailGame();
     const auto& s = gameState;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(s.moveColumn[i] | s.moveRow[i] | s.moveSeat[i], 0);
+        ASSERT_EQ(s.email.moveColumn[i] | s.email.moveRow[i] | s.email.moveSeat[i], 0);
     }
-    EXPECT_EQ(s.playerCount, 4);
-    EXPECT_EQ(s.emailSeatToMove, 0);
-    EXPECT_EQ(s.emailMovesMade, 0);
+    EXPECT_EQ(s.seats.playerCount, 4);
+    EXPECT_EQ(s.email.emailSeatToMove, 0);
+    EXPECT_EQ(s.email.emailMovesMade, 0);
     for (int seat = 1; seat <= 4; ++seat) {
-        EXPECT_EQ(s.seatName[seat], "NONE");
-        EXPECT_EQ(s.emailAddress[seat], "");
-        EXPECT_EQ(s.chatText[seat], "NONE");
+        EXPECT_EQ(s.email.seatName[seat], "NONE");
+        EXPECT_EQ(s.email.emailAddress[seat], "");
+        EXPECT_EQ(s.email.chatText[seat], "NONE");
     }
 }
 

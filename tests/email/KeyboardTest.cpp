@@ -15,10 +15,10 @@ namespace {
 class EmailKeysTest : public EmailTest {
   protected:
     void OpenByKeys(int item) {
-        for (int i = 0; i < kMenuItemCount && gameState.hotItem != item; ++i) {
+        for (int i = 0; i < kMenuItemCount && gameState.view.hotItem != item; ++i) {
             Press("Tab");
         }
-        ASSERT_EQ(gameState.hotItem, item);
+        ASSERT_EQ(gameState.view.hotItem, item);
         Press("Enter");
     }
     // Opens a received game as the player to move, past the name entry.
@@ -46,29 +46,29 @@ TEST_F(EmailKeysTest, TheSetUpScreenIsFilledInAndStartedByKeys) {
     Press({"Tab", "Tab", "Tab", "Tab"});
     EXPECT_EQ(KeyFrameInner(), (plat::Rect{420, 115, 460, 150}));  // computers "1"
     Press("Enter");
-    EXPECT_EQ(gameState.cpuCount, 1);
+    EXPECT_EQ(gameState.email.cpuCount, 1);
     EXPECT_TRUE(KeyFrameShown()) << "the frame stays on the digit";
 
     Press({"Tab", "Tab"});  // past computers "2" to "Email Address 1:", lit as by the pointer
     EXPECT_FALSE(KeyFrameShown());
-    EXPECT_EQ(gameState.setupHot, 3);
+    EXPECT_EQ(gameState.view.setupHot, 3);
     Press("Enter");
-    ASSERT_EQ(gameState.textEntryActive, 1);
+    ASSERT_TRUE(gameState.entry.textEntryActive);
     // While the address is typed, the keys of play are text.
     Press({"a", "n", "n"});
     Type("@example.org");
     Press("Enter");
-    EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(gameState.email.emailAddress[1], "ann@example.org");
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     Press({"ArrowDown", "Enter"});
-    EXPECT_EQ(gameState.setupHot, 4);
+    EXPECT_EQ(gameState.view.setupHot, 4);
     Type("bob@example.org");
     Press({"Enter", "Tab"});
-    EXPECT_EQ(gameState.setupHot, 2);  // Start Game: the labels 3 and 4 do not apply
+    EXPECT_EQ(gameState.view.setupHot, 2);  // Start Game: the labels 3 and 4 do not apply
     Press("Enter");
 
     ASSERT_EQ(mails->sent.size(), 2u);
-    EXPECT_EQ(gameState.playerCount, 3);
+    EXPECT_EQ(gameState.seats.playerCount, 3);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
@@ -82,8 +82,8 @@ TEST_F(EmailKeysTest, ATurnIsSelectedAndSentByKeys) {
         platform->chatAnswers.push_back({true, "Your move!"});
         mails->sent.clear();
         Press({"ArrowUp", " "});  // the bottom-left group
-        EXPECT_EQ(gameState.selectionSize, 10) << send;
-        EXPECT_EQ(gameState.sendButtonHot, 1) << send;
+        EXPECT_EQ(gameState.game.selectionSize, 10) << send;
+        EXPECT_EQ(gameState.view.sendButtonHot, 1) << send;
         Press(" ");  // Space on the group again does not send
         EXPECT_TRUE(mails->sent.empty()) << send;
         Press(send);

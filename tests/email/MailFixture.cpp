@@ -49,18 +49,18 @@ void MailTest::TearDown() {
 
 void MailTest::SeatPlayers(const std::vector<int>& types) {
     auto& s = gameState;
-    s.playerCount = static_cast<int>(types.size());
+    s.seats.playerCount = static_cast<int>(types.size());
     int computers = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (seat > s.playerCount) {
-            s.playerType[seat] = -1;
+        if (seat > s.seats.playerCount) {
+            s.seats.playerType[seat] = -1;
             continue;
         }
-        s.playerType[seat] = types[seat - 1];
-        s.emailAddress[seat] = s.playerType[seat] == 0
-                                   ? "player" + std::to_string(seat) + "@mail.example"
-                                   : "Computer " + std::to_string(++computers);
-        s.seatName[seat] = s.emailAddress[seat];
+        s.seats.playerType[seat] = types[seat - 1];
+        s.email.emailAddress[seat] = s.seats.playerType[seat] == 0
+                                         ? "player" + std::to_string(seat) + "@mail.example"
+                                         : "Computer " + std::to_string(++computers);
+        s.email.seatName[seat] = s.email.emailAddress[seat];
     }
 }
 

@@ -277,7 +277,7 @@ class RemovalWatcher : public plat::HeadlessPlatform {
             Removal r;
             for (int column = 1; column <= 10; ++column) {
                 for (int row = 1; row <= 10; ++row) {
-                    int value = gameState.board[column][row];
+                    int value = gameState.game.board[column][row];
                     if (value > 4) {
                         value -= 4;
                         if (r.cell.column == 0) {
@@ -455,8 +455,8 @@ void MailGameTest::CreateGame() {
         Type(players[field - 1].address);
         Key(plat::kCmdEnter);
     }
-    ASSERT_EQ(gameState.humanCount, 2);
-    ASSERT_EQ(gameState.cpuCount, computers);
+    ASSERT_EQ(gameState.email.humanCount, 2);
+    ASSERT_EQ(gameState.email.cpuCount, computers);
     Click(kStartGame);
     ASSERT_EQ(Shown(0), std::vector<std::string>{
                             "You have successfully started a QIRO Vortle Email Game.  Please "
@@ -482,7 +482,7 @@ void MailGameTest::CreateGame() {
     seats = 2 + computers;
     std::set<std::string> names;
     for (int seat = 1; seat <= seats; ++seat) {
-        const std::string name = gameState.emailAddress[seat];
+        const std::string name = gameState.email.emailAddress[seat];
         names.insert(name);
         EXPECT_NE(m.body.find("Player " + std::to_string(seat) + ": " + name + " (" +
                               kSeatColours[seat] + ")\r\n"),
@@ -568,13 +568,13 @@ std::optional<EmailGameRecord> MailGameTest::CheckYourMove(
 }
 
 void MailGameTest::MakeMove(Player& p, int turn) {
-    const int seat = gameState.emailSeatToMove;
+    const int seat = gameState.email.emailSeatToMove;
     int humansIn = 0;
     for (int s = 1; s <= seats; ++s) {
-        humansIn += gameState.playerType[s] == 0 && ColourOnBoard(gameState.board, s);
+        humansIn += gameState.seats.playerType[s] == 0 && ColourOnBoard(gameState.game.board, s);
     }
-    const Cell cell = ChooseMove(gameState.board);
-    const size_t size = GroupAt(gameState.board, cell).size();
+    const Cell cell = ChooseMove(gameState.game.board);
+    const size_t size = GroupAt(gameState.game.board, cell).size();
     const bool chat = humansIn >= 2;
     std::optional<plat::HeadlessPlatform::MessageShown> message;
     if (chat && movesMade % 3 != 2) {
@@ -587,11 +587,11 @@ void MailGameTest::MakeMove(Player& p, int turn) {
         ++chatsDeclined;
     }
     const size_t promptsBefore = platform->chatPrompts.size();
-    clicked.push_back({gameState.emailMovesMade, {cell, seat}});
+    clicked.push_back({gameState.email.emailMovesMade, {cell, seat}});
 
     ClickCell(cell.column, cell.row);
-    EXPECT_EQ(gameState.selectionSize, static_cast<int>(size));
-    EXPECT_EQ(gameState.sendButtonHot, 1);
+    EXPECT_EQ(gameState.game.selectionSize, static_cast<int>(size));
+    EXPECT_EQ(gameState.view.sendButtonHot, 1);
     ClickSend();
     ++movesMade;
     p.hasMoved = true;
@@ -609,11 +609,11 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     BecomePlayer(p);
     StartWith(file);
     ASSERT_EQ(gameState.screenState, ScreenState::EmailOpened);
-    ASSERT_EQ(gameState.soundOn, 1);
+    ASSERT_EQ(gameState.options.soundOn, 1);
     std::srand(GetParam().seed + static_cast<unsigned>(turn));
     Paint();
-    const int seat = gameState.emailSeatToMove;
-    ASSERT_EQ(gameState.emailAddress[seat], p.address);
+    const int seat = gameState.email.emailSeatToMove;
+    ASSERT_EQ(gameState.email.emailAddress[seat], p.address);
     // A player's first turn asks for his name.
     EXPECT_EQ(gameState.screenState == ScreenState::EmailNameEntry, !p.hasMoved);
     if (gameState.screenState == ScreenState::EmailNameEntry) {
@@ -624,7 +624,7 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
         Paint();
     }
     ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.seatName[seat], p.name);
+    EXPECT_EQ(gameState.email.seatName[seat], p.name);
 
     // The other player's chat came as a message box before his move.
     std::vector<plat::HeadlessPlatform::MessageShown> due;
@@ -639,9 +639,9 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
         EXPECT_EQ(platform->messages[i].caption, due[i].caption);
     }
     // Every move the file carries is on the board and in the scores.
-    EXPECT_TRUE(referee->SameBoard(gameState.board)) << "turn " << turn;
+    EXPECT_TRUE(referee->SameBoard(gameState.game.board)) << "turn " << turn;
     for (int s = 1; s <= seats; ++s) {
-        EXPECT_EQ(gameState.playerScore[s], referee->Score(s)) << "seat " << s;
+        EXPECT_EQ(gameState.seats.playerScore[s], referee->Score(s)) << "seat " << s;
     }
 
     const size_t shownBefore = platform->messages.size();
@@ -685,10 +685,10 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
         history.push_back(move);
     }
     EXPECT_EQ(mine, clicked.size());
-    for (int i = clicked.back().first + 1; i < gameState.emailMovesMade; ++i) {
-        const PlayedMove move{{gameState.moveColumn[i], gameState.moveRow[i]},
-                              gameState.moveSeat[i]};
-        EXPECT_NE(gameState.playerType[move.seat], 0);
+    for (int i = clicked.back().first + 1; i < gameState.email.emailMovesMade; ++i) {
+        const PlayedMove move{{gameState.email.moveColumn[i], gameState.email.moveRow[i]},
+                              gameState.email.moveSeat[i]};
+        EXPECT_NE(gameState.seats.playerType[move.seat], 0);
         ASSERT_TRUE(referee->Play(move));
         history.push_back(move);
         ++silentMovesAtTheEnd;

@@ -90,7 +90,7 @@ TEST_F(MailTextTest, WithoutAStatsMailboxTheSummaryHasNoBlindCopy) {
 
 TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
     SeatPlayers({0, 0, 0});
-    gameState.emailMovesMade = 2;  // the third seat's first move
+    gameState.email.emailMovesMade = 2;  // the third seat's first move
     WriteFile(plat::Paths::EmailGameFile(), "the turn file");
     std::srand(11);
     const int firstDraw = std::rand();
@@ -120,7 +120,7 @@ TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
 
 TEST_F(MailTextTest, LaterTurnDrawsTheOpenerThenTheTip) {
     SeatPlayers({0, 0});
-    gameState.emailMovesMade = 2;
+    gameState.email.emailMovesMade = 2;
     for (const unsigned seed : {1u, 2u, 3u, 99u}) {
         std::srand(seed);
         const int opener = std::rand() % 7 + 1;
@@ -202,10 +202,10 @@ class SummaryTest : public MailTest, public ::testing::WithParamInterface<Standi
 TEST_P(SummaryTest, PlacesAndTheWinnersWord) {
     const Standings& st = GetParam();
     SeatPlayers(std::vector<int>(st.scores.size(), 0));
-    gameState.playerType[2] = 1;
-    gameState.emailAddress[2] = "Computer 1";
+    gameState.seats.playerType[2] = 1;
+    gameState.email.emailAddress[2] = "Computer 1";
     for (std::size_t i = 0; i < st.scores.size(); ++i)
-        gameState.playerScore[i + 1] = st.scores[i];
+        gameState.seats.playerScore[i + 1] = st.scores[i];
     std::string standings;
     for (const std::string& line : st.lines)
         standings += line + "\r\n";

@@ -60,7 +60,7 @@ TEST_F(SendmailTest, MessageGoesOnStandardInputWithTheBccHeader) {
     FakeSendmail(0);
     mail::settings.transport = "sendmail";
     publisherSettings.statsMailbox = "stats@publisher.example";
-    gameState.playerScore[1] = 10;
+    gameState.seats.playerScore[1] = 10;
     ASSERT_EQ(SendGameSummaryMail(), 1);
     EXPECT_EQ(SplitOnNul(ReadFile(root / "args")),
               (std::vector<std::string>{"-oi", "-X", "/dev/null", "-t", "-i"}));
@@ -132,7 +132,7 @@ class ComposeTest : public MailTest {
 
 TEST_F(ComposeTest, HandsSubjectBodyAttachmentCopyAndRecipientsToXdgEmail) {
     WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
-    gameState.emailMovesMade = 5;
+    gameState.email.emailMovesMade = 5;
     ASSERT_EQ(SendYourMoveMail(2), 1);
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 8u);

@@ -70,8 +70,8 @@ TEST_P(DigitRuleTest, CountsFollowTheDigitRules) {
     for (const plat::Point p : GetParam().clicks) {
         Click(p);
     }
-    EXPECT_EQ(gameState.humanCount, GetParam().humans);
-    EXPECT_EQ(gameState.cpuCount, GetParam().computers);
+    EXPECT_EQ(gameState.email.humanCount, GetParam().humans);
+    EXPECT_EQ(gameState.email.cpuCount, GetParam().computers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +100,7 @@ TEST_F(SetupTest, FourHumansGreyTheComputerDigits) {
     EXPECT_TRUE(Drawn("4", {500, 75, 540, 110}, plat::kTextCenter, mediumFont, kWhite));
     EXPECT_TRUE(Drawn("2", {340, 75, 380, 110}, plat::kTextCenter, mediumFont, kRed));
     EXPECT_TRUE(Drawn("Email Address 4:", kLabelRect[4], plat::kTextRight, smallFont, kMagenta));
-    EXPECT_EQ(gameState.playerCount, 4);
+    EXPECT_EQ(gameState.seats.playerCount, 4);
 }
 
 TEST_F(SetupTest, ThreeHumansGreyTheFourthAddressAndTheSecondComputer) {
@@ -113,7 +113,7 @@ TEST_F(SetupTest, ThreeHumansGreyTheFourthAddressAndTheSecondComputer) {
     EXPECT_TRUE(Drawn("Email Address 4:", kLabelRect[4], plat::kTextRight, smallFont, kDarkGrey));
     // The fourth address cannot be typed.
     Click(kLabel[4]);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
 }
 
 TEST_F(SetupTest, TypingAnAddressAnimatesThePromptThenEntersIt) {
@@ -124,7 +124,7 @@ TEST_F(SetupTest, TypingAnAddressAnimatesThePromptThenEntersIt) {
     EXPECT_EQ(platform->waits, expected);
     EXPECT_TRUE(Drawn("Type the email address now!           ", kAddressRect[1], plat::kTextLeft,
                       smallFont, kWhite));
-    EXPECT_EQ(gameState.textEntryPurpose, 6);
+    EXPECT_EQ(gameState.entry.textEntryPurpose, 6);
 
     Type("ann@exy");
     Window().OnChar(8);
@@ -132,14 +132,14 @@ TEST_F(SetupTest, TypingAnAddressAnimatesThePromptThenEntersIt) {
     // The prompt is gone; the address stands alone in its field.
     EXPECT_TRUE(Drawn("ann@example.org", kAddressRect[1], plat::kTextLeft, smallFont, kWhite));
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_EQ(gameState.email.emailAddress[1], "ann@example.org");
+    EXPECT_FALSE(gameState.entry.textEntryActive);
 }
 
 TEST_F(SetupTest, AnAddressStopsAt51Characters) {
     Open();
     EnterAddress(1, std::string(60, 'a'));
-    EXPECT_EQ(gameState.emailAddress[1], std::string(51, 'a'));
+    EXPECT_EQ(gameState.email.emailAddress[1], std::string(51, 'a'));
 }
 
 TEST_F(SetupTest, ChoosingAnotherFieldWithoutTypingEmptiesTheFirst) {
@@ -147,8 +147,8 @@ TEST_F(SetupTest, ChoosingAnotherFieldWithoutTypingEmptiesTheFirst) {
     EnterAddress(2, "bob@example.org");
     Click(kLabel[2]);
     Click(kLabel[1]);
-    EXPECT_EQ(gameState.emailAddress[2], "");
-    EXPECT_EQ(gameState.addressField, 1);
+    EXPECT_EQ(gameState.email.emailAddress[2], "");
+    EXPECT_EQ(gameState.email.addressField, 1);
 }
 
 struct AddressCase {
@@ -195,10 +195,10 @@ TEST_F(SetupTest, AnInvalidAddressStopsTheGameBeforeAnyMail) {
 unsigned SeedWithComputerFirst() {
     for (unsigned seed = 1;; ++seed) {
         std::srand(seed);
-        gameState.humanCount = 2;
-        gameState.cpuCount = 1;
+        gameState.email.humanCount = 2;
+        gameState.email.cpuCount = 1;
         AssignEmailSeats();
-        if (gameState.seatColour[1] == 3) {
+        if (gameState.seats.seatColour[1] == 3) {
             return seed;
         }
     }
@@ -214,15 +214,16 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     Click(kStartGame);
 
     const auto& s = gameState;
-    ASSERT_GE(s.playerType[1], 1);
+    ASSERT_GE(s.seats.playerType[1], 1);
     ASSERT_EQ(mails->sent.size(), 2u);
     EXPECT_EQ(mails->sent[0].message.subject, "New QIRO Vortle Email Game");
-    EXPECT_EQ(Recipients(0), (std::vector<std::string>{s.emailAddress[2], s.emailAddress[3]}));
+    EXPECT_EQ(Recipients(0),
+              (std::vector<std::string>{s.email.emailAddress[2], s.email.emailAddress[3]}));
     EXPECT_EQ(mails->sent[0].message.attachmentName, "");
 
     const auto& move = mails->sent[1];
     EXPECT_EQ(move.message.subject, "QIRO Vortle Email - It's your move :)");
-    EXPECT_EQ(Recipients(1), std::vector<std::string>{s.emailAddress[2]});
+    EXPECT_EQ(Recipients(1), std::vector<std::string>{s.email.emailAddress[2]});
     EXPECT_EQ(move.message.attachmentName, "turn.vtl");
     const auto game = Attached(move);
     ASSERT_TRUE(game);
@@ -244,21 +245,21 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     // Seat 2 opens the attachment: the name entry, then the computer's move is
     // shown and the board is the one the creator saw.
     int boardAfterComputer[12][12];
-    std::memcpy(boardAfterComputer, s.board, sizeof boardAfterComputer);
-    const std::string address = s.emailAddress[2];
+    std::memcpy(boardAfterComputer, s.game.board, sizeof boardAfterComputer);
+    const std::string address = s.email.emailAddress[2];
     const std::filesystem::path path = home / "turn.vtl";
     std::ofstream(path, std::ios::binary) << move.attachmentBytes;
     NewProcess();
     StartWith(path);
     Paint();
     EXPECT_EQ(gameState.screenState, ScreenState::EmailNameEntry);
-    EXPECT_EQ(gameState.emailSeatToMove, 2);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 2);
     Type("Bob");
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.seatName[2], "Bob");
-    EXPECT_EQ(gameState.emailAddress[2], address);
-    EXPECT_EQ(0, std::memcmp(gameState.board, boardAfterComputer, sizeof boardAfterComputer));
+    EXPECT_EQ(gameState.email.seatName[2], "Bob");
+    EXPECT_EQ(gameState.email.emailAddress[2], address);
+    EXPECT_EQ(0, std::memcmp(gameState.game.board, boardAfterComputer, sizeof boardAfterComputer));
 }
 
 // The invitation goes out, the "your move" mail fails.
@@ -335,7 +336,7 @@ TEST_P(RefusedAddressTest, NamesTheWrongFieldAndMailsNothing) {
         Click(kLabel[field]);
         TypeCharacters(Window(), GetParam().addresses[field - 1]);
         Key(plat::kCmdEnter);
-        EXPECT_EQ(gameState.emailAddress[field], GetParam().addresses[field - 1]);
+        EXPECT_EQ(gameState.email.emailAddress[field], GetParam().addresses[field - 1]);
     }
     Click(kStartGame);
     ASSERT_EQ(platform->messages.size(), 1u);
@@ -379,9 +380,9 @@ TEST_F(SetupTest, AfterAFailedStartTheFieldsShowWhatWasTypedAndARetryWorks) {
     mails->result = 14;
     Click(kStartGame);
     ASSERT_EQ(mails->sent.size(), 1u);
-    EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
-    EXPECT_EQ(gameState.emailAddress[2], "bob@example.org");
-    EXPECT_EQ(gameState.emailAddress[3], "");
+    EXPECT_EQ(gameState.email.emailAddress[1], "ann@example.org");
+    EXPECT_EQ(gameState.email.emailAddress[2], "bob@example.org");
+    EXPECT_EQ(gameState.email.emailAddress[3], "");
     Repaint();
     EXPECT_TRUE(Drawn("ann@example.org", kAddressRect[1], plat::kTextLeft, smallFont, kWhite));
     EXPECT_TRUE(Drawn("bob@example.org", kAddressRect[2], plat::kTextLeft, smallFont, kWhite));
@@ -413,9 +414,9 @@ TEST_F(SetupTest, ExitCommitsTheAddressAndReturnsToTheMenu) {
     Click(kLabel[1]);
     Type("ann@example.org");
     Click({400, 317});
-    EXPECT_EQ(gameState.emailAddress[1], "ann@example.org");
+    EXPECT_EQ(gameState.email.emailAddress[1], "ann@example.org");
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ class SmtpTest : public MailTest {
 TEST_F(SmtpTest, SummaryArrivesWithTheBlindCopyOnlyInTheEnvelope) {
     Serve();
     publisherSettings.statsMailbox = "stats@publisher.example";
-    gameState.playerScore[1] = 300;
-    gameState.playerScore[3] = 120;
+    gameState.seats.playerScore[1] = 300;
+    gameState.seats.playerScore[3] = 120;
     ASSERT_EQ(SendGameSummaryMail(), 1) << ShownText();
     EXPECT_TRUE(platform->messages.empty());
     const std::vector<SmtpServer::Received> received = server->Messages();

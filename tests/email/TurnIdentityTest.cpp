@@ -185,7 +185,7 @@ TEST_F(TurnIdentityTest, ATurnOpenedAgainAfterItsMoveWasSentIsRefused) {
     std::ofstream(home / "next.vtl", std::ios::binary) << mails->sent[0].attachmentBytes;
     Restart();
     EXPECT_EQ(OpenFile(home / "next.vtl"), ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.emailSeatToMove, 2);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 2);
 }
 
 // A game from an older build gets its identity when it is next handed on.
@@ -347,7 +347,7 @@ TEST_P(LastChatTest, TheSummaryCarriesIt) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.board[column][10] == 0) {
+        while (column < 10 && gameState.game.board[column][10] == 0) {
             ++column;
         }
         ClickCell(column, 10);

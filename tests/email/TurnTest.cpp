@@ -24,7 +24,7 @@ class WatchingPlatform : public plat::HeadlessPlatform {
   public:
     using HeadlessPlatform::HeadlessPlatform;
     void MessageBox(std::string_view text, std::string_view caption) override {
-        replayAt.push_back(gameState.replayPosition);
+        replayAt.push_back(gameState.email.replayPosition);
         HeadlessPlatform::MessageBox(text, caption);
         if (onMessage) {
             onMessage();
@@ -75,7 +75,7 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     StartWith(SaveGame(game));
     Paint();
     ASSERT_EQ(gameState.screenState, ScreenState::EmailNameEntry);
-    EXPECT_EQ(gameState.textEntryPurpose, 17);
+    EXPECT_EQ(gameState.entry.textEntryPurpose, 17);
     EXPECT_TRUE(
         ShowsText("Enter your name: ", {20, 285, 250, 330}, mediumFont, plat::Rgb(255, 255, 255)));
     Type("Bea the Brave of Vortle");  // longer than a name may be
@@ -84,14 +84,14 @@ TEST_F(TurnTest, ANewPlayerTypesHisName) {
     Window().OnEraseBkgnd();
     EXPECT_TRUE(ShowsText("Bea the Brave of", kNameRect, mediumFont, plat::Rgb(255, 255, 255)));
     Key(plat::kCmdEnter);
-    EXPECT_EQ(gameState.seatName[2], "Bea the Brave of");
+    EXPECT_EQ(gameState.email.seatName[2], "Bea the Brave of");
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
 }
 
 TEST_F(TurnTest, EscapeAtTheNameEntryKeepsTheAddress) {
     Open(Game({0, 0}, 1));
-    EXPECT_EQ(gameState.seatName[2], Address(2));
+    EXPECT_EQ(gameState.email.seatName[2], Address(2));
     EXPECT_EQ(CurrentCursor(), 144);
 }
 
@@ -102,7 +102,7 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"from one", "from two"}));
     EXPECT_EQ(watcher->replayAt, (std::vector<int>{0, 1}));
     EXPECT_EQ(platform->messages[0].caption, "Message from " + Address(1));
-    EXPECT_EQ(gameState.replayPosition, 2);
+    EXPECT_EQ(gameState.email.replayPosition, 2);
     // Each took a group of ten of its own colour.
     int ownComboSounds = 0;
     for (const auto& sound : platform->sounds) {
@@ -115,10 +115,10 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back().x, target.x);
     EXPECT_EQ(platform->cursorMoves.back().y, target.y);
-    EXPECT_EQ(gameState.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.board[9][10], 0);
-    EXPECT_EQ(gameState.board[8][10], 2);
+    EXPECT_EQ(gameState.seats.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.seats.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(gameState.game.board[9][10], 0);
+    EXPECT_EQ(gameState.game.board[8][10], 2);
     EXPECT_EQ(CurrentCursor(), 146);
 }
 
@@ -128,7 +128,7 @@ TEST_F(TurnTest, KnockedOutPlayersChatIsNotShown) {
     ASSERT_EQ(game.seatToMove, 2);
     Open(game);
     EXPECT_EQ(Messages(), std::vector<std::string>{"third"});
-    EXPECT_EQ(gameState.colourCount[1], 0);
+    EXPECT_EQ(gameState.game.colourCount[1], 0);
 }
 
 TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
@@ -137,15 +137,15 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     platform->ClearRecords();
 
     ClickCell(1, 10);
-    EXPECT_EQ(gameState.selectionSize, 10);
-    EXPECT_EQ(gameState.sendButtonHot, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 10);
+    EXPECT_EQ(gameState.view.sendButtonHot, 1);
     ClickCell(1, 10);  // the group again
-    EXPECT_EQ(gameState.board[1][10], 3 + 4);
+    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
     EXPECT_TRUE(mails->sent.empty());
 
     ClickSend();
-    EXPECT_EQ(gameState.board[1][10], 4);
-    EXPECT_EQ(gameState.sendButtonHot, 0);
+    EXPECT_EQ(gameState.game.board[1][10], 4);
+    EXPECT_EQ(gameState.view.sendButtonHot, 0);
     EXPECT_EQ(platform->chatPrompts,
               std::vector<std::string>{"Enter the message you would like to send:"});
     ASSERT_EQ(mails->sent.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
                               "the Main Menu"});
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
     // Without computers the panel shows the mover again.
-    EXPECT_EQ(gameState.emailSeatToMove, 1);
+    EXPECT_EQ(gameState.email.emailSeatToMove, 1);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
 }
@@ -172,7 +172,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
 TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {
     // Colours 1 to 3 in three columns each: nobody is knocked out on the way.
     Open(Game({0, 3, 0}, 3, {}, "1231231234"));
-    ASSERT_EQ(gameState.emailSeatToMove, 1);
+    ASSERT_EQ(gameState.email.emailSeatToMove, 1);
     platform->chatAnswers.push_back({false, ""});
     Move(1, 10);
     ASSERT_EQ(mails->sent.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {
     EXPECT_EQ(sent->lastMoveIndex[2], 4);
     EXPECT_EQ(sent->seatToMove, 3);
     EXPECT_EQ(sent->chatText[1], "NONE");
-    EXPECT_EQ(gameState.lastMoverSeat, 2);
+    EXPECT_EQ(gameState.email.lastMoverSeat, 2);
 }
 
 TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
@@ -220,7 +220,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.board[column][10] == 0) {
+        while (column < 10 && gameState.game.board[column][10] == 0) {
             ++column;
         }
         Move(column, 10);
@@ -251,9 +251,9 @@ TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
     Open(Game({0, 0, 0}, 2, {"a", "b"}));
     watcher->onMessage = nullptr;
     EXPECT_EQ(platform->messages.size(), 2u);
-    EXPECT_EQ(SelectedValue(), 0);
-    EXPECT_EQ(gameState.sendButtonHot, 0);
-    EXPECT_EQ(gameState.board[1][10], 3);
+    EXPECT_EQ(SelectedValue(gameState.game), 0);
+    EXPECT_EQ(gameState.view.sendButtonHot, 0);
+    EXPECT_EQ(gameState.game.board[1][10], 3);
 }
 
 TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {

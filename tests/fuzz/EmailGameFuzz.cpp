@@ -41,17 +41,17 @@ void MarkLiveGame() {
     ResetGameState();
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r)
-            gameState.board[c][r] = (c * 7 + r) % 9;
-    gameState.emailMovesMade = 42;
-    gameState.playerScore[2] = 1234;
+            gameState.game.board[c][r] = (c * 7 + r) % 9;
+    gameState.email.emailMovesMade = 42;
+    gameState.seats.playerScore[2] = 1234;
 }
 
 bool LiveGameUntouched() {
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r)
-            if (gameState.board[c][r] != (c * 7 + r) % 9)
+            if (gameState.game.board[c][r] != (c * 7 + r) % 9)
                 return false;
-    return gameState.emailMovesMade == 42 && gameState.playerScore[2] == 1234;
+    return gameState.email.emailMovesMade == 42 && gameState.seats.playerScore[2] == 1234;
 }
 
 void Accepted(const EmailGameRecord& record) {
@@ -62,13 +62,14 @@ void Accepted(const EmailGameRecord& record) {
 
     EnterEmailGame(record);
     const auto& s = gameState;
-    Check(s.playerCount >= 2 && s.playerCount <= 4);
-    Check(s.replayPosition >= 0 && s.replayPosition <= record.movesMade);
-    Check(s.replaySeat >= -1 && s.replaySeat <= 4);
+    Check(s.seats.playerCount >= 2 && s.seats.playerCount <= 4);
+    Check(s.email.replayPosition >= 0 && s.email.replayPosition <= record.movesMade);
+    Check(s.email.replaySeat >= -1 && s.email.replaySeat <= 4);
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r) {
             const bool border = c == 0 || c == 11 || r == 0 || r == 11;
-            Check(border ? s.board[c][r] == 0 : s.board[c][r] >= 0 && s.board[c][r] <= 4);
+            Check(border ? s.game.board[c][r] == 0
+                         : s.game.board[c][r] >= 0 && s.game.board[c][r] <= 4);
         }
 }
 

@@ -33,9 +33,10 @@ struct Snapshot {
     static Snapshot Take() {
         Snapshot s{};
         const GameState& g = gameState;
-        const int values[9] = {g.soundOn,       g.creditsAnimated, g.demoEnabled,
-                               g.fastAnimation, g.playerCount,     g.playerType[1],
-                               g.playerType[2], g.playerType[3],   g.playerType[4]};
+        const int values[9] = {
+            g.options.soundOn,       g.options.creditsAnimated, g.options.demoEnabled,
+            g.options.fastAnimation, g.seats.playerCount,       g.seats.playerType[1],
+            g.seats.playerType[2],   g.seats.playerType[3],     g.seats.playerType[4]};
         std::copy(std::begin(values), std::end(values), s.values);
         std::copy(std::begin(levelList), std::end(levelList), s.level);
         std::copy(std::begin(practiceList), std::end(practiceList), s.practice);
@@ -89,10 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadTopScores(1);
     // A file with fewer than five numbers leaves the count at its start
     // value 0, which the player-type screen replaces.
-    if (gameState.playerCount != 0 && (gameState.playerCount < 2 || gameState.playerCount > 4))
+    if (gameState.seats.playerCount != 0 &&
+        (gameState.seats.playerCount < 2 || gameState.seats.playerCount > 4))
         std::abort();
     for (int seat = 1; seat <= 4; ++seat) {
-        if (gameState.playerType[seat] < -1 || gameState.playerType[seat] > 4)
+        if (gameState.seats.playerType[seat] < -1 || gameState.seats.playerType[seat] > 4)
             std::abort();
     }
     const auto stored = ReadWholeFile(TopScoresPath());

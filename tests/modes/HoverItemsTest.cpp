@@ -28,7 +28,7 @@ TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
     Show(ScreenState::Options);
     const plat::Rect ret{80, 295, 515, 325}, keys{10, 250, 275, 285};
     Move(150, 265);
-    EXPECT_EQ(gameState.optionsHot, 2);
+    EXPECT_EQ(gameState.view.optionsHot, 2);
     EXPECT_TRUE(Shows(keys, kWhite));
     EXPECT_TRUE(Shows(ret, kOrange));
     // Moving within the item draws nothing.
@@ -37,33 +37,33 @@ TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
     EXPECT_EQ(Lit(Area(plat::kClientRect), kWhite).lit, 0);
 
     Move(300, 310);
-    EXPECT_EQ(gameState.optionsHot, 1);
+    EXPECT_EQ(gameState.view.optionsHot, 1);
     EXPECT_TRUE(Shows(ret, kWhite));
     EXPECT_TRUE(Shows(keys, kYellow));
     Move(300, 100);
-    EXPECT_EQ(gameState.optionsHot, 0);
+    EXPECT_EQ(gameState.view.optionsHot, 0);
     EXPECT_TRUE(Shows(ret, kOrange));
 }
 
 TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
     Show(ScreenState::EmailSetup);
-    gameState.humanCount = 2;
+    gameState.email.humanCount = 2;
     const plat::Rect third{5, 225, 200, 255}, fourth{5, 260, 200, 290};
     Move(100, 240);  // the third line does not count with two players
-    EXPECT_EQ(gameState.setupHot, 0);
+    EXPECT_EQ(gameState.view.setupHot, 0);
 
-    gameState.humanCount = 3;
+    gameState.email.humanCount = 3;
     Move(100, 240);
-    EXPECT_EQ(gameState.setupHot, 5);
+    EXPECT_EQ(gameState.view.setupHot, 5);
     EXPECT_TRUE(Shows(third, kWhite));
     EXPECT_TRUE(Shows(fourth, kDarkGrey));  // drawn greyed, as the set-up shows it
     Move(100, 275);
-    EXPECT_EQ(gameState.setupHot, 0);
+    EXPECT_EQ(gameState.view.setupHot, 0);
     EXPECT_TRUE(Shows(third, kMagenta));
 
-    gameState.humanCount = 4;
+    gameState.email.humanCount = 4;
     Move(100, 275);
-    EXPECT_EQ(gameState.setupHot, 6);
+    EXPECT_EQ(gameState.view.setupHot, 6);
     EXPECT_TRUE(Shows(fourth, kWhite));
     EXPECT_TRUE(Shows(third, kMagenta));
 }
@@ -71,19 +71,19 @@ TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
 TEST_F(HoverItemsTest, OtherScreensTrackTheirItems) {
     Show(ScreenState::VersusSetup);
     Move(400, 320);
-    EXPECT_EQ(gameState.playerSetupHot, 2);
+    EXPECT_EQ(gameState.view.playerSetupHot, 2);
     Show(ScreenState::SplitScreenNotice);
     Move(300, 300);
-    EXPECT_EQ(gameState.noticeHot, 1);
+    EXPECT_EQ(gameState.view.noticeHot, 1);
     EXPECT_TRUE(Shows({60, 280, 535, 320}, kWhite));
     Show(ScreenState::ShortcutKeys);
     Move(300, 310);
-    EXPECT_EQ(gameState.shortcutsHot, 1);
+    EXPECT_EQ(gameState.view.shortcutsHot, 1);
     Show(ScreenState::TopScores);
     Move(500, 300);
-    EXPECT_EQ(gameState.topScoresHot, 4);
+    EXPECT_EQ(gameState.view.topScoresHot, 4);
     Move(500, 110);  // between the first two buttons
-    EXPECT_EQ(gameState.topScoresHot, 0);
+    EXPECT_EQ(gameState.view.topScoresHot, 0);
 }
 
 TEST_F(HoverItemsTest, PracticeRepaintGivesTheSamePixels) {

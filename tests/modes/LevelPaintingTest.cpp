@@ -50,7 +50,7 @@ class LevelPaintingTest : public LevelTest {
                    {4, 6}, {3, 5},  {6, 6},  {1, 8},  {3, 10}, {9, 10}, {9, 9},  {1, 10}, {5, 10},
                    {1, 6}, {1, 8},  {1, 10}, {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8},  {1, 10},
                    {1, 9}, {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}});
-        ASSERT_FALSE(PiecesLeft());
+        ASSERT_FALSE(PiecesLeft(gameState.game));
         ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
     }
 };
@@ -58,11 +58,12 @@ class LevelPaintingTest : public LevelTest {
 TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EnterLevelMode();
     const auto screenBefore = Pixels();
-    const auto boardBefore = std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144);
+    const auto boardBefore =
+        std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144);
     Click(kOnCheck);
     ASSERT_EQ(gameState.screenState, ScreenState::LevelSummary);
-    EXPECT_EQ(gameState.summaryIsGoalsView, 1);
-    EXPECT_EQ(gameState.returnHot, 0);
+    EXPECT_TRUE(gameState.level.summaryIsGoalsView);
+    EXPECT_EQ(gameState.view.returnHot, 0);
     const auto view = Pixels();
     SaveShot(view, "level-goals-view");
     EXPECT_TRUE(Lit(Area(kReturnRect), kOrange).full);
@@ -77,18 +78,19 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
 
     // Hover: white over "Return to Game", orange again off it.
     Move(300, 320);
-    EXPECT_EQ(gameState.returnHot, 1);
+    EXPECT_EQ(gameState.view.returnHot, 1);
     EXPECT_TRUE(Lit(Area(kReturnRect), kWhite).full);
     Move(300, 200);
-    EXPECT_EQ(gameState.returnHot, 0);
+    EXPECT_EQ(gameState.view.returnHot, 0);
     EXPECT_EQ(Pixels(), view);
 
     Click(300, 200);  // off the button: nothing
     EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
     Click(300, 320);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_EQ(gameState.summaryIsGoalsView, 0);
-    EXPECT_EQ(std::vector<int>(&gameState.board[0][0], &gameState.board[0][0] + 144), boardBefore);
+    EXPECT_FALSE(gameState.level.summaryIsGoalsView);
+    EXPECT_EQ(std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144),
+              boardBefore);
     const auto back = Pixels();
     // As before the view, except that the deal's growing pieces on one
     // diagonal are now the resting pictures.
@@ -107,7 +109,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     Click(kOnCheck);
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_EQ(gameState.summaryIsGoalsView, 0);
+    EXPECT_FALSE(gameState.level.summaryIsGoalsView);
     EXPECT_EQ(Pixels(), back);
 }
 
@@ -126,7 +128,7 @@ TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     PlayMove(9, 4);
     const auto level = Pixels();
     gameState.screenState = ScreenState::LevelSummary;
-    gameState.summaryIsGoalsView = 0;
+    gameState.level.summaryIsGoalsView = false;
     EXPECT_EQ(Repainted(), level);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
@@ -143,23 +145,23 @@ TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
     EnterLevelMode();
     const plat::Rect check{417, 154, 503, 180};
     Move(200, 200);
-    EXPECT_EQ(gameState.gameButtonHot, 0);
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
     Move(kOnCheck.x, kOnCheck.y);
-    EXPECT_EQ(gameState.gameButtonHot, 1);
+    EXPECT_EQ(gameState.view.gameButtonHot, 1);
     EXPECT_EQ(Area(check), Picture(208, 86, 26));
     Move(508, 179);  // still inside
-    EXPECT_EQ(gameState.gameButtonHot, 1);
+    EXPECT_EQ(gameState.view.gameButtonHot, 1);
     Move(509, 179);  // the right edge is outside
-    EXPECT_EQ(gameState.gameButtonHot, 0);
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
     EXPECT_EQ(Area(check), Picture(207, 86, 26));
 
     FailLevelOne();
     Move(kOnCheck.x, kOnCheck.y);
-    EXPECT_EQ(gameState.gameButtonHot, 0);
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
     // A Check left highlighted when the board emptied goes back to white once.
-    gameState.gameButtonHot = 1;
+    gameState.view.gameButtonHot = 1;
     Move(kOnCheck.x, kOnCheck.y);
-    EXPECT_EQ(gameState.gameButtonHot, 0);
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
     EXPECT_EQ(Area(check), Picture(207, 86, 26));
 }
 
@@ -175,8 +177,8 @@ TEST_F(LevelPaintingTest, GoalMarkersUnderlineTheSignOfEachGoal) {
     const plat::FontHandle rowFont = canvas.CreateFont({24, 8, 550, plat::FontFace::Vortle});
     const char* signs[5] = {">", "<", ">", "<", ">"};
     const auto& g = gameState;
-    const int goals[5] = {g.goalBiggestCombo, g.goalMaxSingles, g.goalColumnBonus, g.goalMaxMoves,
-                          g.goalLevelScore};
+    const int goals[5] = {g.level.goalBiggestCombo, g.level.goalMaxSingles, g.level.goalColumnBonus,
+                          g.level.goalMaxMoves, g.level.goalLevelScore};
     auto drawnAlone = [&](const std::string& text, int top) {
         canvas.FillRect({0, 0, canvas.Width(), canvas.Height()}, plat::kBlack);
         canvas.DrawText(text, {200, top, 300, top + 25}, plat::kTextLeft, {rowFont, kBlue});
@@ -220,10 +222,10 @@ TEST_F(LevelPaintingTest, GoalMarkersUnderlineTheSignOfEachGoal) {
 TEST_F(LevelPaintingTest, YesAndNoHoverSequence) {
     FailLevelOne();
     const auto red = Pixels();
-    EXPECT_EQ(gameState.playAgainHot, 0);
+    EXPECT_EQ(gameState.view.playAgainHot, 0);
 
     Move(120, 120);
-    EXPECT_EQ(gameState.playAgainHot, 1);
+    EXPECT_EQ(gameState.view.playAgainHot, 1);
     const auto yesWhite = Pixels();
     EXPECT_NE(Area(yesWhite, yesButtonRect), Area(red, yesButtonRect));
     EXPECT_EQ(Area(yesWhite, noButtonRect), Area(red, noButtonRect));
@@ -233,13 +235,13 @@ TEST_F(LevelPaintingTest, YesAndNoHoverSequence) {
 
     // Straight onto No: only No turns white; Yes stays white.
     Move(230, 120);
-    EXPECT_EQ(gameState.playAgainHot, 2);
+    EXPECT_EQ(gameState.view.playAgainHot, 2);
     EXPECT_EQ(Area(yesButtonRect), Area(yesWhite, yesButtonRect));
     EXPECT_NE(Area(noButtonRect), Area(red, noButtonRect));
 
     // Off both: both red again.
     Move(300, 250);
-    EXPECT_EQ(gameState.playAgainHot, 0);
+    EXPECT_EQ(gameState.view.playAgainHot, 0);
     EXPECT_EQ(Pixels(), red);
 }
 
@@ -258,11 +260,11 @@ TEST_F(LevelPaintingTest, GoalsCountAndItsColour) {
         {0, 13, 0, 101, 0, 0, kRed},
     };
     for (const CountCase& c : cases) {
-        gameState.levelBestCombo = c.combo;
-        gameState.levelSingles = c.singles;
-        gameState.levelBestColumns = c.columns;
-        gameState.levelMoves = c.moves;
-        gameState.levelScore = c.score;
+        gameState.level.levelBestCombo = c.combo;
+        gameState.level.levelSingles = c.singles;
+        gameState.level.levelBestColumns = c.columns;
+        gameState.level.levelMoves = c.moves;
+        gameState.level.levelScore = c.score;
         EXPECT_EQ(CountGoalsMet(), c.met);
         EXPECT_EQ(GoalsMet(), c.met == 5 ? 1 : 0);
         DrawGoalsButton();

@@ -56,7 +56,7 @@ class PracticeTest : public ModeTest {
         Take(1, 10);
         Take(1, 10);
     }
-    bool BoardEmpty() const { return !PiecesLeft(); }
+    bool BoardEmpty() const { return !PiecesLeft(gameState.game); }
     // The play-again prompt in its first form: the title and the red Yes and No.
     ::testing::AssertionResult PromptShows() {
         auto word = [this](const int(&tiles)[4], int x, int y) {
@@ -85,20 +85,20 @@ class PracticeTest : public ModeTest {
 
 TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     Start();
-    gameState.displayScore = 999;
-    gameState.displaySingles = 3;
-    gameState.selectionSize = 4;
-    gameState.lastColumn = 2;
+    gameState.game.displayScore = 999;
+    gameState.game.displaySingles = 3;
+    gameState.game.selectionSize = 4;
+    gameState.game.lastColumn = 2;
     practiceList[1] = TopScoreEntry{"Zed", 0, 4321};
     std::srand(7);
     Click(kPracticeRegion.x, kPracticeRegion.y);
 
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.displayScore, 0);
-    EXPECT_EQ(gameState.displaySingles, 0);
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.lastColumn, 10);
-    EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(gameState.game.displaySingles, 0);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.lastColumn, 10);
+    EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     // The deal is the one a seeded generator gives.
     std::srand(7);
     int expected[12][12] = {};
@@ -108,7 +108,8 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     }
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            ASSERT_EQ(gameState.board[column][row], expected[column][row]) << column << "," << row;
+            ASSERT_EQ(gameState.game.board[column][row], expected[column][row])
+                << column << "," << row;
         }
     }
     // The deal animation never waits.
@@ -145,11 +146,11 @@ TEST_P(WholeGameTest, PlayedToAnEmptyBoard) {
         Take(cell.x, cell.y);
     }
     EXPECT_TRUE(BoardEmpty());
-    EXPECT_EQ(gameState.displaySingles, c.singles);
-    EXPECT_EQ(gameState.displayScore, c.finalScore);
+    EXPECT_EQ(gameState.game.displaySingles, c.singles);
+    EXPECT_EQ(gameState.game.displayScore, c.finalScore);
     // No top score: the play-again prompt with the list and the final score.
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(PromptShows());
     EXPECT_TRUE(
         ShowsText(" Your Score: " + std::to_string(c.finalScore), kScoreLine, panelFont, kOrange));
@@ -193,17 +194,17 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     EnterPractice();
     const int finalScore = 2 * 2 * (GroupScore(50) + ColumnBonus(5));
     FillPracticeList(finalScore + c.tenthBelowFinal);
-    gameState.lastName = "Old";
+    gameState.entry.lastName = "Old";
     PlayTwoHalvesToTheEnd();
-    EXPECT_EQ(gameState.displayScore, finalScore);
+    EXPECT_EQ(gameState.game.displayScore, finalScore);
     if (c.entry) {
         EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
-        EXPECT_EQ(gameState.textEntryActive, 1);
-        EXPECT_EQ(gameState.lastName, "");
+        EXPECT_TRUE(gameState.entry.textEntryActive);
+        EXPECT_EQ(gameState.entry.lastName, "");
     } else {
         EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-        EXPECT_EQ(gameState.textEntryActive, 0);
-        EXPECT_EQ(gameState.lastName, "Old");
+        EXPECT_FALSE(gameState.entry.textEntryActive);
+        EXPECT_EQ(gameState.entry.lastName, "Old");
         EXPECT_TRUE(PromptShows());
     }
 }
@@ -222,15 +223,16 @@ TEST_F(PracticeTest, YesAfterTheEndDealsANewGame) {
     Click(kYes.x, kYes.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
-    EXPECT_EQ(gameState.displayScore, 0);
-    EXPECT_EQ(gameState.displaySingles, 0);
-    EXPECT_EQ(gameState.lastColumn, 10);
-    EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(gameState.game.displaySingles, 0);
+    EXPECT_EQ(gameState.game.lastColumn, 10);
+    EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
     // The new board is drawn where the prompt was (a cell off both diagonals,
     // so drawn at once with its resting picture).
-    EXPECT_TRUE(Shows({104, 138, 136, 170},
-                      [this] { Screen().DrawIcon(104, 138, PieceIconId(gameState.board[4][5])); }));
+    EXPECT_TRUE(Shows({104, 138, 136, 170}, [this] {
+        Screen().DrawIcon(104, 138, PieceIconId(gameState.game.board[4][5]));
+    }));
 }
 
 TEST_F(PracticeTest, NoAfterTheEndReturnsToTheMenu) {
@@ -250,7 +252,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     const auto before = Pixels();
-    const int score = gameState.displayScore;
+    const int score = gameState.game.displayScore;
     for (plat::Point p : {plat::Point{104, 120},
                           {169, 120},
                           {200, 120},
@@ -262,7 +264,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
         EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame) << p.x << "," << p.y;
         EXPECT_TRUE(BoardEmpty()) << p.x << "," << p.y;
     }
-    EXPECT_EQ(gameState.displayScore, score);
+    EXPECT_EQ(gameState.game.displayScore, score);
     EXPECT_TRUE(Pixels() == before);
 }
 
@@ -272,15 +274,15 @@ TEST_F(PracticeTest, YesAndNoDuringPlayActOnTheBoard) {
     UseBoard(kTwoHalves);
     Click(kYes.x, kYes.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.selectionSize, 50);
-    EXPECT_EQ(gameState.board[4][4], 5);
+    EXPECT_EQ(gameState.game.selectionSize, 50);
+    EXPECT_EQ(gameState.game.board[4][4], 5);
     Click(kNo.x, kNo.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.board[4][4], 1);
-    EXPECT_EQ(gameState.board[7][4], 6);
+    EXPECT_EQ(gameState.game.board[4][4], 1);
+    EXPECT_EQ(gameState.game.board[7][4], 6);
     Click(kNo.x, kNo.y);  // the second click takes the blue half
-    EXPECT_EQ(gameState.displayScore, GroupScore(50) + ColumnBonus(5));
-    EXPECT_EQ(gameState.board[6][10], 0);
+    EXPECT_EQ(gameState.game.displayScore, GroupScore(50) + ColumnBonus(5));
+    EXPECT_EQ(gameState.game.board[6][10], 0);
 }
 
 TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
@@ -288,19 +290,19 @@ TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
     UseBoard(kTwoHalves);
     Take(1, 10);
     ClickCell(1, 10);
-    ASSERT_GT(gameState.displayScore, 0);
-    ASSERT_EQ(gameState.selectionSize, 50);
+    ASSERT_GT(gameState.game.displayScore, 0);
+    ASSERT_EQ(gameState.game.selectionSize, 50);
     std::srand(11);
     Key(plat::kCmdRedeal);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.displayScore, 0);
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.selectionColumns, 0);
-    EXPECT_EQ(gameState.lastColumn, 10);
+    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.selectionColumns, 0);
+    EXPECT_EQ(gameState.game.lastColumn, 10);
     std::srand(11);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            ASSERT_EQ(gameState.board[column][row], std::rand() % 4 + 1);
+            ASSERT_EQ(gameState.game.board[column][row], std::rand() % 4 + 1);
         }
     }
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
@@ -312,10 +314,10 @@ TEST_F(PracticeTest, RedealAfterTheEndDoesNothing) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     const auto before = Pixels();
-    const int score = gameState.displayScore;
+    const int score = gameState.game.displayScore;
     Key(plat::kCmdRedeal);
     EXPECT_TRUE(BoardEmpty());
-    EXPECT_EQ(gameState.displayScore, score);
+    EXPECT_EQ(gameState.game.displayScore, score);
     EXPECT_TRUE(Pixels() == before);
 }
 
@@ -324,7 +326,7 @@ TEST_F(PracticeTest, RedealElsewhereDoesNothing) {
     UseBoard(kTwoHalves);
     Key(plat::kCmdRedeal);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.board[6][1], 2);
+    EXPECT_EQ(gameState.game.board[6][1], 2);
 }
 
 enum class Phase { Playing, Selected, Over, NameEntry };
@@ -354,13 +356,13 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
     }
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
     // The menu shows; a click on the Practice region deals a new game.
     Click(kPracticeRegion.x, kPracticeRegion.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
-    EXPECT_EQ(gameState.displayScore, 0);
+    EXPECT_EQ(gameState.game.displayScore, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, EscapeTest,
@@ -385,11 +387,11 @@ class PacingTest : public PracticeTest, public ::testing::WithParamInterface<Pac
 TEST_P(PacingTest, WaitsFollowTheGroupSize) {
     const PacingCase& c = GetParam();
     EnterPractice();
-    gameState.fastAnimation = c.fast;
+    gameState.options.fastAnimation = c.fast;
     UseGroupOf(c.size);
     platform->ClearRecords();
     ClickCell(1, 10);
-    ASSERT_EQ(gameState.selectionSize, c.size);
+    ASSERT_EQ(gameState.game.selectionSize, c.size);
     EXPECT_EQ(platform->waits, std::vector<int>(43, c.selectionWait));
 
     platform->ClearRecords();
@@ -411,12 +413,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PacingTest,
 
 TEST_F(PracticeTest, DroppingASelectionAnimatesAtTheSpeedOfNothingSelected) {
     EnterPractice();
-    gameState.fastAnimation = 0;
+    gameState.options.fastAnimation = 0;
     UseGroupOf(35);
     ClickCell(1, 10);
     platform->ClearRecords();
     Click(500, 300);  // off the board
-    EXPECT_EQ(gameState.selectionSize, 0);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
     EXPECT_EQ(platform->waits, std::vector<int>(43, 5));
 }
 
@@ -450,8 +452,8 @@ plat::Point BiggestGroup() {
     int bestSize = 0;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            const int size = MarkGroup(column, row);
-            ClearSelection();
+            const int size = MarkGroup(gameState.game, column, row);
+            ClearSelection(gameState.game);
             if (size > bestSize) {
                 bestSize = size;
                 best = {column, row};
@@ -482,7 +484,7 @@ class PracticeScreenTest : public PracticeTest {
 TEST_F(PracticeScreenTest, RepaintDuringPlayGivesTheSamePixels) {
     PlayAFewMoves(5, 3);
     ASSERT_FALSE(BoardEmpty());
-    ASSERT_GT(gameState.selectionColumns + gameState.selectionSize, 0);
+    ASSERT_GT(gameState.game.selectionColumns + gameState.game.selectionSize, 0);
     const auto drawn = Pixels();
     Repaint();
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
@@ -505,7 +507,7 @@ TEST_F(PracticeScreenTest, Screenshot) {
     PlayAFewMoves(2024, 4);
     const plat::Point cell = BiggestGroup();
     ClickCell(cell.x, cell.y);
-    ASSERT_GT(gameState.selectionSize, 1);
+    ASSERT_GT(gameState.game.selectionSize, 1);
     const char* dir = std::getenv("VORTLE_SCREENSHOT_DIR");
     if (dir) {
         EXPECT_TRUE(Screen().SavePng(std::filesystem::path(dir) / "practice.png"));
@@ -538,9 +540,9 @@ unsigned SeedForDiagonal(int diagonal) {
 
 TEST_F(PracticeTest, EveryBoardDrawingDrawsOneRandomNumber) {
     EnterPractice();
-    for (int fullDraw : {0, 1}) {
+    for (bool fullDraw : {false, true}) {
         std::srand(3);
-        gameState.boardNeedsFullDraw = fullDraw;
+        gameState.view.boardNeedsFullDraw = fullDraw;
         DrawBoard();
         const int next = std::rand();
         std::srand(3);
@@ -557,13 +559,13 @@ TEST_F(PracticeTest, DealGrowsOneDiagonal) {
         ClearScreen();
         const unsigned seed = SeedForDiagonal(diagonal);
         std::srand(seed);
-        gameState.boardNeedsFullDraw = 1;
+        gameState.view.boardNeedsFullDraw = true;
         DrawBoard();
-        EXPECT_EQ(gameState.boardNeedsFullDraw, 0);
+        EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
         auto resting = [this](int column, int row) {
             const int x = 34 * column - 32, y = 34 * row - 32;
             return Shows({x, y, x + 32, y + 32}, [&] {
-                Screen().DrawIcon(x, y, PieceIconId(gameState.board[column][row]));
+                Screen().DrawIcon(x, y, PieceIconId(gameState.game.board[column][row]));
             });
         };
         const int grownColumn = diagonal == 1 ? 3 : 8;

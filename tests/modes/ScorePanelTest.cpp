@@ -35,13 +35,13 @@ struct PanelCase {
 
 void TwoPlayerVersus() {
     gameState.screenState = ScreenState::VersusGame;
-    gameState.playerCount = 2;
-    gameState.playerType[1] = gameState.playerType[2] = 0;
-    gameState.playerType[3] = gameState.playerType[4] = -1;
-    gameState.playerLabel[1] = " Player 1: ";
-    gameState.playerLabel[2] = " Player 2: ";
-    gameState.playerScore[1] = 120;
-    gameState.playerScore[2] = 300;
+    gameState.seats.playerCount = 2;
+    gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
+    gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
+    gameState.seats.playerLabel[1] = " Player 1: ";
+    gameState.seats.playerLabel[2] = " Player 2: ";
+    gameState.seats.playerScore[1] = 120;
+    gameState.seats.playerScore[2] = 300;
     // Player 2's blue group of five is selected; orange is left.
     SetBoard({"11666", "66111"});
 }
@@ -70,16 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, ScorePanelTest,
     ::testing::Values(PanelCase{"NothingSelected",
                                 1,
-                                [] { gameState.displayScore = 1234; },
+                                [] { gameState.game.displayScore = 1234; },
                                 {{" Current Combo: 0: 0", kComboLine, kOrange},
                                  {" Your Score: 1234", kScoreLine, kOrange}},
                                 {kBonusLine}},
                       PanelCase{"SingleEmptyingAColumn",
                                 4,
                                 [] {
-                                    gameState.selectionSize = 1;
-                                    gameState.selectionColumns = 1;
-                                    gameState.displayScore = -100;
+                                    gameState.game.selectionSize = 1;
+                                    gameState.game.selectionColumns = 1;
+                                    gameState.game.displayScore = -100;
                                 },
                                 {{" Column Bonus: 1: 25", kBonusLine, kOrange},
                                  {" Current Combo: 1: -100", kComboLine, kOrange},
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"GroupOfTen",
                                 1,
                                 [] {
-                                    gameState.selectionSize = 10;
-                                    gameState.selectionColumns = 2;
+                                    gameState.game.selectionSize = 10;
+                                    gameState.game.selectionColumns = 2;
                                 },
                                 {{" Column Bonus: 2: 75", kBonusLine, kOrange},
                                  {" Current Combo: 10: 356", kComboLine, kOrange}},
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.currentPlayer = 2;
-                                    gameState.selectionSize = 5;
+                                    gameState.seats.currentPlayer = 2;
+                                    gameState.game.selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 152 (2X)", kComboLine, kLightBlue},
                                  {" Current Player Score: 300", kScoreLine, kLightBlue},
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.currentPlayer = 1;
-                                    gameState.selectionSize = 5;
+                                    gameState.seats.currentPlayer = 1;
+                                    gameState.game.selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 76", kComboLine, kOrange},
                                  {" Current Player Score: 120", kScoreLine, kOrange}},
@@ -122,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"12222", "22222"});
-                                    gameState.board[1][9] = 5;
-                                    gameState.currentPlayer = 1;
-                                    gameState.selectionSize = 1;
+                                    gameState.game.board[1][9] = 5;
+                                    gameState.seats.currentPlayer = 1;
+                                    gameState.game.selectionSize = 1;
                                 },
                                 {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
                                 {}},
@@ -133,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"222", "222"});  // orange has left the board
-                                    gameState.playerType[2] = 3;
-                                    gameState.currentPlayer = 2;
-                                    gameState.lastMoveColour = 2;
-                                    gameState.selectionSize = 4;
-                                    gameState.selectionColumns = 1;
+                                    gameState.seats.playerType[2] = 3;
+                                    gameState.seats.currentPlayer = 2;
+                                    gameState.game.lastMoveColour = 2;
+                                    gameState.game.selectionSize = 4;
+                                    gameState.game.selectionColumns = 1;
                                 },
                                 {{" Column Bonus: 1: 25", kBonusLine, kLightBlue},
                                  {" Last Combo: 4: 88 (2X)", kComboLine, kLightBlue},
@@ -148,18 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 15,
                                 [] {
                                     gameState.screenState = ScreenState::EmailTurn;
-                                    gameState.playerCount = 3;
-                                    gameState.playerType[1] = gameState.playerType[2] = 0;
-                                    gameState.playerType[3] = 0;
-                                    gameState.playerType[4] = -1;
-                                    gameState.seatName[1] = "Ann";
-                                    gameState.seatName[2] = "Bob";
-                                    gameState.seatName[3] = "Cy";
-                                    gameState.playerScore[2] = 44;
-                                    gameState.emailSeatToMove = 2;
-                                    gameState.lastMoveColour = 1;
+                                    gameState.seats.playerCount = 3;
+                                    gameState.seats.playerType[1] = gameState.seats.playerType[2] =
+                                        0;
+                                    gameState.seats.playerType[3] = 0;
+                                    gameState.seats.playerType[4] = -1;
+                                    gameState.email.seatName[1] = "Ann";
+                                    gameState.email.seatName[2] = "Bob";
+                                    gameState.email.seatName[3] = "Cy";
+                                    gameState.seats.playerScore[2] = 44;
+                                    gameState.email.emailSeatToMove = 2;
+                                    gameState.game.lastMoveColour = 1;
                                     SetBoard({"123", "123"});
-                                    gameState.selectionSize = 2;
+                                    gameState.game.selectionSize = 2;
                                 },
                                 {{"Current Combo: 2: 4", {378, 299, 610, 319}, kLightBlue},
                                  {"Current Player Score: 44", {378, 320, 610, 340}, kLightBlue},
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModeTest, PanelModeWithoutAFormDrawsNothing) {
     Start();
-    gameState.displayScore = 77;
+    gameState.game.displayScore = 77;
     const auto before = Pixels();
     DrawScorePanel(3);
     EXPECT_TRUE(Pixels() == before);

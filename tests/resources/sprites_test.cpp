@@ -208,11 +208,11 @@ class PlayAgainTest : public SpritesTest {
 };
 
 TEST_F(PlayAgainTest, ShowDrawsTitleAndRedWords) {
-    gameState.playAgainHot = 2;
-    gameState.playAgainTitlePending = 0;
+    gameState.view.playAgainHot = 2;
+    gameState.view.playAgainTitlePending = false;
     ShowPlayAgainPrompt();
-    EXPECT_EQ(gameState.playAgainHot, 0);
-    EXPECT_EQ(gameState.playAgainTitlePending, 0);
+    EXPECT_EQ(gameState.view.playAgainHot, 0);
+    EXPECT_FALSE(gameState.view.playAgainTitlePending);
     for (int i = 0; i < 22; ++i) {
         reference.DrawIcon(30 + 32 * (i % 11), i < 11 ? 20 : 52, kPlayAnotherGameTiles[i]);
     }
@@ -244,19 +244,19 @@ TEST_F(PlayAgainTest, HoverFromYesStraightOntoNo) {
     DrawWord(reference, kYesRedTiles, 105, 100);
     DrawWord(reference, kNoRedTiles, 213, 103);
 
-    gameState.playAgainHot = 1;  // onto Yes
+    gameState.view.playAgainHot = 1;  // onto Yes
     DrawPlayAgainPrompt();
     DrawWord(reference, kYesWhiteTiles, 105, 100);
     EXPECT_TRUE(SameArea(kYes));
     EXPECT_TRUE(SameArea(kNo));
 
-    gameState.playAgainHot = 2;  // straight onto No: Yes stays white
+    gameState.view.playAgainHot = 2;  // straight onto No: Yes stays white
     DrawPlayAgainPrompt();
     DrawWord(reference, kNoWhiteTiles, 213, 103);
     EXPECT_TRUE(SameArea(kYes));
     EXPECT_TRUE(SameArea(kNo));
 
-    gameState.playAgainHot = 0;  // off both words: both red again
+    gameState.view.playAgainHot = 0;  // off both words: both red again
     DrawPlayAgainPrompt();
     DrawWord(reference, kYesRedTiles, 105, 100);
     DrawWord(reference, kNoRedTiles, 213, 103);

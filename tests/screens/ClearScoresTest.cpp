@@ -34,7 +34,7 @@ class ClearScoresTest : public ScreensTest {
         return ShowsTextAs("  #1: 0 ", {378, 38, 610, 58}, plat::kTextLeft, panelFont, kOrange);
     }
     void EmptyTheBoard() {
-        for (auto& column : gameState.board) {
+        for (auto& column : gameState.game.board) {
             for (int& cell : column) {
                 cell = 0;
             }
@@ -77,10 +77,10 @@ TEST_F(ClearScoresTest, DuringAPracticeGameRedrawsBoardAndList) {
 TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
     OpenFromMenu(kMenuPractice);
     EmptyTheBoard();
-    gameState.textEntryActive = 1;
+    gameState.entry.textEntryActive = true;
     Key(plat::kCmdClearScores);
     ExpectCleared();
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(SideListTopIsEmpty());
     EXPECT_GT(Screen().PixelAt(120, 120).r, 0);  // the red Yes
 }
@@ -88,7 +88,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
     ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
-    ASSERT_TRUE(PiecesLeft());
+    ASSERT_TRUE(PiecesLeft(gameState.game));
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();
@@ -98,10 +98,10 @@ TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
 TEST_F(ClearScoresTest, AfterALevelRunShowsThePromptAndTheList) {
     OpenFromMenu(kMenuLevel);
     EmptyTheBoard();
-    gameState.textEntryActive = 1;
+    gameState.entry.textEntryActive = true;
     Key(plat::kCmdClearScores);
     ExpectCleared();
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_TRUE(ShowsTextAs("  #1: 0 ", {378, 38, 610, 58}, plat::kTextLeft, panelFont, kOrange));
     EXPECT_TRUE(ShowsTextAs(" Level Mode High Scores:  :)", {378, 5, 610, 35}, plat::kTextLeft,
                             panelFont, kOrange));
@@ -114,13 +114,13 @@ TEST_F(ClearScoresTest, ElsewhereOnlyClears) {
         SCOPED_TRACE(state);
         PutEntry(kLevelScores, 1, "Lee", 4000, 2);
         gameState.screenState = state;
-        gameState.textEntryActive = state == ScreenState::ScoreNameEntry ? 1 : 0;
+        gameState.entry.textEntryActive = state == ScreenState::ScoreNameEntry;
         const std::vector<uint32_t> before = Pixels();
         Key(plat::kCmdClearScores);
         EXPECT_EQ(levelList[1].score, 0);
         EXPECT_EQ(Pixels(), before);
         EXPECT_EQ(gameState.screenState, state);
-        EXPECT_EQ(gameState.textEntryActive, state == ScreenState::ScoreNameEntry ? 1 : 0);
+        EXPECT_EQ(gameState.entry.textEntryActive, state == ScreenState::ScoreNameEntry);
     }
 }
 

@@ -41,14 +41,14 @@ class CreditsTest : public ScreensTest {
 };
 
 TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
-    gameState.creditsAnimated = 1;
-    gameState.hotItem = 3;
+    gameState.options.creditsAnimated = 1;
+    gameState.view.hotItem = 3;
     int pagesSeen = 0;
     platform->onSleep = [&](int) {
         // While they run: their own state, no hover, no idle count.
         ++pagesSeen;
         EXPECT_EQ(gameState.screenState, ScreenState::Credits);
-        EXPECT_EQ(gameState.hotItem, 0);
+        EXPECT_EQ(gameState.view.hotItem, 0);
         EXPECT_FALSE(platform->TimerRunning(IdleTimer));
     };
     OpenFromMenu(kMenuCredits);
@@ -57,12 +57,12 @@ TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
     EXPECT_EQ(platform->waits, kStillPageWaits);
     EXPECT_EQ(std::accumulate(platform->waits.begin(), platform->waits.end(), 0), 22000);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.hotItem, 0);
+    EXPECT_EQ(gameState.view.hotItem, 0);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));
 }
 
 TEST_F(CreditsTest, AnimatedPagesWaitLongerAndSpinTheirPieces) {
-    gameState.creditsAnimated = 2;
+    gameState.options.creditsAnimated = 2;
     OpenFromMenu(kMenuCredits);
     EXPECT_EQ(PageWaits(), kAnimatedPageWaits);
     const int pageTotal = std::accumulate(kAnimatedPageWaits.begin(), kAnimatedPageWaits.end(), 0);
@@ -95,7 +95,7 @@ TEST_F(CreditsTest, AnimatedTextHasTwoBlanksForEveryO) {
 }
 
 TEST_F(CreditsTest, EscapeStopsThemAfterTheCurrentPage) {
-    gameState.creditsAnimated = 1;
+    gameState.options.creditsAnimated = 1;
     EscapeDuringPage(2);
     OpenFromMenu(kMenuCredits);
     platform->onSleep = nullptr;
@@ -105,7 +105,7 @@ TEST_F(CreditsTest, EscapeStopsThemAfterTheCurrentPage) {
 }
 
 TEST_F(CreditsTest, OtherInputDoesNotStopThem) {
-    gameState.creditsAnimated = 1;
+    gameState.options.creditsAnimated = 1;
     platform->onSleep = [this](int) {
         platform->PostEvent([](plat::WindowHandler& w) { w.OnMouseMove({300, 200}); });
         platform->PostEvent([](plat::WindowHandler& w) { w.OnLButtonUp({100, 20}); });
@@ -116,14 +116,14 @@ TEST_F(CreditsTest, OtherInputDoesNotStopThem) {
 }
 
 TEST_F(CreditsTest, AHandEditedSettingRunsThemAnimated) {
-    gameState.creditsAnimated = 7;
+    gameState.options.creditsAnimated = 7;
     OpenFromMenu(kMenuCredits);
     EXPECT_EQ(PageWaits(), kAnimatedPageWaits);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(CreditsTest, QuittingMeanwhileEndsThemAtOnce) {
-    gameState.creditsAnimated = 1;
+    gameState.options.creditsAnimated = 1;
     platform->onSleep = [this](int) {
         platform->PostEvent([](plat::WindowHandler& w) { w.OnCommand(plat::kCmdQuit); });
     };
@@ -136,7 +136,7 @@ TEST_F(CreditsTest, QuittingMeanwhileEndsThemAtOnce) {
 
 TEST_F(CreditsTest, Screenshots) {
     for (int animated : {1, 2}) {
-        gameState.creditsAnimated = animated;
+        gameState.options.creditsAnimated = animated;
         platform->onSleep = [this, animated, page = 0](int ms) mutable {
             if (ms < 1000) {
                 return;
@@ -154,7 +154,7 @@ TEST_F(CreditsTest, Screenshots) {
 }
 
 TEST_F(CreditsTest, PagesShowTheHeadingAndTheirRoleLine) {
-    gameState.creditsAnimated = 1;
+    gameState.options.creditsAnimated = 1;
     bool checked = false;
     platform->onSleep = [&, page = 0](int ms) mutable {
         if (ms < 1000) {

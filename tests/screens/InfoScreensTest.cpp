@@ -44,7 +44,7 @@ TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
     SaveScreen("shortcut-keys");
 
     Move(300, 310);
-    EXPECT_EQ(gameState.shortcutsHot, 1);
+    EXPECT_EQ(gameState.view.shortcutsHot, 1);
     // The highlight is drawn over the blue word.
     EXPECT_TRUE(Shows(kShortcutReturn, [&] {
         for (plat::Colour colour : {kTitleBlue, kWhite}) {
@@ -58,7 +58,7 @@ TEST_F(InfoScreensTest, ReturnOverTheOptionsReturnButtonHighlightsIt) {
     OpenShortcutKeys();
     Click(300, 310);  // also inside the options screen's return button
     EXPECT_EQ(gameState.screenState, ScreenState::Options);
-    EXPECT_EQ(gameState.optionsHot, 1);
+    EXPECT_EQ(gameState.view.optionsHot, 1);
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
                             mediumFont, kWhite));
 }
@@ -67,7 +67,7 @@ TEST_F(InfoScreensTest, ReturnElsewhereHighlightsNothing) {
     OpenShortcutKeys();
     Click(70, 330);
     EXPECT_EQ(gameState.screenState, ScreenState::Options);
-    EXPECT_EQ(gameState.optionsHot, 0);
+    EXPECT_EQ(gameState.view.optionsHot, 0);
     EXPECT_TRUE(ShowsTextAs("Return to the Main Menu", {80, 295, 515, 325}, plat::kTextCenter,
                             mediumFont, plat::Rgb(255, 128, 0)));
 }
@@ -85,7 +85,7 @@ TEST_F(InfoScreensTest, EscapeReturnsToOptions) {
     OpenShortcutKeys();
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::Options);
-    EXPECT_EQ(gameState.optionsHot, 0);
+    EXPECT_EQ(gameState.view.optionsHot, 0);
 }
 
 TEST_F(InfoScreensTest, SplitScreenNoticeAndItsReturn) {

@@ -38,10 +38,10 @@ class OptionsTest : public ScreensTest {
 };
 
 TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
-    gameState.soundOn = 1;
-    gameState.creditsAnimated = 1;
-    gameState.demoEnabled = 0;
-    gameState.fastAnimation = 0;
+    gameState.options.soundOn = 1;
+    gameState.options.creditsAnimated = 1;
+    gameState.options.demoEnabled = 0;
+    gameState.options.fastAnimation = 0;
     OpenFromMenu(kMenuOptions);
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
 
@@ -73,13 +73,13 @@ TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
 }
 
 TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
-    gameState.fastAnimation = 1;
+    gameState.options.fastAnimation = 1;
     OpenOptions();
     const std::vector<int> before = SavedSettings();
     ASSERT_EQ(before.size(), 9u);
 
     ClickAt(kSoundOff);
-    EXPECT_EQ(gameState.soundOn, 0);
+    EXPECT_EQ(gameState.options.soundOn, 0);
     EXPECT_EQ(Waits(), Repeat(52, 2));  // the switch animation at the fast speed
     EXPECT_TRUE(ShowsPiece(435, 71, 5));
     EXPECT_TRUE(ShowsPiece(320, 71, 1));
@@ -87,8 +87,8 @@ TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
 
     ClickAt(kCreditsOff);
     ClickAt(kDemoOff);
-    EXPECT_EQ(gameState.creditsAnimated, 1);
-    EXPECT_EQ(gameState.demoEnabled, 0);
+    EXPECT_EQ(gameState.options.creditsAnimated, 1);
+    EXPECT_EQ(gameState.options.demoEnabled, 0);
     EXPECT_EQ(SavedSettings(), before) << "a value click does not save";
 
     ClickAt(kReturn);
@@ -102,10 +102,10 @@ TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
 }
 
 TEST_F(OptionsTest, ClickingTheChosenValueDoesNothing) {
-    gameState.soundOn = 1;
-    gameState.demoEnabled = 1;
-    gameState.creditsAnimated = 2;
-    gameState.fastAnimation = 1;
+    gameState.options.soundOn = 1;
+    gameState.options.demoEnabled = 1;
+    gameState.options.creditsAnimated = 2;
+    gameState.options.fastAnimation = 1;
     OpenOptions();
     const std::vector<uint32_t> shown = Pixels();
     for (plat::Point p : {kSoundOn, kCreditsOn, kDemoOn, kFast}) {
@@ -117,17 +117,17 @@ TEST_F(OptionsTest, ClickingTheChosenValueDoesNothing) {
 }
 
 TEST_F(OptionsTest, SpeedFadesAtTheSpeedItSwitchesTo) {
-    gameState.fastAnimation = 1;
+    gameState.options.fastAnimation = 1;
     OpenOptions();
     ClickAt(kNormal);
-    EXPECT_EQ(gameState.fastAnimation, 0);
+    EXPECT_EQ(gameState.options.fastAnimation, 0);
     EXPECT_EQ(Waits(), Repeat(41, 7));
     EXPECT_TRUE(ShowsTextAs("Normal", {436, 207, 550, 248}, plat::kTextLeft, mediumFont, kWhite));
     EXPECT_TRUE(ShowsTextAs("Fast", {321, 208, 380, 248}, plat::kTextLeft, mediumFont, kSpeedBlue));
 
     platform->ClearRecords();
     ClickAt(kFast);
-    EXPECT_EQ(gameState.fastAnimation, 1);
+    EXPECT_EQ(gameState.options.fastAnimation, 1);
     EXPECT_EQ(Waits(), Repeat(41, 2));
     EXPECT_TRUE(ShowsTextAs("Fast", {321, 208, 380, 248}, plat::kTextLeft, mediumFont, kWhite));
     EXPECT_TRUE(
@@ -135,7 +135,7 @@ TEST_F(OptionsTest, SpeedFadesAtTheSpeedItSwitchesTo) {
 }
 
 TEST_F(OptionsTest, SpeedFadeMidwayShowsTheBlendOfBothWords) {
-    gameState.fastAnimation = 0;
+    gameState.options.fastAnimation = 0;
     OpenOptions();
     // After the first step (s = 40) the new word is (55,55,255) and the old
     // one (250,250,255).
@@ -160,48 +160,48 @@ TEST_F(OptionsTest, EscapeLeavesWithoutSaving) {
     ClickAt(kSoundOff);
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.soundOn, 0);
+    EXPECT_EQ(gameState.options.soundOn, 0);
     EXPECT_EQ(SavedSettings(), before);
 }
 
 TEST_F(OptionsTest, ShortcutKeysButtonSavesAndOpensThePage) {
     OpenOptions();
     ClickAt(kDemoOff);
-    gameState.shortcutsHot = 1;
+    gameState.view.shortcutsHot = 1;
     ClickAt(kShortcuts);
     EXPECT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
-    EXPECT_EQ(gameState.shortcutsHot, 0);
+    EXPECT_EQ(gameState.view.shortcutsHot, 0);
     ASSERT_EQ(SavedSettings().size(), 9u);
     EXPECT_EQ(SavedSettings()[2], 0);
 }
 
 TEST_F(OptionsTest, HandEditedCreditsValueCountsAsOn) {
-    gameState.creditsAnimated = 0;
+    gameState.options.creditsAnimated = 0;
     OpenOptions();
     EXPECT_TRUE(ShowsPiece(320, 116, 5));
     EXPECT_TRUE(ShowsPiece(435, 116, 4));
     ClickAt(kCreditsOn);
-    EXPECT_EQ(gameState.creditsAnimated, 2);
+    EXPECT_EQ(gameState.options.creditsAnimated, 2);
 
-    gameState.creditsAnimated = 0;
+    gameState.options.creditsAnimated = 0;
     ClickAt(kCreditsOff);
-    EXPECT_EQ(gameState.creditsAnimated, 1);
+    EXPECT_EQ(gameState.options.creditsAnimated, 1);
 
-    gameState.creditsAnimated = 0;
+    gameState.options.creditsAnimated = 0;
     Key(plat::kCmdCredits);
-    EXPECT_EQ(gameState.creditsAnimated, 1);
+    EXPECT_EQ(gameState.options.creditsAnimated, 1);
 }
 
 TEST_F(OptionsTest, KeysSwitchEverywhereButDrawOnlyOnTheOptionsScreen) {
     // On the main menu: the values change, nothing is drawn, nothing saved.
-    gameState.soundOn = 1;
-    gameState.creditsAnimated = 2;
+    gameState.options.soundOn = 1;
+    gameState.options.creditsAnimated = 2;
     const std::vector<int> before = SavedSettings();
     const std::vector<uint32_t> menu = Pixels();
     Key(plat::kCmdSound);
     Key(plat::kCmdCredits);
-    EXPECT_EQ(gameState.soundOn, 0);
-    EXPECT_EQ(gameState.creditsAnimated, 1);
+    EXPECT_EQ(gameState.options.soundOn, 0);
+    EXPECT_EQ(gameState.options.creditsAnimated, 1);
     EXPECT_EQ(Pixels(), menu);
     EXPECT_TRUE(Waits().empty());
     EXPECT_EQ(SavedSettings(), before);
@@ -209,49 +209,49 @@ TEST_F(OptionsTest, KeysSwitchEverywhereButDrawOnlyOnTheOptionsScreen) {
     // On the options screen each key redraws its row and animates it.
     OpenOptions();
     Key(plat::kCmdSound);
-    EXPECT_EQ(gameState.soundOn, 1);
+    EXPECT_EQ(gameState.options.soundOn, 1);
     EXPECT_TRUE(ShowsPiece(320, 71, 5));
     Key(plat::kCmdCredits);
-    EXPECT_EQ(gameState.creditsAnimated, 2);
+    EXPECT_EQ(gameState.options.creditsAnimated, 2);
     EXPECT_TRUE(ShowsPiece(320, 116, 5));
     Key(plat::kCmdDemo);
-    EXPECT_EQ(gameState.demoEnabled, 0);
+    EXPECT_EQ(gameState.options.demoEnabled, 0);
     EXPECT_TRUE(ShowsPiece(435, 161, 5));
-    const int step = gameState.fastAnimation == 1 ? 2 : 7;
+    const int step = gameState.options.fastAnimation == 1 ? 2 : 7;
     EXPECT_EQ(Waits(), Repeat(3 * 52, step));
     EXPECT_EQ(SavedSettings(), before);
 }
 
 TEST_F(OptionsTest, SpeedKeyActsOnlyOnTheOptionsScreen) {
-    gameState.fastAnimation = 1;
+    gameState.options.fastAnimation = 1;
     const std::vector<uint32_t> menu = Pixels();
     Key(plat::kCmdAnimationSpeed);
-    EXPECT_EQ(gameState.fastAnimation, 1);
+    EXPECT_EQ(gameState.options.fastAnimation, 1);
     EXPECT_EQ(Pixels(), menu);
 
     // Nor in a game.
     OpenFromMenu(kMenuPractice);
     Key(plat::kCmdAnimationSpeed);
-    EXPECT_EQ(gameState.fastAnimation, 1);
+    EXPECT_EQ(gameState.options.fastAnimation, 1);
     Key(plat::kCmdEscape);
 
     OpenOptions();
     Key(plat::kCmdAnimationSpeed);
-    EXPECT_EQ(gameState.fastAnimation, 0);
+    EXPECT_EQ(gameState.options.fastAnimation, 0);
     EXPECT_EQ(Waits(), Repeat(41, 7));
 }
 
 TEST_F(OptionsTest, DemoKeyOnTheMainMenuRestartsTheIdleCount) {
-    gameState.demoEnabled = 1;
+    gameState.options.demoEnabled = 1;
     ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     platform->AdvanceTime(20000);
     Key(plat::kCmdDemo);
-    EXPECT_EQ(gameState.demoEnabled, 0);
+    EXPECT_EQ(gameState.options.demoEnabled, 0);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));
 
     platform->AdvanceTime(5000);
     Key(plat::kCmdDemo);
-    EXPECT_EQ(gameState.demoEnabled, 1);
+    EXPECT_EQ(gameState.options.demoEnabled, 1);
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
 }
@@ -265,11 +265,11 @@ TEST_F(OptionsTest, DemoKeyElsewhereLeavesTheIdleTimerAlone) {
 }
 
 TEST_F(OptionsTest, SoundKeyInAGameSilencesAtOnceAndKeepsTheFile) {
-    gameState.soundOn = 1;
+    gameState.options.soundOn = 1;
     const std::vector<int> before = SavedSettings();
     OpenFromMenu(kMenuPractice);
     Key(plat::kCmdSound);
-    EXPECT_EQ(gameState.soundOn, 0);
+    EXPECT_EQ(gameState.options.soundOn, 0);
     EXPECT_EQ(SavedSettings(), before);
     platform->ClearRecords();
     Key(plat::kCmdEscape);

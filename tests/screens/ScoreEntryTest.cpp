@@ -29,19 +29,19 @@ class ScoreEntryTest : public ScreensTest {
         ClickCell(1, 10);
         ClickCell(1, 10);
         ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
-        ASSERT_EQ(gameState.textEntryPurpose, kPracticeScores);
+        ASSERT_EQ(gameState.entry.textEntryPurpose, kPracticeScores);
     }
     // The name prompt of the Level list, as the end of a Level run opens it.
     void OpenLevelEntry(int score) {
-        gameState.displayScore = score;
-        gameState.runScore = score;
-        gameState.levelNumber = 3;
-        gameState.runBestCombo = 45;
-        gameState.runSingles = 2;
-        gameState.textEntryActive = 1;
+        gameState.game.displayScore = score;
+        gameState.level.runScore = score;
+        gameState.level.levelNumber = 3;
+        gameState.level.runBestCombo = 45;
+        gameState.level.runSingles = 2;
+        gameState.entry.textEntryActive = true;
         gameState.screenState = ScreenState::ScoreNameEntry;
         ShowScoreEntry(kLevelScores);
-        gameState.lastName.clear();
+        gameState.entry.lastName.clear();
     }
     void Type(const std::string& text) {
         for (unsigned char c : text) {
@@ -61,8 +61,8 @@ class ScoreEntryTest : public ScreensTest {
 
 TEST_F(ScoreEntryTest, PracticeScreenShowsScoreBonusAndRating) {
     FinishPracticeGame();
-    const int score = gameState.displayScore;
-    EXPECT_EQ(gameState.displaySingles, 0);
+    const int score = gameState.game.displayScore;
+    EXPECT_EQ(gameState.game.displaySingles, 0);
     EXPECT_TRUE(ShowsTextAs("Your Score: " + std::to_string(score), {60, 145, 560, 180},
                             plat::kTextCenter, mediumFont, plat::Rgb(0, 255, 255)));
     EXPECT_TRUE(ShowsTextAs("No Singles - Double Score Bonus!", {30, 185, 560, 220},
@@ -89,18 +89,18 @@ TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
 
 TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
     FinishPracticeGame();
-    const int score = gameState.displayScore;
+    const int score = gameState.game.displayScore;
     Type("Robin");
-    EXPECT_EQ(gameState.entryText, "Robin");
+    EXPECT_EQ(gameState.entry.entryText, "Robin");
     EXPECT_TRUE(EntryShows("Robin"));
     Key(plat::kCmdEnter);
 
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.textEntryActive, 0);
-    EXPECT_EQ(gameState.textEntryPurpose, 0);
-    EXPECT_EQ(gameState.entryText, "");
-    EXPECT_EQ(gameState.lastName, "Robin");
-    EXPECT_EQ(gameState.defaultName, "Robin");
+    EXPECT_FALSE(gameState.entry.textEntryActive);
+    EXPECT_EQ(gameState.entry.textEntryPurpose, 0);
+    EXPECT_EQ(gameState.entry.entryText, "");
+    EXPECT_EQ(gameState.entry.lastName, "Robin");
+    EXPECT_EQ(gameState.entry.defaultName, "Robin");
     EXPECT_EQ(practiceList[1].name, "Robin");
     EXPECT_EQ(practiceList[1].score, score);
     // The list was saved.
@@ -120,11 +120,11 @@ TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
 }
 
 TEST_F(ScoreEntryTest, EnterWithNothingTypedUsesTheDefaultName) {
-    gameState.defaultName = "Snibby";
+    gameState.entry.defaultName = "Snibby";
     FinishPracticeGame();
     Key(plat::kCmdEnter);
     EXPECT_EQ(practiceList[1].name, "Snibby");
-    EXPECT_EQ(gameState.defaultName, "Snibby");
+    EXPECT_EQ(gameState.entry.defaultName, "Snibby");
 }
 
 TEST_F(ScoreEntryTest, LevelEntryReturnsToTheLevelGame) {
@@ -142,7 +142,7 @@ TEST_F(ScoreEntryTest, LevelEntryReturnsToTheLevelGame) {
 TEST_F(ScoreEntryTest, TheEleventhCharacterIsIgnored) {
     FinishPracticeGame();
     Type("ABCDEFGHIJKL");
-    EXPECT_EQ(gameState.entryText, "ABCDEFGHIJ");
+    EXPECT_EQ(gameState.entry.entryText, "ABCDEFGHIJ");
     EXPECT_TRUE(EntryShows("ABCDEFGHIJ"));
     Key(plat::kCmdEnter);
     EXPECT_EQ(practiceList[1].name, "ABCDEFGHIJ");
@@ -152,28 +152,28 @@ TEST_F(ScoreEntryTest, NamesAreLimitedByTheirBytesNotCutInsideACharacter) {
     FinishPracticeGame();
     Type("ABCDEFGHI");
     Window().OnChar(0xE9);  // two bytes: there is room for one only
-    EXPECT_EQ(gameState.entryText, "ABCDEFGHI");
+    EXPECT_EQ(gameState.entry.entryText, "ABCDEFGHI");
     Window().OnChar(kBackspace);
     Window().OnChar(0xE9);
-    EXPECT_EQ(gameState.entryText, "ABCDEFGH\xC3\xA9");
+    EXPECT_EQ(gameState.entry.entryText, "ABCDEFGH\xC3\xA9");
     Window().OnChar(kBackspace);
-    EXPECT_EQ(gameState.entryText, "ABCDEFGH");
+    EXPECT_EQ(gameState.entry.entryText, "ABCDEFGH");
 }
 
 TEST_F(ScoreEntryTest, BackspaceRemovesTheLastCharacterAndRedraws) {
     FinishPracticeGame();
     Type("Bob");
     Window().OnChar(kBackspace);
-    EXPECT_EQ(gameState.entryText, "Bo");
+    EXPECT_EQ(gameState.entry.entryText, "Bo");
     EXPECT_TRUE(EntryShows("Bo"));
     Window().OnChar(kBackspace);
     Window().OnChar(kBackspace);
-    EXPECT_EQ(gameState.entryText, "");
+    EXPECT_EQ(gameState.entry.entryText, "");
     EXPECT_TRUE(EntryShows(""));
     const std::vector<uint32_t> shown = Pixels();
     Window().OnChar(kBackspace);  // nothing left to remove
     EXPECT_EQ(Pixels(), shown);
-    EXPECT_EQ(gameState.entryText, "");
+    EXPECT_EQ(gameState.entry.entryText, "");
 }
 
 TEST_F(ScoreEntryTest, EscapeAddsNothingAndALaterEnterDoesNothing) {
@@ -181,7 +181,7 @@ TEST_F(ScoreEntryTest, EscapeAddsNothingAndALaterEnterDoesNothing) {
     Type("Quitter");
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.textEntryActive, 0);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
     EXPECT_EQ(practiceList[1].name, "NONE");
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
@@ -195,7 +195,7 @@ TEST_F(ScoreEntryTest, RepaintShowsThePromptWithWhatWasTyped) {
     Screen().FillRect({0, 0, 600, 350}, plat::Rgb(9, 9, 9));
     Window().OnEraseBkgnd();
     EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
-    EXPECT_EQ(gameState.textEntryActive, 1);
+    EXPECT_TRUE(gameState.entry.textEntryActive);
     EXPECT_EQ(Pixels(), before);
     Key(plat::kCmdEnter);
     EXPECT_EQ(practiceList[1].name, "Kim");

@@ -78,8 +78,8 @@ TEST_F(TopScoresTest, EmptyListsShowZerosBoosAndNoBanner) {
     OpenTopScores();
     EXPECT_FALSE(platform->TimerRunning(BannerTimer));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"boos.wav"});
-    EXPECT_EQ(gameState.levelTopTitle, " ");
-    EXPECT_EQ(gameState.practiceTopTitle, " ");
+    EXPECT_EQ(gameState.topScores.levelTopTitle, " ");
+    EXPECT_EQ(gameState.topScores.practiceTopTitle, " ");
     // The title's two pieces: 20 steps of 10 ms.
     EXPECT_EQ(Waits(), std::vector<int>(20, 10));
     EXPECT_TRUE(ShowsTextAs("#1: 0 ", kLevelTop, plat::kTextLeft, smallFont, kWhite));
@@ -97,9 +97,9 @@ TEST_F(TopScoresTest, FullListsShowNamesRatingsAndColoursByRank) {
     OpenTopScores();
     EXPECT_TRUE(platform->TimerRunning(BannerTimer));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"cheers.wav"});
-    EXPECT_EQ(gameState.levelTopTitle, " Vortle Master");
-    EXPECT_EQ(gameState.practiceTopTitle, " Zandeo");
-    EXPECT_EQ(gameState.bannerPhase, 2);
+    EXPECT_EQ(gameState.topScores.levelTopTitle, " Vortle Master");
+    EXPECT_EQ(gameState.topScores.practiceTopTitle, " Zandeo");
+    EXPECT_EQ(gameState.topScores.bannerPhase, 2);
     EXPECT_TRUE(
         ShowsTextAs("#1: 82384 Vortle Master", kLevelTop, plat::kTextLeft, smallFont, kWhite));
     // 9000 - 700 * 2 = 7600: Sophomore; 4000 - 300 * 6 = 2200: Apprentice.
@@ -122,10 +122,10 @@ TEST_F(TopScoresTest, BannerAlternatesTitleAndNameEverySecond) {
     const std::string name = "#1: 600 Max";
 
     platform->AdvanceTime(1000);  // the first tick shows the title form again
-    EXPECT_EQ(gameState.bannerPhase, 1);
+    EXPECT_EQ(gameState.topScores.bannerPhase, 1);
     EXPECT_TRUE(ShowsOnBlack(title, kLevelTop, plat::kTextLeft, kWhite));
     platform->AdvanceTime(1000);
-    EXPECT_EQ(gameState.bannerPhase, 2);
+    EXPECT_EQ(gameState.topScores.bannerPhase, 2);
     EXPECT_TRUE(ShowsOnBlack(name, kLevelTop, plat::kTextLeft, kWhite));
     platform->AdvanceTime(1000);
     EXPECT_TRUE(ShowsOnBlack(title, kLevelTop, plat::kTextLeft, kWhite));
@@ -141,13 +141,13 @@ TEST_F(TopScoresTest, BannerAlternatesTitleAndNameEverySecond) {
 TEST_F(TopScoresTest, HoverHighlightsOneButton) {
     OpenTopScores();
     Move(530, 150);
-    EXPECT_EQ(gameState.topScoresHot, 2);
+    EXPECT_EQ(gameState.view.topScoresHot, 2);
     EXPECT_TRUE(ShowsOnBlack("Online\nScores", {490, 120, 585, 180}, plat::kTextCenter, kWhite));
     EXPECT_TRUE(
         ShowsOnBlack("Main\nMenu", {490, 270, 585, 330}, plat::kTextCenter, plat::Rgb(0, 255, 0)));
     SaveScreen("top-scores-hover");
     Move(300, 150);
-    EXPECT_EQ(gameState.topScoresHot, 0);
+    EXPECT_EQ(gameState.view.topScoresHot, 0);
     EXPECT_TRUE(ShowsOnBlack("Online\nScores", {490, 120, 585, 180}, plat::kTextCenter,
                              plat::Rgb(128, 128, 255)));
 }
@@ -155,7 +155,7 @@ TEST_F(TopScoresTest, HoverHighlightsOneButton) {
 TEST_F(TopScoresTest, SendInScoresWorksOnceUntilEnteredAgainFromTheMenu) {
     OpenTopScores();
     Click(530, 70);
-    EXPECT_EQ(gameState.scoresSent, 1);
+    EXPECT_TRUE(gameState.topScores.scoresSent);
     ASSERT_EQ(mailSent->sent.size(), 1u);
     EXPECT_EQ(mailSent->sent[0].message.subject, "QIRO Vortle High Scores");
     ASSERT_EQ(platform->messages.size(), 1u);
@@ -171,13 +171,13 @@ TEST_F(TopScoresTest, SendInScoresWorksOnceUntilEnteredAgainFromTheMenu) {
                              plat::Rgb(128, 128, 128)));
     // Reset Scores redraws the page but keeps the button grey.
     Click(530, 220);
-    EXPECT_EQ(gameState.scoresSent, 1);
+    EXPECT_TRUE(gameState.topScores.scoresSent);
 
     Move(300, 150);
     Click(530, 300);  // Main Menu
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     OpenTopScores();
-    EXPECT_EQ(gameState.scoresSent, 0);
+    EXPECT_FALSE(gameState.topScores.scoresSent);
     EXPECT_TRUE(ShowsOnBlack("Send in\nScores", {490, 45, 585, 105}, plat::kTextCenter,
                              plat::Rgb(255, 0, 0)));
 }

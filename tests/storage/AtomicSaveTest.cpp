@@ -123,18 +123,18 @@ class UnwritableFolderTest : public StorageTest {
   protected:
     void RunWithoutFiles() {
         EXPECT_FALSE(LoadSettings());
-        EXPECT_EQ(gameState.playerCount, 4);
-        EXPECT_EQ(gameState.playerType[4], 3);
+        EXPECT_EQ(gameState.seats.playerCount, 4);
+        EXPECT_EQ(gameState.seats.playerType[4], 3);
         LoadTopScores(1);
         EXPECT_EQ(levelList[1].name, "NONE");
-        gameState.lastName = "Kept";
-        gameState.displayScore = 77;
+        gameState.entry.lastName = "Kept";
+        gameState.game.displayScore = 77;
         AddTopScore(4);
         EXPECT_EQ(practiceList[1].name, "Kept");
         EXPECT_EQ(PracticeLeaderName(), "Kept");
-        gameState.soundOn = 0;
+        gameState.options.soundOn = 0;
         SaveSettings();
-        EXPECT_EQ(gameState.soundOn, 0);
+        EXPECT_EQ(gameState.options.soundOn, 0);
         EXPECT_EQ(CheckIntegrationVersion(), 1);
         SetUpSystemIntegration();
         EXPECT_TRUE(platform->messages.empty());

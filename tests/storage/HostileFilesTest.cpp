@@ -200,13 +200,14 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             ResetGameState();
             LoadSettings();
             LoadTopScores(1);
-            const bool defaults = gameState.soundOn == 1 && gameState.playerCount == 4 &&
+            const bool defaults = gameState.options.soundOn == 1 &&
+                                  gameState.seats.playerCount == 4 &&
                                   practiceList[1].name == "NONE";
-            gameState.lastName = "New";
-            gameState.displayScore = 500;
+            gameState.entry.lastName = "New";
+            gameState.game.displayScore = 500;
             AddTopScore(4);
             ClearTopScores();
-            gameState.soundOn = 0;
+            gameState.options.soundOn = 0;
             SaveSettings();
             LoadTopScores(1);
             LoadSettings();

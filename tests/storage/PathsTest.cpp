@@ -146,8 +146,8 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
         LoadSettings();
         LoadTopScores(1);
         SetUpSystemIntegration();
-        gameState.lastName = "Lost";
-        gameState.displayScore = 100;
+        gameState.entry.lastName = "Lost";
+        gameState.game.displayScore = 100;
         AddTopScore(4);
         SaveSettings();
         const bool none = plat::Paths::HomeDir().empty() && plat::Paths::DataDir().empty() &&

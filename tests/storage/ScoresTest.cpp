@@ -223,10 +223,10 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
                 levelList[r] = {"L" + std::to_string(r), r, before[r - 1]};
                 practiceList[r] = {"P" + std::to_string(r), 0, before[r - 1]};
             }
-            gameState.lastName = "New";
-            gameState.levelNumber = 42;
-            gameState.runScore = kind == 1 ? c.score : 0;
-            gameState.displayScore = kind == 4 ? c.score : 0;
+            gameState.entry.lastName = "New";
+            gameState.level.levelNumber = 42;
+            gameState.level.runScore = kind == 1 ? c.score : 0;
+            gameState.game.displayScore = kind == 4 ? c.score : 0;
             AddTopScore(kind);
             const TopScoreEntry(&list)[11] = kind == 1 ? levelList : practiceList;
             EXPECT_EQ(Scores(list), c.expected);
@@ -250,8 +250,8 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
 }
 
 TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
-    gameState.lastName = "Elevenchars";
-    gameState.displayScore = 10;
+    gameState.entry.lastName = "Elevenchars";
+    gameState.game.displayScore = 10;
     AddTopScore(4);
     EXPECT_EQ(practiceList[1].name, "Elevenchar");
     EXPECT_EQ(practiceList[1].score, 10);
@@ -259,8 +259,8 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
 
     std::error_code ec;
     std::filesystem::remove(TopScoresPath(), ec);
-    gameState.runScore = 1000;
-    gameState.displayScore = 1000;
+    gameState.level.runScore = 1000;
+    gameState.game.displayScore = 1000;
     AddTopScore(2);
     AddTopScore(0);
     EXPECT_EQ(levelList[1].score, 0);

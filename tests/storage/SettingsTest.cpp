@@ -10,9 +10,11 @@ namespace {
 using SettingsTest = StorageTest;
 
 std::array<int, 9> Values() {
-    return {gameState.soundOn,       gameState.creditsAnimated, gameState.demoEnabled,
-            gameState.fastAnimation, gameState.playerCount,     gameState.playerType[1],
-            gameState.playerType[2], gameState.playerType[3],   gameState.playerType[4]};
+    return {gameState.options.soundOn,     gameState.options.creditsAnimated,
+            gameState.options.demoEnabled, gameState.options.fastAnimation,
+            gameState.seats.playerCount,   gameState.seats.playerType[1],
+            gameState.seats.playerType[2], gameState.seats.playerType[3],
+            gameState.seats.playerType[4]};
 }
 
 struct SettingsCase {
@@ -55,15 +57,15 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsWritesThemAndSaysSo) {
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {
-    gameState.soundOn = 0;
-    gameState.creditsAnimated = 1;
-    gameState.demoEnabled = 0;
-    gameState.fastAnimation = 1;
-    gameState.playerCount = 3;
-    gameState.playerType[1] = 4;
-    gameState.playerType[2] = 0;
-    gameState.playerType[3] = 2;
-    gameState.playerType[4] = -1;
+    gameState.options.soundOn = 0;
+    gameState.options.creditsAnimated = 1;
+    gameState.options.demoEnabled = 0;
+    gameState.options.fastAnimation = 1;
+    gameState.seats.playerCount = 3;
+    gameState.seats.playerType[1] = 4;
+    gameState.seats.playerType[2] = 0;
+    gameState.seats.playerType[3] = 2;
+    gameState.seats.playerType[4] = -1;
     SaveSettings();
     EXPECT_EQ(ReadFile(SettingsPath()), "0\r\n1\r\n0\r\n1\r\n3\r\n4\r\n0\r\n2\r\n-1\r\n");
     ResetGameState();

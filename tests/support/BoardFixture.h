@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/BoardView.h"
 #include "platform/Geometry.h"
+#include "play/BoardView.h"
 #include "state/GameState.h"
 
 // The client pixel at the middle of field cell (column, row): cells are 34
@@ -20,7 +20,7 @@ inline plat::Point CellCentre(int column, int row) {
 // for an empty cell, '1' to '8' for a cell value. Given rows fill the bottom of the field
 // (rows shorter than 10 are padded with empty cells on the right).
 inline void SetBoard(const std::vector<std::string>& rows) {
-    for (auto& column : gameState.board) {
+    for (auto& column : gameState.game.board) {
         for (int& cell : column) {
             cell = 0;
         }
@@ -29,7 +29,7 @@ inline void SetBoard(const std::vector<std::string>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t c = 0; c < rows[i].size() && c < 10; ++c) {
             const char ch = rows[i][c];
-            gameState.board[c + 1][firstRow + static_cast<int>(i)] =
+            gameState.game.board[c + 1][firstRow + static_cast<int>(i)] =
                 (ch == '.' || ch == '0') ? 0 : ch - '0';
         }
     }
@@ -41,7 +41,7 @@ inline std::vector<std::string> BoardRows() {
     for (int row = 1; row <= 10; ++row) {
         std::string line;
         for (int column = 1; column <= 10; ++column) {
-            const int v = gameState.board[column][row];
+            const int v = gameState.game.board[column][row];
             line += v == 0 ? '.' : static_cast<char>('0' + v);
         }
         rows.push_back(line);
@@ -67,8 +67,8 @@ inline std::vector<std::string> Rows(const std::vector<std::string>& bottom) {
 
 inline bool BorderIsEmpty() {
     for (int i = 0; i <= 11; ++i) {
-        if (gameState.board[0][i] || gameState.board[11][i] || gameState.board[i][0] ||
-            gameState.board[i][11]) {
+        if (gameState.game.board[0][i] || gameState.game.board[11][i] ||
+            gameState.game.board[i][0] || gameState.game.board[i][11]) {
             return false;
         }
     }

@@ -11,10 +11,10 @@
 void ModeTest::UseBoard(const std::vector<std::string>& rows) {
     SetBoard(rows);
     int columns = 0;
-    while (columns < 10 && gameState.board[columns + 1][10] != 0)
+    while (columns < 10 && gameState.game.board[columns + 1][10] != 0)
         ++columns;
-    gameState.lastColumn = columns;
-    gameState.boardNeedsFullDraw = 0;
+    gameState.game.lastColumn = columns;
+    gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }
 
@@ -23,10 +23,10 @@ void ModeTest::UseGroupOf(int size) {
         const int column = 1 + i / 10;
         const int row = 10 - i % 10;
         // Neighbouring cells of the filler always differ.
-        gameState.board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
+        gameState.game.board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
     }
-    gameState.lastColumn = 10;
-    gameState.boardNeedsFullDraw = 0;
+    gameState.game.lastColumn = 10;
+    gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }
 

@@ -17,7 +17,7 @@ class DemoTest : public VersusTest {
     void SetUp() override {
         VersusTest::SetUp();
         Start();
-        ASSERT_EQ(gameState.demoEnabled, 1);
+        ASSERT_EQ(gameState.options.demoEnabled, 1);
         ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     }
 
@@ -28,9 +28,9 @@ class DemoTest : public VersusTest {
         EXPECT_EQ(platform->Timers().at(IdleTimer).periodMs, 30000);
         EXPECT_LE(due - platform->NowMs(), 30000) << "lesson " << expectedLesson;
         platform->AdvanceTime(due - platform->NowMs() - 1);
-        EXPECT_EQ(gameState.demoLesson, expectedLesson == 1 ? 5 : expectedLesson - 1);
+        EXPECT_EQ(gameState.demo.demoLesson, expectedLesson == 1 ? 5 : expectedLesson - 1);
         platform->AdvanceTime(1);
-        EXPECT_EQ(gameState.demoLesson, expectedLesson);
+        EXPECT_EQ(gameState.demo.demoLesson, expectedLesson);
     }
 
     // Runs the lesson that shows now until the main menu is back.
@@ -53,7 +53,7 @@ TEST_F(DemoTest, TheFiveLessonsFollowEachOtherAfterThirtyIdleSeconds) {
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     RunToTheEnd();
     EXPECT_EQ(PiecesOnBoard(), 0) << "lesson 1 clears its board";
-    EXPECT_EQ(gameState.demoTick, 0);
+    EXPECT_EQ(gameState.demo.demoTick, 0);
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
 
     IdleUntilTheNextLesson(2);
@@ -101,7 +101,7 @@ TEST_F(DemoTest, EscapeDuringLessonTwoAndThirtyIdleSecondsStartLessonThree) {
     EXPECT_FALSE(platform->TimerRunning(DemoStepTimer));
     IdleUntilTheNextLesson(3);
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
-    EXPECT_EQ(gameState.demoTick, 0);
+    EXPECT_EQ(gameState.demo.demoTick, 0);
 }
 
 TEST_F(DemoTest, TheEscapeHintIsBlackOnTheFirstTickAndRedOnTheNextThree) {
@@ -114,7 +114,7 @@ TEST_F(DemoTest, TheEscapeHintIsBlackOnTheFirstTickAndRedOnTheNextThree) {
         });
     };
     platform->AdvanceTime(250);
-    EXPECT_EQ(gameState.demoTick, 1);
+    EXPECT_EQ(gameState.demo.demoTick, 1);
     EXPECT_TRUE(IsBlack(kEscapeHintRect));
     for (int tick = 2; tick <= 4; ++tick) {
         platform->AdvanceTime(250);
@@ -126,10 +126,10 @@ TEST_F(DemoTest, TheEscapeHintIsBlackOnTheFirstTickAndRedOnTheNextThree) {
 
 TEST_F(DemoTest, WithTheDemoOffTheIdleTimerDoesNothing) {
     Key(plat::kCmdDemo);
-    ASSERT_EQ(gameState.demoEnabled, 0);
+    ASSERT_EQ(gameState.options.demoEnabled, 0);
     platform->AdvanceTime(5 * 60 * 1000);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.demoLesson, 5);
+    EXPECT_EQ(gameState.demo.demoLesson, 5);
 }
 
 }  // namespace

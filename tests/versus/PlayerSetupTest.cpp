@@ -44,17 +44,17 @@ TEST_F(PlayerSetupTest, EnteringKeepsHumansAndDrawsTheComputersStrategiesAnew) {
     std::vector<std::vector<int>> draws;
     for (int visit = 0; visit < 8; ++visit) {
         Enter();
-        EXPECT_EQ(gameState.playerType[1], 0);
-        draws.push_back(
-            {gameState.playerType[2], gameState.playerType[3], gameState.playerType[4]});
+        EXPECT_EQ(gameState.seats.playerType[1], 0);
+        draws.push_back({gameState.seats.playerType[2], gameState.seats.playerType[3],
+                         gameState.seats.playerType[4]});
         for (int seat = 2; seat <= 4; ++seat) {
-            EXPECT_TRUE(IsComputer(gameState.playerType[seat]));
+            EXPECT_TRUE(IsComputer(gameState.seats.playerType[seat]));
         }
         Key(plat::kCmdEscape);
     }
     // Eight draws of three strategies all alike would be one chance in 64^7.
     EXPECT_NE(std::count(draws.begin(), draws.end(), draws[0]), 8);
-    EXPECT_EQ(gameState.playerLabel[2], " Computer 1: ");
+    EXPECT_EQ(gameState.seats.playerLabel[2], " Computer 1: ");
 }
 
 TEST_F(PlayerSetupTest, SeatFourComputerFromTwoSeatsFillsSeatThreeToo) {
@@ -62,9 +62,9 @@ TEST_F(PlayerSetupTest, SeatFourComputerFromTwoSeatsFillsSeatThreeToo) {
     Seats({0, 1});
     Enter();
     Click(kSeat4Computer);
-    EXPECT_EQ(gameState.playerCount, 4);
-    EXPECT_TRUE(IsComputer(gameState.playerType[4]));
-    const int seat3 = gameState.playerType[3];
+    EXPECT_EQ(gameState.seats.playerCount, 4);
+    EXPECT_TRUE(IsComputer(gameState.seats.playerType[4]));
+    const int seat3 = gameState.seats.playerType[3];
     ASSERT_TRUE(seat3 >= 0 && seat3 <= 4);
     // The white piece grows on seat 4's monitor alone (4 ms a step), or on both monitors side
     // by side (3 ms a step) when seat 3 became a computer as well.
@@ -81,28 +81,28 @@ TEST_F(PlayerSetupTest, SeatChangesKeepTheSeatRules) {
     Seats({0, 1});
     Enter();
     Click(kSeat3Human);
-    EXPECT_EQ(gameState.playerCount, 3);
-    EXPECT_EQ(gameState.playerType[3], 0);
-    EXPECT_EQ(gameState.playerType[4], -1);
-    EXPECT_EQ(gameState.playerLabel[3], " Player 2: ");
+    EXPECT_EQ(gameState.seats.playerCount, 3);
+    EXPECT_EQ(gameState.seats.playerType[3], 0);
+    EXPECT_EQ(gameState.seats.playerType[4], -1);
+    EXPECT_EQ(gameState.seats.playerLabel[3], " Player 2: ");
 
     Click(kSeat4Computer);
-    EXPECT_EQ(gameState.playerCount, 4);
-    EXPECT_EQ(gameState.playerType[3], 0) << "a human seat 3 stays";
+    EXPECT_EQ(gameState.seats.playerCount, 4);
+    EXPECT_EQ(gameState.seats.playerType[3], 0) << "a human seat 3 stays";
     EXPECT_EQ(WaitsOf(4), 52);
 
     Click(kSeat4Out);
-    EXPECT_EQ(gameState.playerCount, 3);
-    EXPECT_EQ(gameState.playerType[4], -1);
+    EXPECT_EQ(gameState.seats.playerCount, 3);
+    EXPECT_EQ(gameState.seats.playerType[4], -1);
 
     Click(kSeat4Computer);
     Click(kSeat3Out);
-    EXPECT_EQ(gameState.playerCount, 2);
-    EXPECT_EQ(gameState.playerType[3], -1);
-    EXPECT_EQ(gameState.playerType[4], -1);
+    EXPECT_EQ(gameState.seats.playerCount, 2);
+    EXPECT_EQ(gameState.seats.playerType[3], -1);
+    EXPECT_EQ(gameState.seats.playerType[4], -1);
 
     Click(kSeat1Human);  // already human: nothing changes
-    EXPECT_EQ(gameState.playerType[1], 0);
+    EXPECT_EQ(gameState.seats.playerType[1], 0);
     platform->ClearRecords();
     Click(kSeat2Computer);  // already a computer: no animation
     EXPECT_TRUE(platform->waits.empty());
@@ -116,19 +116,19 @@ TEST_F(PlayerSetupTest, StartGameSavesTheLineUpAndStartsTheGame) {
     Click(150, 325);
     EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
-    EXPECT_EQ(gameState.currentPlayer, 1);
+    EXPECT_EQ(gameState.seats.currentPlayer, 1);
     EXPECT_EQ(PiecesOnBoard(), 100);
     SaveScreen("versus-start");
 
     // What was saved comes back.
-    const int saved[4] = {gameState.playerType[1], gameState.playerType[2], gameState.playerType[3],
-                          gameState.playerCount};
+    const int saved[4] = {gameState.seats.playerType[1], gameState.seats.playerType[2],
+                          gameState.seats.playerType[3], gameState.seats.playerCount};
     Seats({1, 1, 1, 1});
     LoadSettings();
-    EXPECT_EQ(gameState.playerType[1], saved[0]);
-    EXPECT_EQ(gameState.playerType[2], saved[1]);
-    EXPECT_EQ(gameState.playerType[3], saved[2]);
-    EXPECT_EQ(gameState.playerCount, saved[3]);
+    EXPECT_EQ(gameState.seats.playerType[1], saved[0]);
+    EXPECT_EQ(gameState.seats.playerType[2], saved[1]);
+    EXPECT_EQ(gameState.seats.playerType[3], saved[2]);
+    EXPECT_EQ(gameState.seats.playerCount, saved[3]);
 }
 
 // The 96-pixel squares of the lower seats' pictures reach six rows into the
@@ -180,23 +180,24 @@ TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {
 TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {
     std::srand(3);
     for (int round = 0; round < 50; ++round) {
-        gameState.humanCount = 2 + round % 2;
-        gameState.cpuCount = 1;
+        gameState.email.humanCount = 2 + round % 2;
+        gameState.email.cpuCount = 1;
         AssignEmailSeats();
-        const int count = gameState.humanCount + 1;
-        EXPECT_EQ(gameState.playerCount, count);
+        const int count = gameState.email.humanCount + 1;
+        EXPECT_EQ(gameState.seats.playerCount, count);
         for (int seat = 1; seat <= 4; ++seat) {
-            const int type = gameState.playerType[seat];
-            if (seat <= gameState.humanCount) {
+            const int type = gameState.seats.playerType[seat];
+            if (seat <= gameState.email.humanCount) {
                 EXPECT_EQ(type, 0);
             } else if (seat <= count) {
                 EXPECT_TRUE(IsComputer(type));
             } else {
                 EXPECT_EQ(type, -1);
-                EXPECT_EQ(gameState.seatColour[seat], seat);
+                EXPECT_EQ(gameState.seats.seatColour[seat], seat);
             }
         }
-        std::vector<int> colours(gameState.seatColour + 1, gameState.seatColour + 1 + count);
+        std::vector<int> colours(gameState.seats.seatColour + 1,
+                                 gameState.seats.seatColour + 1 + count);
         std::sort(colours.begin(), colours.end());
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(colours[i], i + 1);

@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
@@ -16,9 +17,9 @@ class StrategyTest : public BoardTest {
   protected:
     // A game of `count` seats with the given player types (seats beyond count get -1).
     static void Seats(int count, std::vector<int> types) {
-        gameState.playerCount = count;
+        gameState.seats.playerCount = count;
         for (int seat = 1; seat <= 4; ++seat) {
-            gameState.playerType[seat] =
+            gameState.seats.playerType[seat] =
                 seat <= static_cast<int>(types.size()) ? types[seat - 1] : -1;
         }
     }
@@ -51,9 +52,9 @@ struct Case {
 void RunTable(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         ResetGameState();
-        gameState.playerCount = 2;
-        gameState.playerType[1] = StrategyLookahead;
-        gameState.playerType[2] = StrategyLookahead;
+        gameState.seats.playerCount = 2;
+        gameState.seats.playerType[1] = StrategyLookahead;
+        gameState.seats.playerType[2] = StrategyLookahead;
         SetBoard(c.board);
         ChooseComputerMove(c.seat, c.strategy);
         EXPECT_TRUE(Chose(c.expected)) << c.what;
@@ -226,66 +227,66 @@ TEST_F(StrategyTest, SilentMoveFallsBackToGreedyBeforeAHuman) {
         Seats(2, {StrategyLookahead, c.nextType});
         SetBoard({"212"});
         PlayComputerMoveSilently(1, StrategyLookahead);
-        EXPECT_EQ(gameState.moveColumn[0], c.taken.column) << "next type " << c.nextType;
-        EXPECT_EQ(gameState.moveRow[0], c.taken.row) << "next type " << c.nextType;
+        EXPECT_EQ(gameState.email.moveColumn[0], c.taken.column) << "next type " << c.nextType;
+        EXPECT_EQ(gameState.email.moveRow[0], c.taken.row) << "next type " << c.nextType;
     }
 }
 
 TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"1122"});
-    gameState.lastColumn = 4;
-    gameState.emailMovesMade = 3;
-    gameState.playerScore[1] = 10;
+    gameState.game.lastColumn = 4;
+    gameState.email.emailMovesMade = 3;
+    gameState.seats.playerScore[1] = 10;
     PlayComputerMoveSilently(1, StrategyGreedy);
 
     // The own pair: 2 x GroupScore(2) + ColumnBonus(2).
-    EXPECT_EQ(gameState.playerScore[1], 10 + 8 + 75);
-    EXPECT_EQ(gameState.playerColumns[1], 2);
-    EXPECT_EQ(gameState.moveColumn[3], 1);
-    EXPECT_EQ(gameState.moveRow[3], 10);
-    EXPECT_EQ(gameState.moveSeat[3], 1);
-    EXPECT_EQ(gameState.lastMoveIndex[1], 3);
-    EXPECT_EQ(gameState.emailMovesMade, 4);
-    EXPECT_EQ(gameState.savedMovesMade, 4);
-    EXPECT_EQ(gameState.savedSeatToMove, 2);
-    EXPECT_EQ(gameState.lastMoveColour, 1);
-    EXPECT_EQ(gameState.selectionSize, 2);
-    EXPECT_EQ(gameState.lastColumn, 2);
+    EXPECT_EQ(gameState.seats.playerScore[1], 10 + 8 + 75);
+    EXPECT_EQ(gameState.seats.playerColumns[1], 2);
+    EXPECT_EQ(gameState.email.moveColumn[3], 1);
+    EXPECT_EQ(gameState.email.moveRow[3], 10);
+    EXPECT_EQ(gameState.email.moveSeat[3], 1);
+    EXPECT_EQ(gameState.email.lastMoveIndex[1], 3);
+    EXPECT_EQ(gameState.email.emailMovesMade, 4);
+    EXPECT_EQ(gameState.email.savedMovesMade, 4);
+    EXPECT_EQ(gameState.email.savedSeatToMove, 2);
+    EXPECT_EQ(gameState.game.lastMoveColour, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 2);
+    EXPECT_EQ(gameState.game.lastColumn, 2);
     EXPECT_EQ(BoardRows(), Rows({"22"}));
 }
 
 TEST_F(StrategyTest, SilentSingleCostsButIsNotCounted) {
     Seats(2, {0, StrategyGreedy});
     SetBoard({"2"});
-    gameState.lastColumn = 1;
-    gameState.playerSingles[2] = 3;
+    gameState.game.lastColumn = 1;
+    gameState.seats.playerSingles[2] = 3;
     PlayComputerMoveSilently(2, StrategyGreedy);
-    EXPECT_EQ(gameState.playerScore[2], -200 + 25);  // own single, one column emptied
-    EXPECT_EQ(gameState.playerSingles[2], 3);
-    EXPECT_FALSE(PiecesLeft());
-    EXPECT_EQ(gameState.savedSeatToMove, -1);  // the board is empty
+    EXPECT_EQ(gameState.seats.playerScore[2], -200 + 25);  // own single, one column emptied
+    EXPECT_EQ(gameState.seats.playerSingles[2], 3);
+    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_EQ(gameState.email.savedSeatToMove, -1);  // the board is empty
 }
 
 TEST_F(StrategyTest, SilentMoveOnAnEmptyBoardOnlyStoresTheNextSeat) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({});
-    gameState.savedSeatToMove = 2;
+    gameState.email.savedSeatToMove = 2;
     PlayComputerMoveSilently(1, StrategyGreedy);
-    EXPECT_EQ(gameState.savedSeatToMove, -1);
-    EXPECT_EQ(gameState.emailMovesMade, 0);
-    EXPECT_EQ(gameState.lastMoveIndex[1], -1);
-    EXPECT_EQ(gameState.playerScore[1], 0);
+    EXPECT_EQ(gameState.email.savedSeatToMove, -1);
+    EXPECT_EQ(gameState.email.emailMovesMade, 0);
+    EXPECT_EQ(gameState.email.lastMoveIndex[1], -1);
+    EXPECT_EQ(gameState.seats.playerScore[1], 0);
 }
 
 // A move count from a damaged file must not carry the move list past its 100 entries.
 TEST_F(StrategyTest, SilentMoveNeverWritesPastTheMoveList) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"12"});
-    gameState.emailMovesMade = 100;
+    gameState.email.emailMovesMade = 100;
     PlayComputerMoveSilently(1, StrategyGreedy);
-    EXPECT_EQ(gameState.emailMovesMade, 100);
-    EXPECT_EQ(gameState.lastMoveIndex[1], -1);
+    EXPECT_EQ(gameState.email.emailMovesMade, 100);
+    EXPECT_EQ(gameState.email.lastMoveIndex[1], -1);
 }
 
 // Whole e-mail games of computers played silently: replaying the recorded move list from the
@@ -298,27 +299,29 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         const auto& types = lineUps[game % lineUps.size()];
         ResetGameState();
         Seats(static_cast<int>(types.size()), types);
-        DealRandomBoard();
+        DealRandomBoard(gameState.game);
         SaveEmailStartBoard();
         int seat = 1;
         int moves = 0;
-        while (seat != -1 && PiecesLeft()) {
+        while (seat != -1 && PiecesLeft(gameState.game)) {
             PlayComputerMoveSilently(seat, types[seat - 1]);
-            seat = gameState.savedSeatToMove;
+            seat = gameState.email.savedSeatToMove;
             ++moves;
         }
-        ASSERT_EQ(gameState.emailMovesMade, moves);
+        ASSERT_EQ(gameState.email.emailMovesMade, moves);
         const auto finalBoard = BoardRows();
         int scores[5];
-        std::copy(std::begin(gameState.playerScore), std::end(gameState.playerScore), scores);
+        std::copy(std::begin(gameState.seats.playerScore), std::end(gameState.seats.playerScore),
+                  scores);
 
         RestoreEmailStartBoard();
-        gameState.emailSeatToMove = -1;  // game over: replay every move
+        gameState.email.emailSeatToMove = -1;  // game over: replay every move
         ReplayMoves();
-        EXPECT_EQ(gameState.replayPosition, moves) << "game " << game;
+        EXPECT_EQ(gameState.email.replayPosition, moves) << "game " << game;
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(gameState.playerScore[s], scores[s]) << "game " << game << " seat " << s;
+            EXPECT_EQ(gameState.seats.playerScore[s], scores[s])
+                << "game " << game << " seat " << s;
         }
     }
 }
@@ -334,25 +337,26 @@ std::vector<int> Pixels() {
             v.push_back(x);
         }
     };
-    for (const auto& column : s.board) {
+    for (const auto& column : s.game.board) {
         add(column);
     }
     for (const auto& column : s.emailStartBoard) {
         add(column);
     }
-    add(s.colourCount);
-    add(s.playerType);
-    add(s.playerScore);
-    add(s.playerSingles);
-    add(s.playerColumns);
-    add(s.moveColumn);
-    add(s.moveRow);
-    add(s.moveSeat);
-    add(s.lastMoveIndex);
-    v.insert(v.end(), {s.lastColumn, s.clickColumn, s.clickRow, s.selectionSize, s.selectionColumns,
-                       s.lastMoveColour, s.displayScore, s.displaySingles, s.playerCount,
-                       s.currentPlayer, s.versusOver, s.emailMovesMade, s.emailSeatToMove,
-                       s.savedMovesMade, s.savedSeatToMove});
+    add(s.game.colourCount);
+    add(s.seats.playerType);
+    add(s.seats.playerScore);
+    add(s.seats.playerSingles);
+    add(s.seats.playerColumns);
+    add(s.email.moveColumn);
+    add(s.email.moveRow);
+    add(s.email.moveSeat);
+    add(s.email.lastMoveIndex);
+    v.insert(v.end(), {s.game.lastColumn, s.game.clickColumn, s.game.clickRow, s.game.selectionSize,
+                       s.game.selectionColumns, s.game.lastMoveColour, s.game.displayScore,
+                       s.game.displaySingles, s.seats.playerCount, s.seats.currentPlayer,
+                       s.seats.versusOver, s.email.emailMovesMade, s.email.emailSeatToMove,
+                       s.email.savedMovesMade, s.email.savedSeatToMove});
     return v;
 }
 
@@ -364,7 +368,7 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
             ResetGameState();
             Seats(2, {StrategyLookahead, StrategyLookahead});
             SetBoard(board);
-            CountColours();
+            CountColours(gameState.game);
             const auto before = Pixels();
             ChooseComputerMove(1, strategy);
             gameState.bestColumn = gameState.bestRow = 0;
@@ -382,27 +386,29 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
         ResetGameState();
         const int players = 2 + game % 3;
         Seats(players, {4, 1 + game % 4, static_cast<int>(game % 5) - 1, 4});
-        DealRandomBoard();
-        gameState.displayScore = 1234;
-        while (PiecesLeft()) {
+        DealRandomBoard(gameState.game);
+        gameState.game.displayScore = 1234;
+        while (PiecesLeft(gameState.game)) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.lastColumn);
+                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.board[column][row] == 0);
+            } while (gameState.game.board[column][row] == 0);
             const bool selected = pick() % 3 == 0;
             if (selected) {
-                gameState.selectionSize = MarkGroup(column, row);
-                gameState.selectionColumns = ColumnsEmptiedBySelection();
+                gameState.game.selectionSize = MarkGroup(gameState.game, column, row);
+                gameState.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
             }
             // A stale count, so that a search that recounts and keeps its count shows.
-            std::fill(std::begin(gameState.colourCount), std::end(gameState.colourCount), 99);
+            std::fill(std::begin(gameState.game.colourCount), std::end(gameState.game.colourCount),
+                      99);
             const auto before = Pixels();
             for (int seat = 1; seat <= 4; ++seat) {
                 for (int strategy = StrategyGreedy; strategy <= StrategyLookahead; ++strategy) {
                     ChooseComputerMove(seat, strategy);
                     ASSERT_EQ(Pixels(), before) << "seat " << seat << " strategy " << strategy;
-                    const int chosen = gameState.board[gameState.bestColumn][gameState.bestRow];
+                    const int chosen =
+                        gameState.game.board[gameState.bestColumn][gameState.bestRow];
                     ASSERT_TRUE(chosen >= 1 && chosen <= 8);
                 }
                 StrategyForTurn(seat, StrategyLookahead);
@@ -410,10 +416,13 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
             }
             // On to the next position.
             if (!selected) {
-                MarkGroup(column, row);
+                MarkGroup(gameState.game, column, row);
             }
-            RemoveAndSettle(gameState.board[column][row]);
-            gameState.lastColumn = CloseEmptyColumns(gameState.lastColumn);
+            RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
+            int closed = 0;
+            gameState.game.lastColumn =
+                CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
+            gameState.game.displayScore += ColumnBonus(closed);
         }
     }
 }

@@ -49,10 +49,10 @@ TEST_P(VersusScoringTest, OnlyTheMoversOwnColourCountsDouble) {
     Seats({0, 0});
     BeginOn(kFourGroups);
     Take(c.column, c.row);
-    EXPECT_EQ(gameState.playerScore[1], c.expectedScore) << c.what;
-    EXPECT_EQ(gameState.playerSingles[1], c.expectedSingles) << c.what;
-    EXPECT_EQ(gameState.playerScore[2], 0);
-    EXPECT_EQ(gameState.currentPlayer, c.next);
+    EXPECT_EQ(gameState.seats.playerScore[1], c.expectedScore) << c.what;
+    EXPECT_EQ(gameState.seats.playerSingles[1], c.expectedSingles) << c.what;
+    EXPECT_EQ(gameState.seats.playerScore[2], 0);
+    EXPECT_EQ(gameState.seats.currentPlayer, c.next);
     EXPECT_EQ(CurrentCursor(), c.next == 1 ? 143 : 144);
 }
 
@@ -86,12 +86,12 @@ TEST_F(VersusTest, SelectingThenClickingAnEmptyCellScoresNothing) {
     Seats({0, 0});
     BeginOn(kFourGroups);
     ClickCell(5, 10);
-    EXPECT_EQ(gameState.selectionSize, 4);
+    EXPECT_EQ(gameState.game.selectionSize, 4);
     ClickCell(5, 1);
-    EXPECT_EQ(gameState.selectionSize, 0);
-    EXPECT_EQ(gameState.board[5][10], 1);
-    EXPECT_EQ(gameState.playerScore[1], 0);
-    EXPECT_EQ(gameState.currentPlayer, 1);
+    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(gameState.game.board[5][10], 1);
+    EXPECT_EQ(gameState.seats.playerScore[1], 0);
+    EXPECT_EQ(gameState.seats.currentPlayer, 1);
 }
 
 // The whole field in neutral purple and green, with one orange piece at the top left.
@@ -114,32 +114,32 @@ TEST_F(VersusTest, TwoSeatsEndWhenOrangeAndBlueAreGoneAndTheUpperRowsAreCleared)
     BeginOn(NeutralFieldWithOneOrange());
     Take(1, 1);
 
-    EXPECT_EQ(gameState.versusOver, 1);
+    EXPECT_TRUE(gameState.seats.versusOver);
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.board[column][row], 0) << column << "," << row;
+            EXPECT_EQ(gameState.game.board[column][row], 0) << column << "," << row;
         }
         for (int row = 8; row <= 10; ++row) {
-            EXPECT_NE(gameState.board[column][row], 0) << column << "," << row;
+            EXPECT_NE(gameState.game.board[column][row], 0) << column << "," << row;
         }
     }
     // Seat 1 paid 200 for its own single: seat 2 wins, a human, to cheers.
-    EXPECT_EQ(gameState.playerScore[1], -200);
+    EXPECT_EQ(gameState.seats.playerScore[1], -200);
     EXPECT_TRUE(Shows(kResultRect,
                       [&] { BlinkedLine(" Player 2 is the winner!!", plat::Rgb(0, 0, 255)); }));
     ASSERT_FALSE(platform->sounds.empty());
     EXPECT_EQ(platform->sounds.back().name, "cheers.wav");
 
     // Clicks on the board do nothing now; Yes deals a new game.
-    const int bottomLeft = gameState.board[1][10];
+    const int bottomLeft = gameState.game.board[1][10];
     Take(1, 10);
-    EXPECT_EQ(gameState.board[1][10], bottomLeft);
+    EXPECT_EQ(gameState.game.board[1][10], bottomLeft);
     Click(130, 125);
-    EXPECT_EQ(gameState.versusOver, 0);
+    EXPECT_FALSE(gameState.seats.versusOver);
     EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_EQ(PiecesOnBoard(), 100);
-    EXPECT_EQ(gameState.playerScore[1], 0);
+    EXPECT_EQ(gameState.seats.playerScore[1], 0);
 }
 
 TEST_F(VersusTest, NoAfterTheGameReturnsToTheMainMenu) {
@@ -149,7 +149,7 @@ TEST_F(VersusTest, NoAfterTheGameReturnsToTheMainMenu) {
     Take(1, 1);
     Click(240, 125);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.versusOver, 0);
+    EXPECT_FALSE(gameState.seats.versusOver);
 }
 
 TEST_F(VersusTest, ASeatWithoutItsColourIsSkippedAndTheLastOneMovesAlone) {
@@ -161,17 +161,17 @@ TEST_F(VersusTest, ASeatWithoutItsColourIsSkippedAndTheLastOneMovesAlone) {
         "1334444444",
     });
     Take(1, 10);  // seat 1 takes its orange pair
-    EXPECT_EQ(gameState.currentPlayer, 3) << "seat 2 has no blue left";
+    EXPECT_EQ(gameState.seats.currentPlayer, 3) << "seat 2 has no blue left";
     EXPECT_EQ(CurrentCursor(), 146);
     Take(1, 10);  // seat 3 takes its purple pair, the last purple
-    EXPECT_EQ(gameState.currentPlayer, 1);
+    EXPECT_EQ(gameState.seats.currentPlayer, 1);
 
     // Only orange is left among the seats' colours: seat 1 moves again and again.
     BeginOn({"1414141"});
     for (int move = 0; move < 5; ++move) {
         Take(1, 10);
-        EXPECT_EQ(gameState.currentPlayer, 1) << "move " << move;
-        EXPECT_EQ(gameState.versusOver, 0);
+        EXPECT_EQ(gameState.seats.currentPlayer, 1) << "move " << move;
+        EXPECT_FALSE(gameState.seats.versusOver);
     }
     EXPECT_EQ(PiecesOnBoard(), 2);
 }
@@ -185,14 +185,15 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     StartVersusGame();
 
     EXPECT_LT(PiecesOnBoard(), 100);
-    EXPECT_EQ(gameState.currentPlayer, 2);
+    EXPECT_EQ(gameState.seats.currentPlayer, 2);
     EXPECT_EQ(CurrentCursor(), 144);
     // The pointer glided onto the chosen cell, and the group vanished over 53 frames.
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(gameState.bestColumn, gameState.bestRow));
-    const int frameWait = gameState.selectionSize < 50
-                              ? (gameState.fastAnimation ? 1 : 5 - gameState.selectionSize / 10)
-                              : 0;
+    const int frameWait =
+        gameState.game.selectionSize < 50
+            ? (gameState.options.fastAnimation ? 1 : 5 - gameState.game.selectionSize / 10)
+            : 0;
     ASSERT_GT(frameWait, 0);
     int glideWaits = 0;
     int frameWaits = 0;
@@ -213,11 +214,11 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     gameState.screenState = ScreenState::VersusGame;
     StartVersusGame();
 
-    EXPECT_EQ(gameState.versusOver, 1);
+    EXPECT_TRUE(gameState.seats.versusOver);
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.board[column][row], 0);
+            EXPECT_EQ(gameState.game.board[column][row], 0);
         }
     }
     int winner = -1;
@@ -257,13 +258,13 @@ class ResultLineTest : public VersusTest, public ::testing::WithParamInterface<R
 TEST_P(ResultLineTest, TiesAndWinners) {
     const ResultCase& c = GetParam();
     Start();
-    gameState.playerCount = static_cast<int>(c.types.size());
+    gameState.seats.playerCount = static_cast<int>(c.types.size());
     for (size_t i = 0; i < c.types.size(); ++i) {
-        gameState.playerType[i + 1] = c.types[i];
-        gameState.playerScore[i + 1] = c.scores[i];
+        gameState.seats.playerType[i + 1] = c.types[i];
+        gameState.seats.playerScore[i + 1] = c.scores[i];
     }
     BuildPlayerLabels();
-    gameState.soundOn = 1;
+    gameState.options.soundOn = 1;
     platform->ClearRecords();
     ShowVersusResult();
 
@@ -302,11 +303,11 @@ class LabelTest : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(LabelTest, NumberedByKindInSeatOrder) {
     const LabelCase& c = GetParam();
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.playerType[seat] = c.types[seat - 1];
+        gameState.seats.playerType[seat] = c.types[seat - 1];
     }
     BuildPlayerLabels();
     for (int seat = 1; seat <= 4; ++seat) {
-        EXPECT_EQ(gameState.playerLabel[seat], c.labels[seat - 1]) << "seat " << seat;
+        EXPECT_EQ(gameState.seats.playerLabel[seat], c.labels[seat - 1]) << "seat " << seat;
     }
 }
 
@@ -350,8 +351,8 @@ TEST_F(VersusTest, TheHintPointsAtSeatOnesDoubledGroupAndSelectsNothing) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(1, 10));
     EXPECT_EQ(platform->cursor, 148);
-    EXPECT_EQ(gameState.board[1][9], 2);
-    EXPECT_EQ(gameState.board[1][10], 1);
+    EXPECT_EQ(gameState.game.board[1][9], 2);
+    EXPECT_EQ(gameState.game.board[1][10], 1);
 }
 
 TEST_F(VersusTest, CountHumansInPlayCountsHumansWhoseColourIsLeft) {

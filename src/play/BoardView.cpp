@@ -1,4 +1,4 @@
-#include "board/BoardView.h"
+#include "play/BoardView.h"
 
 namespace {
 BoardView silentView;

@@ -1,7 +1,7 @@
-#include "board/Move.h"
+#include "play/Move.h"
 
-#include "board/Board.h"
-#include "board/BoardView.h"
+#include "play/BoardView.h"
+#include "play/LiveGame.h"
 #include "state/GameState.h"
 
 namespace {
@@ -11,16 +11,8 @@ bool SeatsMode(ScoreMode mode) {
 }
 
 void RemoveSelectedGroup(ScoreMode mode) {
-    auto& s = gameState;
     BoardView& view = CurrentBoardView();
-    const int selected = SelectedValue();
-    const int mover = s.currentPlayer;
-    ScoreRemoval(mode, mover);
-    PlayComboSound(mode, mover);
-    AnimateRemoval(selected);
-    s.lastMoveColour = selected - 4;
-    RemoveAndSettle(selected);
-    s.lastColumn = CloseEmptyColumns(s.lastColumn);
+    TakeSelectedGroup(mode, gameState.seats.currentPlayer);
     view.DrawBoard();
     view.DrawScorePanel(ScorePanelMode(mode));
 }
@@ -38,13 +30,14 @@ int ScorePanelMode(ScoreMode mode) {
     }
 }
 
-ClickResult BoardClick(int x, int y, ScoreMode mode) {
+ClickResult CellClick(int column, int row, ScoreMode mode) {
     auto& s = gameState;
     BoardView& view = CurrentBoardView();
-    const int value = CellAtPoint(x, y);
+    const bool onField = column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
+    const int value = onField ? s.game.board[column][row] : 0;
     if (SeatsMode(mode)) {
-        s.clickColumn = ColumnAtX(x);
-        s.clickRow = RowAtY(y);
+        s.game.clickColumn = column;
+        s.game.clickRow = row;
     }
 
     if (value == 0) {
@@ -57,7 +50,7 @@ ClickResult BoardClick(int x, int y, ScoreMode mode) {
         return ClickResult::Deselected;
     }
     if (value <= 4) {
-        SelectGroupAt(ColumnAtX(x), RowAtY(y));
+        SelectGroupAt(column, row);
         view.DrawScorePanel(ScorePanelMode(mode));
         return ClickResult::Selected;
     }
@@ -69,29 +62,30 @@ ClickResult BoardClick(int x, int y, ScoreMode mode) {
 }
 
 void Deselect() {
-    gameState.selectionSize = 0;
-    gameState.selectionColumns = 0;
-    const int selected = SelectedValue();
+    Board& game = gameState.game;
+    game.selectionSize = 0;
+    game.selectionColumns = 0;
+    const int selected = SelectedValue(game);
     if (selected != 0) {
         CurrentBoardView().AnimateSelection(selected, -1);
     }
-    ClearSelection();
+    ClearSelection(game);
 }
 
 void SelectGroupAt(int column, int row) {
-    auto& s = gameState;
+    Board& game = gameState.game;
     BoardView& view = CurrentBoardView();
-    const int selected = SelectedValue();
+    const int selected = SelectedValue(game);
     if (selected != 0) {
         view.AnimateSelection(selected, -1);
-        ClearSelection();
+        ClearSelection(game);
     }
-    s.clickColumn = column;
-    s.clickRow = row;
-    s.selectionSize = MarkGroup(column, row);
-    s.selectionColumns = ColumnsEmptiedBySelection();
-    if (s.selectionSize > 0) {
-        view.AnimateSelection(s.board[column][row], 1);
+    game.clickColumn = column;
+    game.clickRow = row;
+    game.selectionSize = MarkGroup(game, column, row);
+    game.selectionColumns = ColumnsEmptiedBySelection(game);
+    if (game.selectionSize > 0) {
+        view.AnimateSelection(game.board[column][row], 1);
     }
 }
 
@@ -104,11 +98,12 @@ int RemovalFrameWait(int selectionSize, int fastAnimation) {
 
 void AnimateRemoval(int selectedValue, int frames) {
     BoardView& view = CurrentBoardView();
-    const int wait = RemovalFrameWait(gameState.selectionSize, gameState.fastAnimation);
+    const Board& game = gameState.game;
+    const int wait = RemovalFrameWait(game.selectionSize, gameState.options.fastAnimation);
     for (int frame = 0; frame < frames; ++frame) {
         for (int row = 1; row <= 10; ++row) {
             for (int column = 1; column <= 10; ++column) {
-                if (gameState.board[column][row] == selectedValue) {
+                if (game.board[column][row] == selectedValue) {
                     view.DrawCellFrame(column, row, selectedValue - 4, frame, -1);
                 }
             }
@@ -123,7 +118,25 @@ void PlayComboSound(ScoreMode mode, int mover) {
     if (!SoundIsOn()) {
         return;
     }
-    const bool own = SeatsMode(mode) && SelectedValue() == mover + 4;
+    const bool own = SeatsMode(mode) && SelectedValue(gameState.game) == mover + 4;
     CurrentBoardView().PlaySound(
-        ComboSound(mode, gameState.selectionSize, own, gameState.goalBiggestCombo));
+        ComboSound(mode, gameState.game.selectionSize, own, gameState.level.goalBiggestCombo));
+}
+
+MoveResult TakeSelectedGroup(ScoreMode mode, int mover, int frames) {
+    Board& game = gameState.game;
+    const int selected = SelectedValue(game);
+    PlayComboSound(mode, mover);
+    AnimateRemoval(selected, frames);
+    MoveResult move;
+    // The removal takes the selected group wherever it is; find one of its cells.
+    for (int column = 1; column <= kBoardSize && move.removed == 0; ++column) {
+        for (int row = 1; row <= kBoardSize && move.removed == 0; ++row) {
+            if (selected != 0 && game.board[column][row] == selected) {
+                move = ApplyMove(game, {column, row});
+            }
+        }
+    }
+    ScoreRemoval(mode, mover, move);
+    return move;
 }

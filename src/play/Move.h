@@ -1,18 +1,20 @@
 #pragma once
 
+#include "board/Board.h"
 #include "board/Scoring.h"
 
-// The move steps that show themselves: they change the board exactly as the rule steps do and
-// draw and sound through the current BoardView.
+// The move steps of the live game (gameState.game) that show themselves: they change the board
+// through the rules and draw and sound through the current BoardView.
 
 // What a board click did, so that the mode can run its end-of-move step after a removal.
 enum class ClickResult { Nothing, Selected, Deselected, Removed };
 
-// A click at client point (x, y) in a game of the given mode: an empty cell or a point off the
-// field drops the selection, an unselected piece selects its group, a piece of the selected
-// group removes it (except in e-mail games, where the move is confirmed elsewhere).
-// In versus games the mover is gameState.currentPlayer.
-ClickResult BoardClick(int x, int y, ScoreMode mode);
+// A click on field cell (column, row) in a game of the given mode; column or row 0 stands for
+// a point off the field. An empty cell or a point off the field drops the selection, an
+// unselected piece selects its group, a piece of the selected group removes it (except in
+// e-mail games, where the move is confirmed elsewhere). In versus games the mover is
+// gameState.currentPlayer.
+ClickResult CellClick(int column, int row, ScoreMode mode);
 
 // Moves the selection to the group of the piece at (column, row).
 void SelectGroupAt(int column, int row);
@@ -33,6 +35,11 @@ int RemovalFrameWait(int selectionSize, int fastAnimation);
 // Plays the combo sound for removing the selected group (when sound is on). `mover` is the
 // seat moving in versus and e-mail games.
 void PlayComboSound(ScoreMode mode, int mover);
+
+// Takes the selected group off the live board as `mover` (a seat, or 0 in the one-player
+// modes): combo sound, removal animation of `frames` frames, then the move itself, scored for
+// the mode. Returns what the move did. Draws nothing afterwards.
+MoveResult TakeSelectedGroup(ScoreMode mode, int mover, int frames = kRemovalFrames);
 
 // The score panel mode that goes with a game mode.
 int ScorePanelMode(ScoreMode mode);

@@ -1,0 +1,38 @@
+#include "presentation/BoardGeometry.h"
+
+#include "state/GameState.h"
+
+namespace {
+
+constexpr int kCellPixels = 34;
+constexpr int kCellOffset = 32;
+
+// The index of the cell under a client coordinate, border included (0..11), or -1 outside.
+int GridIndexAt(int v) {
+    const int index = (v + kCellOffset) / kCellPixels;
+    return (index < 0 || index > 11) ? -1 : index;
+}
+
+}  // namespace
+
+int CellAtPoint(int x, int y) {
+    const int column = GridIndexAt(x);
+    const int row = GridIndexAt(y);
+    if (column < 0 || row < 0) {
+        return 0;
+    }
+    return gameState.game.board[column][row];
+}
+
+int ColumnAtX(int x) {
+    const int column = GridIndexAt(x);
+    return column > kBoardSize ? 0 : (column < 0 ? 0 : column);
+}
+
+int RowAtY(int y) {
+    return ColumnAtX(y);
+}
+
+ClickResult BoardClick(int x, int y, ScoreMode mode) {
+    return CellClick(ColumnAtX(x), RowAtY(y), mode);
+}
