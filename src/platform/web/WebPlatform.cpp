@@ -298,7 +298,23 @@ bool WebPlatform::PeekAndDispatchOne() {
         handler_->OnTimer(*id);
         return true;
     }
+    if (!background_.empty()) {
+        auto [work, done] = std::move(background_.front());
+        background_.pop_front();
+        if (work)
+            work();
+        if (done)
+            done();
+        return true;
+    }
     return false;
+}
+
+void WebPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    // A page has no threads: the work runs from the loop once the events
+    // before it are handled, and its done right after it.
+    background_.emplace_back(std::move(work), std::move(done));
+    web_wake();
 }
 
 int WebPlatform::Run() {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/Timers.h"
@@ -29,6 +30,7 @@ class WebPlatform : public Platform {
     void DestroyWindow() override;
     bool WindowExists() const override { return handler_ != nullptr; }
     void RedrawWindow(unsigned flags) override;
+    void UpdateWindow() override { Present(); }
     int DisplayBitsPerPixel() override { return 32; }
     Point ClientOrigin() override { return {kBorder, kBorder}; }
     void SetTimer(int id, int periodMs) override;
@@ -46,6 +48,7 @@ class WebPlatform : public Platform {
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override;
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Called by the page's event callbacks: queues an event for the loop.
     void Post(std::function<void(WindowHandler&)> event);
@@ -62,6 +65,8 @@ class WebPlatform : public Platform {
     double sleepDeadline_ = 0;
     TimerTable timers_;
     std::deque<std::function<void(WindowHandler&)>> events_;
+    // Work handed to RunInBackground with its done, run from the loop.
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> background_;
 };
 
 }  // namespace plat

@@ -24,6 +24,8 @@ int CheckIntegrationVersion() {
 
 void SetUpSystemIntegration() {}
 
+void StartSystemIntegration() {}
+
 int OpenWebPage(const std::string& address) {
     return web_open_page(address.c_str());
 }
