@@ -1,6 +1,7 @@
 #include "modes/Practice.h"
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "play/Move.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
@@ -52,7 +53,7 @@ void EnterPracticeMode() {
 
 void StartPracticeGame() {
     auto& s = gameState;
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
     s.entry.textEntryActive = false;
     ResetMoveCounters(gameState.game);
     ClearBoardArea();

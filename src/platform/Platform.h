@@ -164,6 +164,10 @@ class Platform {
     // Milliseconds since the platform started (virtual in the headless one).
     virtual int64_t NowMs() = 0;
 
+    // 64 fresh random bits for a seed: the system's entropy mixed with the wall clock. The
+    // headless platform hands out a counted sequence that tests can set.
+    virtual std::uint64_t FreshBits();
+
   protected:
     std::unique_ptr<Canvas> canvas_;
 };
