@@ -3,21 +3,21 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
-
 #include <mutex>
+#include <thread>
 
 #include "mail/MailBackends.h"
-#include "storage/Integration.h"
 
 namespace mail {
 
 namespace {
-
-constexpr long kConnectTimeoutSeconds = 15;
-constexpr long kSendTimeoutSeconds = 60;
 
 // A server reply meaning the message is larger than the server takes.
 constexpr long kTooLargeReply = 552;
@@ -45,32 +45,14 @@ void InitCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Holds a secret and wipes it when done.
-class Secret {
-  public:
-    Secret() { text_.reserve(4096); }
-    ~Secret() { explicit_bzero(text_.data(), text_.size()); }
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    std::string& text() { return text_; }
-
-  private:
-    std::string text_;
-};
-
 // Runs the password command and keeps its first output line; false when it
-// could not run, failed or gave nothing.
-bool FetchPassword(const std::string& command, Secret* password) {
+// could not run, failed, ran out of time or gave nothing.
+bool FetchPassword(const std::string& command, OutputBuffer* password) {
     const std::vector<std::string> argv = SplitCommand(command);
-    if (argv.empty() || RunProgram(argv, &password->text()) != 0)
+    if (argv.empty() || RunBoundedProgram(argv, sendBounds.program, nullptr, password) != 0)
         return false;
-    std::string& text = password->text();
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) {
-        explicit_bzero(text.data() + end, text.size() - end);
-        text.resize(end);
-    }
-    return !text.empty();
+    password->KeepFirstLine();
+    return password->Size() > 0;
 }
 
 }  // namespace
@@ -96,6 +78,71 @@ namespace {
 struct Upload {
     const std::string* bytes;
     std::size_t offset = 0;
+};
+
+// Ends a transfer when the whole send's time is up, whatever libcurl is
+// waiting for: libcurl bounds each reply of the server with a limit of its
+// own, which outlasts the whole-transfer one while it waits for the reply to
+// the end of the message. The watchdog shuts the connection down, and
+// libcurl's wait ends at once.
+class Watchdog {
+  public:
+    explicit Watchdog(std::chrono::steady_clock::time_point deadline)
+        : thread_([this, deadline] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!changed_.wait_until(lock, deadline, [this] { return done_; })) {
+                  fired_ = true;
+                  if (socket_ >= 0)
+                      ::shutdown(socket_, SHUT_RDWR);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Whether the time ran out before the transfer ended.
+    bool Fired() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return fired_;
+    }
+    // Installs the socket callbacks that let it see the connection.
+    void Watch(CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, Opened);
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, Closing);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    }
+
+  private:
+    static int Opened(void* user, curl_socket_t socket, curlsocktype) {
+        auto* self = static_cast<Watchdog*>(user);
+        const std::lock_guard<std::mutex> lock(self->mutex_);
+        self->socket_ = socket;
+        if (self->fired_)
+            ::shutdown(socket, SHUT_RDWR);
+        return CURL_SOCKOPT_OK;
+    }
+    static int Closing(void* user, curl_socket_t socket) {
+        auto* self = static_cast<Watchdog*>(user);
+        const std::lock_guard<std::mutex> lock(self->mutex_);
+        if (self->socket_ == socket)
+            self->socket_ = -1;
+        return ::close(socket);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    curl_socket_t socket_ = -1;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
 };
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -135,7 +182,7 @@ int SmtpTransport::Send(const Message& message) {
     const std::string from = SenderAddress(settings_);
     const std::string bytes = BuildMimeMessage(message, from, attachment, MimeForm::kSmtp);
 
-    Secret password;
+    OutputBuffer password;
     const bool authenticate = !settings_.smtpUser.empty();
     if (authenticate && !settings_.smtpPasswordCommand.empty() &&
         !FetchPassword(settings_.smtpPasswordCommand, &password))
@@ -160,7 +207,7 @@ int SmtpTransport::Send(const Message& message) {
     curl_easy_setopt(curl, CURLOPT_USE_SSL, needTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
     if (authenticate) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, settings_.smtpUser.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.text().c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.CString());
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
@@ -168,16 +215,33 @@ int SmtpTransport::Send(const Message& message) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kSendTimeoutSeconds);
+    // Every wait has a bound: the connection and the greeting; each reply of
+    // the server, the one to the end of the message included (libcurl waits
+    // for those under a limit of its own that outlasts the whole-transfer
+    // one); and the whole send, which the progress check ends on time.
+    const SendBounds bounds = sendBounds;
+    const auto deadline = std::chrono::steady_clock::now() + bounds.whole;
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(bounds.connect.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds.whole.count()));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     static_cast<long>((bounds.whole.count() + 999) / 1000));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(curl);
+    Watchdog watchdog(deadline);
+    watchdog.Watch(curl);
+    CURLcode code = curl_easy_perform(curl);
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    // A connection the watchdog shut down fails in whatever way libcurl
+    // notices first: it is a time-out.
+    if (code != CURLE_OK && watchdog.Fired()) {
+        code = CURLE_OPERATION_TIMEDOUT;
+        reply = 0;
+        errorText[0] = '\0';
+    }
     return SmtpResult(code, reply, errorText);
 }
 

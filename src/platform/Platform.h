@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ enum RedrawFlags : unsigned {
 // Cursor ids: 0 is the standard arrow, the others are colour cursors loaded
 // from the resource pictures of the same id.
 constexpr int kArrowCursor = 0;
+// The desktop's busy cursor, shown over the window while RunBusy waits.
+constexpr int kBusyCursor = -1;
 
 // A key the game may use for play without a mouse. Keys that type text come
 // as characters (OnChar) as well; the accelerators (Ctrl+letters, Escape, F1)
@@ -152,6 +155,16 @@ class Platform {
     // one playing; wait = true returns only when it has ended. A missing file
     // stays silent.
     virtual void PlaySound(std::string_view fileName, bool wait) = 0;
+
+    // Runs work on a worker thread and keeps the window alive until it has
+    // ended: the window shows what was drawn whenever it is exposed, the busy
+    // cursor shows over it, and the game's input that arrives meanwhile is
+    // dropped (timers that fall due fire afterwards). A request to close the
+    // window meanwhile asks nothing: the window closes when the work has
+    // ended, and message boxes and dialogs after that return at once. A quit
+    // signal still ends the process at once. work must touch neither the
+    // window nor the game's state.
+    virtual void RunBusy(const std::function<void()>& work) = 0;
 
     // Takes at most one pending event and dispatches it; returns whether
     // there was one.

@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -556,6 +557,60 @@ int SdlPlatform::Run() {
     return 0;
 }
 
+void SdlPlatform::RunBusy(const std::function<void()>& work) {
+    if (!window_) {
+        work();
+        return;
+    }
+    if (busyWakeEvent_ == 0)
+        busyWakeEvent_ = SDL_RegisterEvents(1);
+    std::atomic<bool> done{false};
+    const uint32_t wake = busyWakeEvent_;
+    std::thread worker([&work, &done, wake] {
+        work();
+        done = true;
+        SDL_Event event{};
+        event.type = wake;
+        SDL_PushEvent(&event);
+    });
+    SDL_Cursor* previous = SDL_GetCursor();
+    SetCursor(kBusyCursor);
+    Present();
+    const Uint32 mainId = SDL_GetWindowID(window_);
+    while (!done) {
+        SDL_Event event;
+        // The worker's wake-up ends the wait; the time-out only guards
+        // against a wake-up lost to a full queue.
+        if (!SDL_WaitEventTimeout(&event, 250))
+            continue;
+        if (event.type == SDL_QUIT) {
+            quitPending_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == mainId) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    // The framebuffer holds what was drawn; the game repaints
+                    // once it is back in its loop.
+                    erasePending_ = true;
+                    Present();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quitPending_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        // The game's own input is dropped until the work has ended.
+    }
+    worker.join();
+    if (previous)
+        SDL_SetCursor(previous);
+    if (quitPending_)
+        DestroyWindow();
+}
+
 void SdlPlatform::Sleep(int ms) {
     Present();
     // Keep the connection to the display alive; what arrives stays queued
@@ -599,14 +654,14 @@ SDL_Cursor* SdlPlatform::CursorFor(int cursorId) {
             }
         }
     }
-    if (!cursor) {
-        // The arrow, and what stands in for a missing cursor picture.
-        cursor = cursorId == kArrowCursor ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)
-                                          : CursorFor(kArrowCursor);
-        if (cursorId != kArrowCursor) {
-            cursors_[cursorId] = cursor;
-            return cursor;  // owned by the arrow's entry
-        }
+    if (!cursor && (cursorId == kArrowCursor || cursorId == kBusyCursor)) {
+        cursor = SDL_CreateSystemCursor(cursorId == kBusyCursor ? SDL_SYSTEM_CURSOR_WAIT
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+    } else if (!cursor) {
+        // The arrow stands in for a missing cursor picture.
+        cursor = CursorFor(kArrowCursor);
+        cursors_[cursorId] = cursor;
+        return cursor;  // owned by the arrow's entry
     }
     cursors_[cursorId] = cursor;
     return cursor;

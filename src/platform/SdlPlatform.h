@@ -69,6 +69,7 @@ class SdlPlatform : public Platform {
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
+    void RunBusy(const std::function<void()>& work) override;
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override;
@@ -107,8 +108,12 @@ class SdlPlatform : public Platform {
     TimerTable timers_;
     std::map<int, SDL_Cursor*> cursors_;
     bool erasePending_ = false;
+    // The window was asked to close while RunBusy waited: it has closed, and
+    // what the game still shows on its way out returns at once.
     bool quitPending_ = false;
     bool dropText_ = false;  // the next typed text belongs to a key the game used
+    // The event a RunBusy worker wakes the waiting loop with.
+    uint32_t busyWakeEvent_ = 0;
     // The running deadline of Sleep.
     std::chrono::steady_clock::time_point sleepDeadline_{};
     bool audioTried_ = false;
