@@ -363,6 +363,10 @@ void CMainWindow::OnCommand(int id) {
             break;
         case plat::kCmdCommandLine:
             ShowCommandLine();
+            ShowPracticeBoardNumber();
+            break;
+        case plat::kCmdBoardNumber:
+            AskBoardNumber();
             break;
         case plat::kCmdRedeal:
             if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {

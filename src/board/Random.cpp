@@ -30,6 +30,30 @@ void DealBoard(Board& b, std::uint32_t number) {
     }
 }
 
+std::optional<std::uint32_t> ParseBoardNumber(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > kLastBoardNumber) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t BoardNumberFrom(std::uint64_t bits) {
     return static_cast<std::uint32_t>(bits % (std::uint64_t{kLastBoardNumber} + 1));
 }

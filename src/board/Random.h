@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 struct Board;
 
@@ -32,6 +34,10 @@ inline constexpr std::uint32_t kLastBoardNumber = 999999999;
 // row first, from a Random seeded with the number (exactly 100 draws of Below(4)); the border
 // becomes 0. The move counters are left alone.
 void DealBoard(::Board& b, std::uint32_t number);
+
+// The board number a player typed: decimal digits only, blanks around them allowed, 0 to
+// kLastBoardNumber. Anything else is no number.
+std::optional<std::uint32_t> ParseBoardNumber(std::string_view text);
 
 // The board number that fresh random bits (from the clock or the system's entropy) name.
 std::uint32_t BoardNumberFrom(std::uint64_t bits);

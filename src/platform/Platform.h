@@ -102,6 +102,7 @@ enum Command : int {
     kCmdMinimizeKeypad = 40024,
     kCmdCommandLine = 40025,
     kCmdTitle = 40026,
+    kCmdBoardNumber = 40027,
 };
 
 struct ChatResult {
