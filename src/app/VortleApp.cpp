@@ -11,7 +11,6 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
-#include "storage/Integration.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
@@ -88,7 +87,6 @@ bool CVortleApp::InitInstance() {
 
     CreateGameFonts();
     InstallBoardView();
-    SetUpSystemIntegration();
     if (!LoadSettings())
         ReshuffleStrategies();
     CheckColourDepth();

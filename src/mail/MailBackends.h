@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mail/Address.h"
+#include "mail/MailKit.h"
 #include "mail/MailSettings.h"
 #include "mail/MailTransport.h"
 
@@ -25,14 +26,9 @@ int PrepareMessage(const Message& message, std::string* attachmentBytes);
 // The content type of an attachment by the name the recipient sees.
 std::string AttachmentType(const std::string& name);
 
-// Who sees the blind copies: an SMTP submission leaves the Bcc header out
-// (the envelope carries those recipients) and uses CR LF line ends; a
-// sendmail program run with -t reads the recipients from the headers, Bcc
-// included (it strips that header), with the local line ends.
-enum class MimeForm { kSmtp, kSendmail };
-
 // The whole message: From, To, Bcc (sendmail form only), Subject, Date,
-// Message-ID, a UTF-8 text part, and the attachment in base64.
+// Message-ID, a UTF-8 text part, and the attachment in base64. Built by the
+// mail module; empty when that cannot be loaded.
 std::string BuildMimeMessage(const Message& message, const std::string& from,
                              const std::string& attachmentBytes, MimeForm form);
 

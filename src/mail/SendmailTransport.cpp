@@ -42,6 +42,8 @@ int SendmailTransport::Send(const Message& message) {
     argv.push_back("-i");
     const std::string bytes =
         BuildMimeMessage(message, SenderAddress(settings_), attachment, MimeForm::kSendmail);
+    if (bytes.empty())
+        return 2;  // no mail module
     return SendmailResult(RunBoundedProgram(argv, sendBounds.program, &bytes));
 }
 

@@ -168,6 +168,13 @@ bool HeadlessPlatform::PeekAndDispatchOne() {
     return true;
 }
 
+void HeadlessPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (work)
+        work();
+    if (done)
+        done();
+}
+
 int HeadlessPlatform::Run() {
     // Without a display nothing arrives by itself: handle what was posted.
     while (WindowExists() && PeekAndDispatchOne()) {

@@ -42,6 +42,7 @@ class HeadlessPlatform : public Platform {
     void DestroyWindow() override;
     bool WindowExists() const override { return created_ && !destroyed_; }
     void RedrawWindow(unsigned flags) override;
+    void UpdateWindow() override { ++updates; }
     int DisplayBitsPerPixel() override { return bitsPerPixel; }
     Point ClientOrigin() override { return clientOrigin; }
     void SetTimer(int id, int periodMs) override;
@@ -66,6 +67,7 @@ class HeadlessPlatform : public Platform {
     int64_t NowMs() override { return nowMs_; }
     // nextFreshBits, then one more at every call.
     std::uint64_t FreshBits() override { return nextFreshBits++; }
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Test controls.
 
@@ -99,6 +101,7 @@ class HeadlessPlatform : public Platform {
     std::string title;
     bool shown = false;
     int minimizeCount = 0;
+    int updates = 0;  // UpdateWindow calls
     int bitsPerPixel = 32;
     Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024
     int cursor = kArrowCursor;

@@ -125,6 +125,8 @@ class Platform {
     virtual void DestroyWindow() = 0;
     virtual bool WindowExists() const = 0;
     virtual void RedrawWindow(unsigned flags) = 0;
+    // Shows what was drawn now, without waiting.
+    virtual void UpdateWindow() = 0;
     // Colour depth of the display, in bits per pixel.
     virtual int DisplayBitsPerPixel() = 0;
     // Screen position of the client area's top-left pixel.
@@ -181,6 +183,13 @@ class Platform {
     // 64 fresh random bits for a seed: the system's entropy mixed with the wall clock. The
     // headless platform hands out a counted sequence that tests can set.
     virtual std::uint64_t FreshBits();
+
+    // Runs work away from the window's thread, so that the window stays
+    // live, then done on the window's thread, from the event loop once work
+    // has ended. Work must not touch the window or the game's state. Work
+    // still running when the platform goes is waited for (done is not
+    // called then). The headless platform runs both at once.
+    virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
 
   protected:
     std::unique_ptr<Canvas> canvas_;

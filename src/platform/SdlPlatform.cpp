@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/SdlSurface.h"
+#include "platform/StartupReport.h"
 
 namespace plat {
 
@@ -194,9 +195,12 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
     }
     videoReady_ = true;
     scale_ = ChooseScale(scale);
+    wakeEvent_ = SDL_RegisterEvents(1);
 }
 
 SdlPlatform::~SdlPlatform() {
+    for (const std::unique_ptr<BackgroundWork>& work : background_)
+        work->thread.join();
     if (audioOpen_) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
@@ -328,6 +332,7 @@ void SdlPlatform::RedrawWindow(unsigned flags) {
 void SdlPlatform::Erase() {
     if (!window_ || !handler_)
         return;
+    NoteFirstPaint();
     handler_->OnEraseBkgnd();
 }
 
@@ -364,6 +369,7 @@ void SdlPlatform::Present() {
             sdl::CopyScaled(canvas.Pixels(), kClientRect.Width(), kClientRect.Height(),
                             canvas.Width(), surface, b, b, k);
         });
+    NoteFramePresented();
 }
 
 // ---------------------------------------------------------------------------
@@ -525,6 +531,39 @@ int SdlPlatform::MsToNextTimer() {
     return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
 }
 
+void SdlPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    auto job = std::make_unique<BackgroundWork>();
+    job->done = std::move(done);
+    BackgroundWork* running = job.get();
+    const uint32_t wake = wakeEvent_;
+    job->thread = std::thread([running, wake, work = std::move(work)] {
+        if (work)
+            work();
+        running->finished = true;
+        // Wakes the event loop, which then runs done.
+        if (wake != static_cast<uint32_t>(-1)) {
+            SDL_Event event{};
+            event.type = wake;
+            SDL_PushEvent(&event);
+        }
+    });
+    background_.push_back(std::move(job));
+}
+
+bool SdlPlatform::FinishOneBackgroundWork() {
+    for (auto it = background_.begin(); it != background_.end(); ++it) {
+        if (!(*it)->finished)
+            continue;
+        (*it)->thread.join();
+        const std::function<void()> done = std::move((*it)->done);
+        background_.erase(it);
+        if (done)
+            done();
+        return true;
+    }
+    return false;
+}
+
 bool SdlPlatform::PeekAndDispatchOne() {
     if (!window_)
         return false;
@@ -533,6 +572,8 @@ bool SdlPlatform::PeekAndDispatchOne() {
         Dispatch(event);
         return true;
     }
+    if (FinishOneBackgroundWork())
+        return true;
     if (erasePending_) {
         erasePending_ = false;
         Erase();

@@ -196,4 +196,17 @@ TEST(SmtpLoopbackTest, OnlyThisMachineMaySeeAPasswordWithoutTls) {
         EXPECT_EQ(mail::IsLoopbackUrl(c.url), c.loopback) << c.url;
 }
 
+// The libraries behind the mails come in a module of their own, which the
+// game loads from beside itself (the build tree) or from the install's
+// lib/vortle/modules.
+TEST(MailKitTest, TheModuleLoadsOnFirstUseAndIsFoundWhereAnInstallPutsIt) {
+    const mail::MailKit* kit = mail::LoadMailKit();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->abi, mail::kMailKitAbi);
+    EXPECT_EQ(mail::LoadMailKit(), kit);
+    const std::vector<std::filesystem::path> expected = {
+        "/opt/game/bin/libvortle_mailkit.so", "/opt/game/lib/vortle/modules/libvortle_mailkit.so"};
+    EXPECT_EQ(mail::MailKitCandidates("/opt/game/bin"), expected);
+}
+
 }  // namespace
