@@ -49,11 +49,11 @@ struct Accelerator {
 // The accelerator table of the desktop game. As there, the modifiers must
 // match exactly: Shift and Alt up, Ctrl down only where listed.
 constexpr Accelerator kAccelerators[] = {
-    {"-", true, kCmdMinimize},     {"a", true, kCmdAnimationSpeed}, {"c", true, kCmdClearScores},
-    {"d", true, kCmdDemo},         {"f", true, kCmdTitle},          {"h", true, kCmdHint},
-    {"i", true, kCmdCommandLine},  {"r", true, kCmdRedeal},         {"s", true, kCmdSound},
-    {"Escape", false, kCmdEscape}, {"F1", false, kCmdF1},           {"Enter", false, kCmdEnter},
-    {"x", true, kCmdQuit},         {"z", true, kCmdCredits},
+    {"-", true, kCmdMinimize},    {"a", true, kCmdAnimationSpeed}, {"b", true, kCmdBoardNumber},
+    {"c", true, kCmdClearScores}, {"d", true, kCmdDemo},           {"f", true, kCmdTitle},
+    {"h", true, kCmdHint},        {"i", true, kCmdCommandLine},    {"r", true, kCmdRedeal},
+    {"s", true, kCmdSound},       {"Escape", false, kCmdEscape},   {"F1", false, kCmdF1},
+    {"Enter", false, kCmdEnter},  {"x", true, kCmdQuit},           {"z", true, kCmdCredits},
 };
 
 // Canvas pixels to a client point: the canvas is shown magnified by CSS.
