@@ -8,6 +8,7 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
+#include "storage/Scores.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
@@ -69,6 +70,9 @@ std::string CheckResources(const std::filesystem::path& dir) {
 }
 
 bool CVortleApp::InitInstance() {
+    // The files a first start writes (the default settings, the empty lists)
+    // are written once the first frame is on the screen (CMainWindow::ShowTitle).
+    HoldSaves({SettingsPath(), TopScoresPath()});
     gameState.options.creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
     gameState.view.titlePending = true;
@@ -99,4 +103,8 @@ bool CVortleApp::InitInstance() {
     yesButtonRect = {105, 110, 169, 146};
     noButtonRect = {213, 110, 277, 146};
     return true;
+}
+
+CVortleApp::~CVortleApp() {
+    ReleaseHeldSaves();
 }
