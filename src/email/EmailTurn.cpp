@@ -120,6 +120,22 @@ void PlayOutWithComputers() {
     ShowSeatCursor(s.email.emailSeatToMove);
 }
 
+// The last box of a turn: the move went, or it did not and where it is kept.
+void ShowMoveOutcome(const mail::SendResult& result) {
+    if (result.Sent()) {
+        Platform().MessageBox(
+            "You have successfully completed your move.  Press Escape to go to the Main Menu",
+            kEmailCaption);
+        ShowSeatCursor(0);
+        return;
+    }
+    Platform().MessageBox(
+        "Your Vortle Email move could not be sent.  Please make sure your default email "
+        "program has been configured properly and try again.",
+        kEmailCaption);
+    ShowUnsentTurn(result);
+}
+
 // The computers that follow move silently; the game goes by mail to the next
 // human. Returns false when the game file could not be written: nothing was
 // mailed, and the player has been told.
@@ -173,18 +189,7 @@ bool HandOver() {
         s.email.emailSeatToMove = s.email.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
-    if (sent) {
-        Platform().MessageBox(
-            "You have successfully completed your move.  Press Escape to go to the Main Menu",
-            kEmailCaption);
-        ShowSeatCursor(0);
-    } else {
-        Platform().MessageBox(
-            "Your Vortle Email move could not be sent.  Please make sure your default email "
-            "program has been configured properly and try again.",
-            kEmailCaption);
-        ShowUnsentTurn(failed);
-    }
+    ShowMoveOutcome(sent ? mail::SendResult{} : failed);
     ChangeScreen(ScreenState::EmailMoveSent);
     return true;
 }
@@ -209,17 +214,8 @@ void ResendUnsentTurn() {
     if (ReportEmailMail(result)) {
         NoteEmailTurnSent();
         DeleteEmailGameFile();
-        Platform().MessageBox(
-            "You have successfully completed your move.  Press Escape to go to the Main Menu",
-            kEmailCaption);
-        ShowSeatCursor(0);
-    } else {
-        Platform().MessageBox(
-            "Your Vortle Email move could not be sent.  Please make sure your default email "
-            "program has been configured properly and try again.",
-            kEmailCaption);
-        ShowUnsentTurn(result);
     }
+    ShowMoveOutcome(result);
 }
 
 }  // namespace

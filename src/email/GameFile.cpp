@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "email/EmailPlay.h"
 #include "email/GameRecord.h"
 #include "email/TurnLog.h"
 #include "mail/Mail.h"
