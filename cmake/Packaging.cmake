@@ -12,6 +12,13 @@ set(VORTLE_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(RELATIVE_PATH VORTLE_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
 target_compile_definitions(vortle_platform PRIVATE VORTLE_DATA_FROM_BIN="${VORTLE_DATA_FROM_BIN}")
 target_compile_definitions(vortle PRIVATE VORTLE_VERSION="${PROJECT_VERSION}")
+# The mail module, a private library of the game, found the same way.
+# Not straight under lib/: dpkg would run ldconfig for it, which a private module
+# does not need.
+set(VORTLE_INSTALL_MAILKIT lib/vortle/modules)
+file(RELATIVE_PATH VORTLE_MAILKIT_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${VORTLE_INSTALL_MAILKIT})
+target_compile_definitions(vortle_mail PRIVATE VORTLE_MAILKIT_FROM_BIN="${VORTLE_MAILKIT_FROM_BIN}")
 
 # ---- Files made at build time
 
@@ -80,6 +87,7 @@ if(VORTLE_FONT_LINK)
 else()
   install(FILES ${VORTLE_RESOURCE_DIR}/vortle.ttf DESTINATION ${VORTLE_INSTALL_RESOURCES})
 endif()
+install(TARGETS vortle_mailkit LIBRARY DESTINATION ${VORTLE_INSTALL_MAILKIT})
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -107,7 +115,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries from what the executable links; the fonts it opens at run time:
+# Libraries from what the executable and the mail module link; the fonts it opens at run time:
 # Liberation Serif through fontconfig, and the Vortle face when linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")

@@ -1,14 +1,21 @@
-// Timings of the SDL2 window, run by hand on a display (under Xvfb:
-// tests/platform/run_xvfb.sh build/bin/sdl_bench). Prints its figures and the
-// targets they are held against.
+// Timings of the SDL2 window and of the game's start, run by hand on a
+// display (under Xvfb: tests/platform/run_xvfb.sh build/bin/sdl_bench). Prints
+// its figures and the targets they are held against.
 //
+//   game start   the real game (bin/vortle beside this program) started in a
+//                fresh home and again in the same, now used, home, 7 times
+//                each, interleaved; medians of: process start to main(),
+//                process start to the first frame on screen (the title
+//                picture), the peak resident memory at that frame and the
+//                number of shared libraries mapped then
+//   bare window  process start to the first frame of an empty SDL window
 //   present      copy of the full framebuffer to the window, median
 //   repaint      a full-screen repaint into the framebuffer (a 600x350 bitmap
 //                and 21x11 icons), median
-//   first frame  process start to the first frame on screen, median of runs
-//   peak memory  maximum resident set of a started window
 //   animation    44 frames at 5 ms and at 1 ms waits against 220 ms / 44 ms
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -153,8 +160,127 @@ Startup MeasureStartup(const fs::path& resources) {
     return result;
 }
 
-void Report(const char* what, double value, const char* unit, double target, bool ok) {
-    std::printf("%-28s %9.3f %-3s (target %s %g %s) %s\n", what, value, unit, "<", target, unit,
+// One start of the real game in a home of its own; the figures the game
+// prints at its first frame (VORTLE_STARTUP_REPORT=1), measured from the
+// moment before the process is spawned.
+struct GameStart {
+    bool ok = false;
+    double toMainMs = 0;
+    double firstFrameMs = 0;
+    long peakKb = 0;
+    int libraries = 0;
+    double cpuMs = 0;
+};
+
+long long MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Waits up to timeoutMs for a line on fd; empty when none came.
+std::string ReadLine(int fd, int timeoutMs) {
+    std::string line;
+    const long long giveUp = MonotonicNs() + timeoutMs * 1000000LL;
+    while (line.find('\n') == std::string::npos) {
+        const long long left = (giveUp - MonotonicNs()) / 1000000;
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+            return {};
+        char chunk[256];
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            return {};
+        line.append(chunk, static_cast<size_t>(n));
+    }
+    return line.substr(0, line.find('\n'));
+}
+
+GameStart StartGame(const fs::path& game, const fs::path& home) {
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    // A desktop folder, for the game's desktop note.
+    fs::create_directories(home / "Desktop");
+    std::vector<std::string> env;
+    const char* const replaced[] = {"HOME=",
+                                    "XDG_DATA_HOME=",
+                                    "XDG_CONFIG_HOME=",
+                                    "XDG_RUNTIME_DIR=",
+                                    "VORTLE_STARTUP_REPORT=",
+                                    "VORTLE_SKIP_TITLE="};
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (std::none_of(std::begin(replaced), std::end(replaced),
+                         [&](const char* name) { return var.rfind(name, 0) == 0; }))
+            env.push_back(var);
+    }
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
+    env.push_back("VORTLE_STARTUP_REPORT=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    GameStart result;
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string path = game.string();
+    char* argv[] = {path.data(), nullptr};
+    const long long start = MonotonicNs();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc == 0) {
+        const std::string line = ReadLine(out[0], 20000);
+        long long mainNs = 0, frameNs = 0, cpuUs = 0;
+        if (std::sscanf(line.c_str(), "vortle-startup %lld %lld %ld %d %lld", &mainNs, &frameNs,
+                        &result.peakKb, &result.libraries, &cpuUs) == 5) {
+            result.cpuMs = cpuUs / 1e3;
+            result.ok = true;
+            result.toMainMs = (mainNs - start) / 1e6;
+            result.firstFrameMs = (frameNs - start) / 1e6;
+        }
+        // The desktop registration of a first start finishes before the
+        // game is ended, so that the next start meets a used home: its
+        // version marker is the last file it writes.
+        const fs::path marker = home / "data" / "vortle" / "vt_ver.dat";
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i)
+            usleep(10000);
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    close(out[0]);
+    return result;
+}
+
+struct GameFigures {
+    std::vector<double> toMain, firstFrame, peakMb, libraries, cpuMs;
+    int failed = 0;
+    void Add(const GameStart& s) {
+        if (!s.ok) {
+            ++failed;
+            return;
+        }
+        toMain.push_back(s.toMainMs);
+        firstFrame.push_back(s.firstFrameMs);
+        peakMb.push_back(s.peakKb / 1024.0);
+        libraries.push_back(s.libraries);
+        cpuMs.push_back(s.cpuMs);
+    }
+};
+
+void Report(const char* what, double value, const char* unit, double target, bool ok,
+            const char* bound = "<") {
+    std::printf("%-28s %9.3f %-3s (target %s %g %s) %s\n", what, value, unit, bound, target, unit,
                 ok ? "ok" : "MISSED");
 }
 
@@ -168,7 +294,22 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("vortle_bench_" + std::to_string(getpid()));
     WritePictures(resources);
 
-    // Start-up first, while this process is still small.
+    // The game's start first, while this process is still small: a fresh
+    // home, then the same home used, in turns.
+    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "vortle";
+    if (!getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GameFigures fresh, used;
+    const bool haveGame = fs::exists(game);
+    for (int i = 0; i < 7 && haveGame; ++i) {
+        const fs::path home =
+            resources.parent_path() /
+            ("vortle_bench_home_" + std::to_string(getpid()) + "_" + std::to_string(i));
+        fresh.Add(StartGame(game, home));
+        used.Add(StartGame(game, home));
+        fs::remove_all(home);
+    }
+
     std::vector<double> startups, toMain;
     long childPeak = 0;
     for (int i = 0; i < 7; ++i) {
@@ -233,10 +374,31 @@ int main(int argc, char** argv) {
     Report("repaint (median)", repaint, "ms", 0.5, repaint < 0.5);
     std::printf("  of which the bitmap %.3f ms, the 231 icons %.3f ms (medians)\n", Median(bitmaps),
                 Median(icons));
+    if (!haveGame) {
+        std::printf("no game at %s: its start is not measured\n", game.c_str());
+    }
+    for (auto [what, f] : {std::pair{"fresh home", &fresh}, std::pair{"used home", &used}}) {
+        if (!haveGame)
+            break;
+        std::printf("game start, %s: %zu runs (%d failed), SDL_AUDIODRIVER=%s\n", what,
+                    f->firstFrame.size(), f->failed, getenv("SDL_AUDIODRIVER"));
+        const double frame = Median(f->firstFrame), main = Median(f->toMain);
+        const double peak = Median(f->peakMb);
+        Report("  first frame (median)", frame, "ms", 65, frame <= 65, "<=");
+        Report("  process start to main()", main, "ms", 20, main <= 20, "<=");
+        Report("  peak memory at start", peak, "MB", 20, peak <= 20, "<=");
+        std::printf("  shared libraries mapped      %5.0f\n", Median(f->libraries));
+        std::printf("  processor time to the frame  %9.3f ms (all threads, median)\n",
+                    Median(f->cpuMs));
+    }
+    if (haveGame) {
+        const double more = Median(fresh.firstFrame) - Median(used.firstFrame);
+        Report("fresh home slower by", more, "ms", 10, more <= 10, "<=");
+    }
     const double first = Median(startups);
-    Report("first frame (median of 7)", first, "ms", 100, first < 100);
+    std::printf("bare SDL window, first frame  %9.3f ms (median of 7)\n", first);
     std::printf("  of which process start to main(): %.3f ms\n", Median(toMain));
-    Report("peak memory, started window", childPeak / 1024.0, "MB", 25, childPeak < 25 * 1024);
+    std::printf("  peak memory %.3f MB\n", childPeak / 1024.0);
     Report("peak memory, this bench", PeakKb() / 1024.0, "MB", 25, PeakKb() < 25 * 1024);
     for (auto [totals, ideal, tolerance] :
          {std::tuple{at5, 220.0, 0.05}, std::tuple{at1, 44.0, 0.15}}) {

@@ -23,6 +23,7 @@
 #include "screens/TopScores.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/Integration.h"
 #include "storage/Scores.h"
 #include "versus/ComputerMove.h"
 #include "versus/Demo.h"
@@ -135,6 +136,12 @@ void CMainWindow::ShowTitle() {
                              plat::kClientRect);
     }
     gameState.view.titlePending = false;
+    // The first frame is on the screen before anything that can wait.
+    Platform().UpdateWindow();
+    if (!integrationStarted_) {
+        integrationStarted_ = true;
+        StartSystemIntegration();
+    }
     if (SoundIsOn())
         Platform().PlaySound("start.wav", false);
     for (int i = 0; i < kTitleHoldSteps && !SkipTitleHold(); ++i)

@@ -44,6 +44,9 @@ class CMainWindow : public plat::WindowHandler {
     void RestartIdleTimer();
     void RestartIdleTimerOnMenu();
     void AfterMenuInput(ScreenState stateBefore, bool onQuit);
+
+    // The desktop registration starts once, after the first frame.
+    bool integrationStarted_ = false;
 };
 
 // The main menu: its clicks go to the window's MenuClick.

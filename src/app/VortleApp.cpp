@@ -8,7 +8,6 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
-#include "storage/Integration.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
@@ -78,7 +77,6 @@ bool CVortleApp::InitInstance() {
 
     CreateGameFonts();
     InstallBoardView();
-    SetUpSystemIntegration();
     if (!LoadSettings())
         ReshuffleStrategies();
     CheckColourDepth();

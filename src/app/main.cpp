@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/SdlPlatform.h"
+#include "platform/StartupReport.h"
 
 #ifndef VORTLE_VERSION
 #define VORTLE_VERSION "unknown"
@@ -41,6 +42,7 @@ int HandleInfoOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::NoteMainReached();
     if (const int status = HandleInfoOption(argc, argv); status >= 0)
         return status;
     // Before any thread starts (sound, display): they inherit the blocked

@@ -2,9 +2,23 @@
 
 #include "platform/Geometry.h"
 
+namespace mail {
+struct SendResult;
+}
+
 // E-mail play on screen: the set-up screen and the creation of a game, the
 // local turn of a received game with its replay, the move and the hand-over,
 // and the chat messages that ride with the moves.
+
+// The caption of the message boxes of e-mail play.
+inline constexpr char kEmailCaption[] = "QIRO Vortle Email";
+
+// Tells the player how a mail of e-mail play went: a failure in its message
+// box. Returns whether the mail went out.
+bool ReportEmailMail(const mail::SendResult& result);
+// After the boxes of a failed "your move" mail: where the move is kept in
+// the unsent folder, and that opening that file again sends it again.
+void ShowUnsentTurn(const mail::SendResult& result);
 
 // ---- The set-up screen ----
 // From the main menu: the set-up screen with every field reset.
@@ -25,7 +39,8 @@ void CreateEmailGame();
 // ---- A received game ----
 // The panel mode BeginLocalEmailTurn closes with when Escape began the turn.
 inline constexpr int kNoClosingPanel = 0;
-// The first repaint of a game opened at start-up: the name entry, or the turn.
+// The first repaint of a game opened at start-up: the name entry, or the
+// turn; a turn file opened from the unsent folder is mailed again instead.
 void EmailOpenedRepaint();
 // The name-entry screen for `seat`.
 void DrawNameEntry(int seat);

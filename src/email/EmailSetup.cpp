@@ -472,7 +472,7 @@ void CreateEmailGame() {
     SeatEmailPlayers();
     s.email.savedSeatToMove = s.email.emailSeatToMove;
     s.email.savedMovesMade = s.email.emailMovesMade;
-    if (SendNewGameMail() == 0) {
+    if (!ReportEmailMail(SendNewGameMail())) {
         typed.Restore();
         return;
     }
@@ -497,8 +497,8 @@ void CreateEmailGame() {
         return;
     }
     // A failed mail has moved the turn file to the unsent folder.
-    const int sent = SendYourMoveMail(s.email.emailSeatToMove);
-    if (sent == 1) {
+    const mail::SendResult result = SendYourMoveMail(s.email.emailSeatToMove);
+    if (ReportEmailMail(result)) {
         NoteEmailTurnSent();
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
@@ -509,5 +509,6 @@ void CreateEmailGame() {
         DrawMainMenu();
     } else {
         typed.Restore();
+        ShowUnsentTurn(result);
     }
 }

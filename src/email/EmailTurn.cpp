@@ -2,6 +2,8 @@
 // players' moves, the local move and its confirmation, the computers that
 // follow, the hand-over by mail, the last human's play-out and the end.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "board/Board.h"
@@ -10,6 +12,7 @@
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
 #include "mail/Mail.h"
+#include "platform/Paths.h"
 #include "play/BoardView.h"
 #include "play/LiveGame.h"
 #include "play/Move.h"
@@ -26,6 +29,7 @@
 #include "screens/ScreenText.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/FileStore.h"
 #include "strategy/Strategy.h"
 #include "versus/ComputerMove.h"
 #include "versus/Versus.h"
@@ -72,7 +76,7 @@ void ReturnToMenu() {
 // The summary to every human; it carries a chat typed here that no "your
 // move" mail did. No turn of the game is played here again.
 void SendSummary() {
-    SendGameSummaryMail();
+    ReportEmailMail(SendGameSummaryMail());
     gameState.email.chatNotMailedSeat = 0;
     NoteEmailGameEnded();
 }
@@ -116,13 +120,30 @@ void PlayOutWithComputers() {
     ShowSeatCursor(s.email.emailSeatToMove);
 }
 
+// The last box of a turn: the move went, or it did not and where it is kept.
+void ShowMoveOutcome(const mail::SendResult& result) {
+    if (result.Sent()) {
+        Platform().MessageBox(
+            "You have successfully completed your move.  Press Escape to go to the Main Menu",
+            kEmailCaption);
+        ShowSeatCursor(0);
+        return;
+    }
+    Platform().MessageBox(
+        "Your Vortle Email move could not be sent.  Please make sure your default email "
+        "program has been configured properly and try again.",
+        kEmailCaption);
+    ShowUnsentTurn(result);
+}
+
 // The computers that follow move silently; the game goes by mail to the next
 // human. Returns false when the game file could not be written: nothing was
 // mailed, and the player has been told.
 bool HandOver() {
     auto& s = gameState;
     bool over = false;
-    int sent = 0;
+    bool sent = false;
+    mail::SendResult failed;
     do {
         s.email.lastMoverSeat = s.email.emailSeatToMove;
         s.email.emailSeatToMove = NextSeatInPlay(s.email.lastMoverSeat);
@@ -146,10 +167,13 @@ bool HandOver() {
             s.email.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail has moved the turn file to the unsent folder.
-            sent = SendYourMoveMail(seat);
-            if (sent == 1) {
+            const mail::SendResult result = SendYourMoveMail(seat);
+            sent = ReportEmailMail(result);
+            if (sent) {
                 NoteEmailTurnSent();
                 DeleteEmailGameFile();
+            } else {
+                failed = result;
             }
         }
     } while (!over && SeatIsComputer(s.email.emailSeatToMove));
@@ -165,25 +189,60 @@ bool HandOver() {
         s.email.emailSeatToMove = s.email.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
-    if (sent == 1) {
-        Platform().MessageBox(
-            "You have successfully completed your move.  Press Escape to go to the Main Menu",
-            kEmailCaption);
-        ShowSeatCursor(0);
-    } else {
-        Platform().MessageBox(
-            "Your Vortle Email move could not be sent.  Please make sure your default email "
-            "program has been configured properly and try again.",
-            kEmailCaption);
-    }
+    ShowMoveOutcome(sent ? mail::SendResult{} : failed);
     ChangeScreen(ScreenState::EmailMoveSent);
     return true;
 }
 
+// Sends the move of an unsent turn file again, to the player it was for; the
+// file leaves the unsent folder once the mail has gone (a failed send keeps
+// it there under a new name).
+void ResendUnsentTurn() {
+    auto& s = gameState;
+    const std::filesystem::path kept = ExtractAttachmentPath();
+    ClearScreen();
+    ChangeScreen(ScreenState::EmailMoveSent);
+    RepaintEmailMoveSent();
+    const std::optional<std::string> bytes = ReadWholeFile(kept);
+    const bool moved = bytes && SaveFileAtomically(plat::Paths::EmailGameFile(), *bytes, 0600);
+    std::error_code ec;
+    if (moved)
+        std::filesystem::remove(kept, ec);
+    mail::SendResult result = SendYourMoveMail(s.email.savedSeatToMove);
+    if (!moved && !result.Sent())
+        result.keptTurnFile = kept;
+    if (ReportEmailMail(result)) {
+        NoteEmailTurnSent();
+        DeleteEmailGameFile();
+    }
+    ShowMoveOutcome(result);
+}
+
 }  // namespace
+
+bool ReportEmailMail(const mail::SendResult& result) {
+    if (!result.Sent())
+        Platform().MessageBox(result.text, kEmailCaption);
+    return result.Sent();
+}
+
+void ShowUnsentTurn(const mail::SendResult& result) {
+    if (result.Sent() || result.keptTurnFile.empty())
+        return;
+    Platform().MessageBox("Your move has been kept in the file\n" + result.keptTurnFile.string() +
+                              "\n\nOpen that file with QIRO Vortle to try sending the move again.",
+                          kEmailCaption);
+}
 
 void EmailOpenedRepaint() {
     auto& s = gameState;
+    if (IsUnsentTurnFile(ExtractAttachmentPath())) {
+        if (!s.email.emailTurnBegun) {
+            s.email.emailTurnBegun = true;
+            ResendUnsentTurn();
+        }
+        return;
+    }
     if (s.email.emailMovesMade < s.seats.playerCount) {
         ClearScreen();
         s.entry.entryText.clear();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "email/EmailPlay.h"
 #include "email/GameRecord.h"
 #include "email/TurnLog.h"
 #include "mail/Mail.h"
@@ -53,12 +54,14 @@ std::string GameName(const EmailGameRecord& r) {
 
 // A turn this home has played already, or one that a turn sent from here
 // has replaced, is not played again: that would split the game in two.
-bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
+// A turn kept unsent here is the one made after the last turn sent: once a
+// turn of that number has gone from here another way, it is played already.
+bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r, bool unsent) {
     if (r.gameId == 0) {
         return false;  // from an older build: nothing to go by
     }
     const std::optional<std::uint32_t> sent = LastTurnSent(r.gameId);
-    if (!sent || r.turnNumber >= *sent) {
+    if (!sent || r.turnNumber > *sent || (r.turnNumber == *sent && !unsent)) {
         return false;
     }
     const std::string turn = std::to_string(r.turnNumber);
@@ -216,11 +219,26 @@ int ReadEmailGameAtStartup() {
         Refuse(path, "it is damaged: " + reason);
         return 0;
     }
-    if (AlreadyPlayedHere(path, *record) || !PlayAnotherPlayersTurn(path, *record)) {
+    // A turn kept unsent here is mailed again, not played: it is for the
+    // player it was mailed to.
+    const bool unsent = IsUnsentTurnFile(path);
+    if (AlreadyPlayedHere(path, *record, unsent) ||
+        (!unsent && !PlayAnotherPlayersTurn(path, *record))) {
         return 0;
     }
     EnterEmailGame(*record);
     return 1;
+}
+
+bool IsUnsentTurnFile(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
+    return !ec && file.parent_path() == folder;
 }
 
 void ShowCommandLine() {

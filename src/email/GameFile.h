@@ -36,6 +36,10 @@ std::string ExtractAttachmentPath(std::string_view commandLine);
 // The same for the process command line.
 std::string ExtractAttachmentPath();
 
+// Whether a game file lies in the unsent folder: a move made here whose mail
+// failed, which opening the file mails again.
+bool IsUnsentTurnFile(const std::string& path);
+
 // Ctrl+I: the command line, then the attachment path found in it.
 void ShowCommandLine();
 

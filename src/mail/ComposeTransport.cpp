@@ -8,7 +8,6 @@
 #include "mail/MailBackends.h"
 #include "platform/Paths.h"
 #include "storage/FileStore.h"
-#include "storage/Integration.h"
 
 namespace mail {
 
@@ -97,7 +96,7 @@ int ComposeTransport::Send(const Message& message) {
         if (!recipient.blindCopy)
             argv.push_back(recipient.address);
     }
-    return RunProgram(argv) == 0 ? 0 : 2;
+    return RunBoundedProgram(argv, sendBounds.program) == 0 ? 0 : 2;
 }
 
 }  // namespace mail

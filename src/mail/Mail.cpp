@@ -1,5 +1,5 @@
 // The four mails: their recipients, subjects, bodies, attachments and the
-// message boxes that report how they went.
+// words that report a failure.
 
 #include "mail/Mail.h"
 
@@ -22,23 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kScoresCaption[] = "QIRO Vortle High Scores";
+// The first words of each mail's failure text.
 constexpr char kGameStartFailure[] =
     "The QIRO Vortle Email Game could not be started.  Error Code ";
-
-// How each mail reports its outcome.
-struct MailOutcome {
-    const char* failurePrefix;
-    const char* caption;
-    const char* successText;  // nullptr: nothing is shown
-};
-constexpr MailOutcome kNewGameOutcome = {kGameStartFailure, kEmailCaption, nullptr};
-constexpr MailOutcome kYourMoveOutcome = {"The Vortle email move could not be sent.  Error Code ",
-                                          kEmailCaption, nullptr};
-constexpr MailOutcome kSummaryOutcome = {kGameStartFailure, kEmailCaption, nullptr};
-constexpr MailOutcome kScoresOutcome = {
-    "Your scores could not be submitted online.  Error Code ", kScoresCaption,
-    "Your scores have been successfully submitted for posting online!"};
+constexpr char kYourMoveFailure[] = "The Vortle email move could not be sent.  Error Code ";
+constexpr char kScoresFailure[] = "Your scores could not be submitted online.  Error Code ";
 
 struct FailureEntry {
     int code;
@@ -128,12 +116,14 @@ std::vector<mail::Recipient> HumanRecipients() {
     return recipients;
 }
 
-// Keeps a turn file whose mail failed, so the move is not lost. A kept file
-// is never written over: each gets a name of its own.
-void KeepUnsentTurn(const fs::path& turnFile) {
+// Puts a copy of a turn file in the unsent folder before its mail goes, so
+// that the move survives a send that fails or never ends. A kept file is
+// never written over: each gets a name of its own. Empty when no copy could
+// be made.
+fs::path KeepUnsentCopy(const fs::path& turnFile) {
     std::error_code ec;
     if (!fs::is_regular_file(turnFile, ec))
-        return;
+        return {};
     const fs::path folder = UnsentTurnFolder();
     fs::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
@@ -142,32 +132,24 @@ void KeepUnsentTurn(const fs::path& turnFile) {
         const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
         const fs::path kept = folder / (name + "-turn.vtl");
         ec.clear();
-        if (!fs::copy_file(turnFile, kept, ec)) {
-            if (fs::exists(kept, ec))
-                continue;
+        if (fs::copy_file(turnFile, kept, ec))
+            return kept;
+        if (!fs::exists(kept, ec))
             break;
-        }
-        fs::remove(turnFile, ec);
-        std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n",
-                     kept.c_str());
-        return;
     }
-    std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
-                 turnFile.c_str());
+    return {};
 }
 
-int SendWithOutcome(const mail::Message& message, const MailOutcome& outcome,
-                    const fs::path& keepOnFailure = {}) {
-    const int result = mail::Deliver(message);
-    if (result == 0) {
-        if (outcome.successText)
-            plat::ThePlatform().MessageBox(outcome.successText, outcome.caption);
-        return 1;
-    }
-    if (!keepOnFailure.empty())
-        KeepUnsentTurn(keepOnFailure);
-    plat::ThePlatform().MessageBox(MailFailureText(outcome.failurePrefix, result), outcome.caption);
-    return 0;
+mail::SendResult Send(const mail::Message& message, const char* failurePrefix) {
+    mail::SendResult result;
+    // The transport may wait long for a server or a program: it works on a
+    // thread of its own while the window stays live.
+    int code = 2;
+    plat::ThePlatform().RunBusy([&message, &code] { code = mail::Deliver(message); });
+    result.code = code;
+    if (!result.Sent())
+        result.text = MailFailureText(failurePrefix, result.code);
+    return result;
 }
 
 }  // namespace
@@ -333,11 +315,11 @@ mail::Message ScoresMessage() {
             "scores.vsc"};
 }
 
-int SendNewGameMail() {
-    return SendWithOutcome(NewGameMessage(), kNewGameOutcome);
+mail::SendResult SendNewGameMail() {
+    return Send(NewGameMessage(), kGameStartFailure);
 }
 
-int SendYourMoveMail(int seat) {
+mail::SendResult SendYourMoveMail(int seat) {
     int opener = 0;
     int tip = 0;
     if (gameState.email.emailMovesMade >= gameState.seats.playerCount) {
@@ -345,13 +327,32 @@ int SendYourMoveMail(int seat) {
         tip = Draw();
     }
     const mail::Message message = YourMoveMessage(seat, opener, tip);
-    return SendWithOutcome(message, kYourMoveOutcome, message.attachmentPath);
+    const fs::path turnFile = message.attachmentPath;
+    const fs::path kept = KeepUnsentCopy(turnFile);
+    mail::SendResult result = Send(message, kYourMoveFailure);
+    std::error_code ec;
+    if (result.Sent()) {
+        if (!kept.empty()) {
+            fs::remove(kept, ec);
+            fs::remove(kept.parent_path(), ec);  // only when no other turn waits there
+        }
+        return result;
+    }
+    if (kept.empty()) {
+        std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
+                     turnFile.c_str());
+        return result;
+    }
+    fs::remove(turnFile, ec);
+    std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n", kept.c_str());
+    result.keptTurnFile = kept;
+    return result;
 }
 
-int SendGameSummaryMail() {
-    return SendWithOutcome(GameSummaryMessage(), kSummaryOutcome);
+mail::SendResult SendGameSummaryMail() {
+    return Send(GameSummaryMessage(), kGameStartFailure);
 }
 
-int SendScoresMail() {
-    return SendWithOutcome(ScoresMessage(), kScoresOutcome);
+mail::SendResult SendScoresMail() {
+    return Send(ScoresMessage(), kScoresFailure);
 }

@@ -1,25 +1,43 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-// The caption of the message boxes of e-mail play.
-inline constexpr char kEmailCaption[] = "QIRO Vortle Email";
+namespace mail {
 
-// The four mails the game sends. Each returns 1 when the mail went out and
-// 0 when it failed, after showing the failure in a message box.
+// What became of one mail. The mail library only says what happened; the
+// screen that sent the mail decides how the player is told.
+struct SendResult {
+    // 0 when the mail went out, else a code of the failure table.
+    int code = 0;
+    // For a failure: the words of its message box, the mail's own prefix,
+    // the code, the table's text and the help line. Empty when sent.
+    std::string text;
+    // A "your move" mail that failed: where its turn file is kept in the
+    // unsent folder (empty when no copy could be made there).
+    std::filesystem::path keptTurnFile;
+
+    bool Sent() const { return code == 0; }
+};
+
+}  // namespace mail
+
+// The four mails the game sends. Each is handed to the transport on a
+// worker thread while the window stays live (plat::Platform::RunBusy), and
+// returns what happened.
 
 // The invitation to every human player of a new e-mail game.
-int SendNewGameMail();
+mail::SendResult SendNewGameMail();
 // The "your move" mail to the seat's player, with the e-mail game file
 // (plat::Paths::EmailGameFile()) attached as "turn.vtl". When it fails the
-// file is kept in the data folder's "unsent" folder and its path printed on
-// standard error.
-int SendYourMoveMail(int seat);
+// file is kept in the data folder's "unsent" folder (keptTurnFile) and its
+// path printed on standard error.
+mail::SendResult SendYourMoveMail(int seat);
 // Where the turn files of failed "your move" mails are kept:
 // $XDG_DATA_HOME/vortle/unsent.
 std::filesystem::path UnsentTurnFolder();
 // The summary of a finished e-mail game to every human player.
-int SendGameSummaryMail();
+mail::SendResult SendGameSummaryMail();
 // Both top-scores lists to the publisher, with the top-scores file attached
-// as "scores.vsc"; a success is confirmed in a message box.
-int SendScoresMail();
+// as "scores.vsc".
+mail::SendResult SendScoresMail();

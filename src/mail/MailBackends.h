@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "mail/Address.h"
+#include "mail/MailKit.h"
 #include "mail/MailSettings.h"
 #include "mail/MailTransport.h"
 
@@ -23,19 +26,45 @@ int PrepareMessage(const Message& message, std::string* attachmentBytes);
 // The content type of an attachment by the name the recipient sees.
 std::string AttachmentType(const std::string& name);
 
-// Who sees the blind copies: an SMTP submission leaves the Bcc header out
-// (the envelope carries those recipients) and uses CR LF line ends; a
-// sendmail program run with -t reads the recipients from the headers, Bcc
-// included (it strips that header), with the local line ends.
-enum class MimeForm { kSmtp, kSendmail };
-
 // The whole message: From, To, Bcc (sendmail form only), Subject, Date,
-// Message-ID, a UTF-8 text part, and the attachment in base64.
+// Message-ID, a UTF-8 text part, and the attachment in base64. Built by the
+// mail module; empty when that cannot be loaded.
 std::string BuildMimeMessage(const Message& message, const std::string& from,
                              const std::string& attachmentBytes, MimeForm form);
 
 // Splits a configured command on blanks into an argument vector.
 std::vector<std::string> SplitCommand(const std::string& command);
+
+// What a program printed: at most kCapacity bytes, the rest is read and
+// dropped. The bytes never move and are wiped when the buffer goes, so it
+// may hold a secret.
+class OutputBuffer {
+  public:
+    static constexpr std::size_t kCapacity = 4096;
+    OutputBuffer() = default;
+    ~OutputBuffer();
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    void Append(const char* bytes, std::size_t count);
+    // Ends the text at its first line end; what followed is wiped.
+    void KeepFirstLine();
+    // The text, always followed by a NUL.
+    const char* CString() const { return bytes_.data(); }
+    std::size_t Size() const { return length_; }
+
+  private:
+    std::array<char, kCapacity + 1> bytes_{};
+    std::size_t length_ = 0;
+};
+
+// Runs a program found on PATH with an argument vector (never a shell) in a
+// process group of its own and waits for it at most `limit`; then the whole
+// group is killed. With input, those bytes are its standard input (else
+// /dev/null); with output, its standard output goes there. Returns its exit
+// status, or -1 when it could not be started, was killed or ran out of time.
+int RunBoundedProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                      const std::string* input = nullptr, OutputBuffer* output = nullptr);
 
 // Whether a program (a path, or a name looked up on PATH) can be run.
 bool ProgramExists(const std::string& program);

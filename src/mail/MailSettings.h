@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // How the game sends mail: the [mail] table of vortle.toml.
@@ -24,6 +25,18 @@ struct MailSettings {
 
 // The one copy the transports read; start-up fills it from the configuration.
 inline MailSettings settings;
+
+// How long a send may wait. Not configurable: tests shorten them.
+struct SendBounds {
+    // For the SMTP server to accept the connection and greet.
+    std::chrono::milliseconds connect{15000};
+    // For the whole SMTP send, every reply of the server included.
+    std::chrono::milliseconds whole{60000};
+    // For each program a send waits for: the password command, the sendmail
+    // program, xdg-email. Then it and every process it started are killed.
+    std::chrono::milliseconds program{60000};
+};
+inline SendBounds sendBounds;
 
 // The transport names the settings accept.
 bool IsTransportName(const std::string& name);

@@ -2,7 +2,6 @@
 // -t -i through an argument vector, the message on its standard input.
 
 #include "mail/MailBackends.h"
-#include "storage/Integration.h"
 
 namespace mail {
 
@@ -43,7 +42,9 @@ int SendmailTransport::Send(const Message& message) {
     argv.push_back("-i");
     const std::string bytes =
         BuildMimeMessage(message, SenderAddress(settings_), attachment, MimeForm::kSendmail);
-    return SendmailResult(RunProgram(argv, nullptr, &bytes));
+    if (bytes.empty())
+        return 2;  // no mail module
+    return SendmailResult(RunBoundedProgram(argv, sendBounds.program, &bytes));
 }
 
 }  // namespace mail

@@ -1,23 +1,15 @@
-// Mail submission over SMTP or SMTPS with libcurl.
+// Mail submission over SMTP or SMTPS: the password, the message and what the
+// transfer's end means.
 
-#include <arpa/inet.h>
+// Only libcurl's result codes are read here: the transfer itself is in the
+// mail module (kit/SmtpTransfer.cpp).
 #include <curl/curl.h>
-#include <string.h>
-
-#include <algorithm>
-#include <cstring>
-
-#include <mutex>
 
 #include "mail/MailBackends.h"
-#include "storage/Integration.h"
 
 namespace mail {
 
 namespace {
-
-constexpr long kConnectTimeoutSeconds = 15;
-constexpr long kSendTimeoutSeconds = 60;
 
 // A server reply meaning the message is larger than the server takes.
 constexpr long kTooLargeReply = 552;
@@ -40,74 +32,22 @@ bool OneOf(const CURLcode (&codes)[N], CURLcode code) {
     return false;
 }
 
-void InitCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// Holds a secret and wipes it when done.
-class Secret {
-  public:
-    Secret() { text_.reserve(4096); }
-    ~Secret() { explicit_bzero(text_.data(), text_.size()); }
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    std::string& text() { return text_; }
-
-  private:
-    std::string text_;
-};
-
 // Runs the password command and keeps its first output line; false when it
-// could not run, failed or gave nothing.
-bool FetchPassword(const std::string& command, Secret* password) {
+// could not run, failed, ran out of time or gave nothing.
+bool FetchPassword(const std::string& command, OutputBuffer* password) {
     const std::vector<std::string> argv = SplitCommand(command);
-    if (argv.empty() || RunProgram(argv, &password->text()) != 0)
+    if (argv.empty() || RunBoundedProgram(argv, sendBounds.program, nullptr, password) != 0)
         return false;
-    std::string& text = password->text();
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) {
-        explicit_bzero(text.data() + end, text.size() - end);
-        text.resize(end);
-    }
-    return !text.empty();
+    password->KeepFirstLine();
+    return password->Size() > 0;
 }
 
 }  // namespace
 
 bool IsLoopbackUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
-    char* host = nullptr;
-    bool loopback = false;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
-        const std::string h = host;
-        in_addr v4{};
-        loopback = h == "localhost" || h == "[::1]" ||
-                   (::inet_pton(AF_INET, h.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
-    }
-    curl_free(host);
-    curl_url_cleanup(parsed);
-    return loopback;
+    const MailKit* kit = LoadMailKit();
+    return kit && kit->isLoopbackUrl(url);
 }
-
-namespace {
-
-struct Upload {
-    const std::string* bytes;
-    std::size_t offset = 0;
-};
-
-size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
-    auto* upload = static_cast<Upload*>(user);
-    const std::size_t left = upload->bytes->size() - upload->offset;
-    const std::size_t n = std::min(left, size * count);
-    std::memcpy(buffer, upload->bytes->data() + upload->offset, n);
-    upload->offset += n;
-    return n;
-}
-
-}  // namespace
 
 int SmtpResult(int curlCode, long serverReply, std::string_view errorText) {
     const auto code = static_cast<CURLcode>(curlCode);
@@ -135,50 +75,33 @@ int SmtpTransport::Send(const Message& message) {
     const std::string from = SenderAddress(settings_);
     const std::string bytes = BuildMimeMessage(message, from, attachment, MimeForm::kSmtp);
 
-    Secret password;
+    OutputBuffer password;
     const bool authenticate = !settings_.smtpUser.empty();
     if (authenticate && !settings_.smtpPasswordCommand.empty() &&
         !FetchPassword(settings_.smtpPasswordCommand, &password))
         return 3;
 
-    InitCurl();
-    CURL* curl = curl_easy_init();
-    if (!curl)
+    const MailKit* kit = LoadMailKit();
+    if (!kit || bytes.empty())
         return 2;
-    curl_slist* recipients = nullptr;
-    for (const Recipient& recipient : message.recipients)
-        recipients = curl_slist_append(recipients, ("<" + recipient.address + ">").c_str());
-    const std::string mailFrom = "<" + from + ">";
-    Upload upload{&bytes};
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(curl, CURLOPT_URL, settings_.smtpUrl.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    SmtpTransfer transfer;
+    transfer.url = settings_.smtpUrl;
+    if (authenticate) {
+        transfer.user = settings_.smtpUser;
+        transfer.password = password.CString();
+    }
     // Credentials never cross the network in the clear: with a user name,
     // STARTTLS is required unless the server is on this machine.
-    const bool needTls = authenticate && !IsLoopbackUrl(settings_.smtpUrl);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, needTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
-    if (authenticate) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, settings_.smtpUser.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.text().c_str());
-    }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kSendTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-
-    const CURLcode code = curl_easy_perform(curl);
-    long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
-    return SmtpResult(code, reply, errorText);
+    transfer.requireTls = authenticate && !kit->isLoopbackUrl(settings_.smtpUrl);
+    transfer.from = from;
+    for (const Recipient& recipient : message.recipients)
+        transfer.to.push_back(recipient.address);
+    transfer.bytes = &bytes;
+    const SendBounds bounds = sendBounds;
+    transfer.connect = bounds.connect;
+    transfer.whole = bounds.whole;
+    const SmtpOutcome outcome = kit->transferSmtp(transfer);
+    return SmtpResult(outcome.curlCode, outcome.serverReply, outcome.errorText);
 }
 
 }  // namespace mail

@@ -225,7 +225,22 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
     auto it = fontIds_.find(spec);
     if (it != fontIds_.end())
         return it->second;
+    const FontHandle handle = static_cast<FontHandle>(fonts_.size());
+    fonts_.emplace_back();
+    fontSpecs_.push_back(spec);
+    fontIds_[spec] = handle;
+    return handle;
+}
 
+const Font* Canvas::FontAt(FontHandle handle) {
+    if (handle < 0 || handle >= static_cast<int>(fonts_.size()))
+        return nullptr;
+    if (!fonts_[handle])
+        fonts_[handle] = OpenFont(fontSpecs_[handle]);
+    return fonts_[handle].get();
+}
+
+std::unique_ptr<Font> Canvas::OpenFont(const FontSpec& spec) {
     auto fileFor = [this](FontFace face) {
         auto f = fontFiles_.find(face);
         if (f != fontFiles_.end())
@@ -271,18 +286,14 @@ FontHandle Canvas::CreateFont(const FontSpec& spec) {
             xScale = spec.width / (w / 26.0);
         }
     }
-    auto made = std::make_unique<Font>(font, cellHeight, xScale);
-    FontHandle handle = static_cast<FontHandle>(fonts_.size());
-    fonts_.push_back(std::move(made));
-    fontIds_[spec] = handle;
-    return handle;
+    return std::make_unique<Font>(font, cellHeight, xScale);
 }
 
 Point Canvas::MeasureText(std::string_view text, FontHandle handle) {
-    if (handle < 0 || handle >= static_cast<int>(fonts_.size()))
+    const Font* font = FontAt(handle);
+    if (!font)
         return {};
-    const Font& font = *fonts_[handle];
-    return Point{font.Width(text), font.CellHeight()};
+    return Point{font->Width(text), font->CellHeight()};
 }
 
 namespace {
@@ -390,15 +401,17 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
 
 std::vector<std::string> Canvas::LayOutText(std::string_view text, int width, bool wordBreak,
                                             FontHandle font) {
-    if (font < 0 || font >= static_cast<int>(fonts_.size()))
+    const Font* opened = FontAt(font);
+    if (!opened)
         return {};
-    return LayoutLines(text, width, wordBreak, *fonts_[font]);
+    return LayoutLines(text, width, wordBreak, *opened);
 }
 
 int Canvas::DrawText(std::string_view text, Rect rect, unsigned format, const TextStyle& style) {
-    if (style.font < 0 || style.font >= static_cast<int>(fonts_.size()))
+    const Font* opened = FontAt(style.font);
+    if (!opened)
         return 0;
-    const Font& font = *fonts_[style.font];
+    const Font& font = *opened;
     auto lines = LayoutLines(text, rect.Width(), (format & kTextWordBreak) != 0, font);
     Rect area = Intersect(clip_, rect);
     int lineHeight = font.CellHeight();

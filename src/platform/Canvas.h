@@ -96,7 +96,8 @@ class Canvas {
     void FillRect(Rect rect, Colour colour);
 
     // Fonts are created once for each distinct spec and live as long as the
-    // canvas. A face whose file is missing falls back to the other face.
+    // canvas; a font's face is opened when it is first measured or drawn
+    // with. A face whose file is missing falls back to the other face.
     FontHandle CreateFont(const FontSpec& spec);
     void SetFontFile(FontFace face, std::filesystem::path file);
     // Draws text into the rectangle with the style and format; returns the
@@ -122,7 +123,11 @@ class Canvas {
     std::map<int, std::unique_ptr<Image>> icons_;
     std::map<FontFace, std::filesystem::path> fontFiles_;
     std::map<FontSpec, FontHandle> fontIds_;
+    // By handle: the spec, and the font once opened.
+    std::vector<FontSpec> fontSpecs_;
     std::vector<std::unique_ptr<Font>> fonts_;
+    const Font* FontAt(FontHandle handle);
+    std::unique_ptr<Font> OpenFont(const FontSpec& spec);
 };
 
 // PNG reading and writing shared by the canvas, the resource tools and tests.

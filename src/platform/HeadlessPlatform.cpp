@@ -1,8 +1,11 @@
 #include "platform/HeadlessPlatform.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace plat {
@@ -56,6 +59,51 @@ bool HeadlessPlatform::DispatchPendingErase() {
     erasePending_ = false;
     handler_->OnEraseBkgnd();
     return true;
+}
+
+void HeadlessPlatform::RequestClose() {
+    if (busy_) {
+        closeRequested_ = true;
+        return;
+    }
+    DestroyWindow();
+}
+
+void HeadlessPlatform::RunBusy(const std::function<void()>& work) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread worker([&] {
+        work();
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    ++busyRuns;
+    busy_ = true;
+    const int savedCursor = cursor;
+    cursor = kBusyCursor;
+    for (int round = 0;; ++round) {
+        droppedEvents += static_cast<int>(events_.size());
+        events_.clear();
+        std::unique_lock<std::mutex> lock(mutex);
+        if (done)
+            break;
+        if (!onBusy) {
+            ended.wait(lock, [&] { return done; });
+            break;
+        }
+        lock.unlock();
+        onBusy(round);
+        std::this_thread::yield();
+    }
+    worker.join();
+    cursor = savedCursor;
+    busy_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        DestroyWindow();
+    }
 }
 
 void HeadlessPlatform::SetTimer(int id, int periodMs) {
@@ -118,6 +166,13 @@ bool HeadlessPlatform::PeekAndDispatchOne() {
     events_.pop_front();
     event(*handler_);
     return true;
+}
+
+void HeadlessPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    if (work)
+        work();
+    if (done)
+        done();
 }
 
 int HeadlessPlatform::Run() {

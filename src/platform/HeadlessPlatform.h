@@ -42,6 +42,7 @@ class HeadlessPlatform : public Platform {
     void DestroyWindow() override;
     bool WindowExists() const override { return created_ && !destroyed_; }
     void RedrawWindow(unsigned flags) override;
+    void UpdateWindow() override { ++updates; }
     int DisplayBitsPerPixel() override { return bitsPerPixel; }
     Point ClientOrigin() override { return clientOrigin; }
     void SetTimer(int id, int periodMs) override;
@@ -57,9 +58,14 @@ class HeadlessPlatform : public Platform {
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
+    // The work runs on a thread of its own; without onBusy this thread waits
+    // for it (no virtual time passes), with onBusy it calls onBusy until the
+    // work has ended. Events posted meanwhile are dropped.
+    void RunBusy(const std::function<void()>& work) override;
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override { return nowMs_; }
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Test controls.
 
@@ -75,6 +81,10 @@ class HeadlessPlatform : public Platform {
     // Runs the repaint that an erase request left pending; returns whether
     // there was one. AdvanceTime and PeekAndDispatchOne do this first.
     bool DispatchPendingErase();
+    // The window's close button: the window is destroyed, at once or, during
+    // RunBusy, when its work has ended.
+    void RequestClose();
+    bool Busy() const { return busy_; }
     bool ErasePending() const { return erasePending_; }
     bool TimerRunning(int id) const { return timers_.Running(id); }
     const std::map<int, Timer>& Timers() const { return timers_.All(); }
@@ -89,6 +99,7 @@ class HeadlessPlatform : public Platform {
     std::string title;
     bool shown = false;
     int minimizeCount = 0;
+    int updates = 0;  // UpdateWindow calls
     int bitsPerPixel = 32;
     Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024
     int cursor = kArrowCursor;
@@ -106,12 +117,21 @@ class HeadlessPlatform : public Platform {
     // Called at every Sleep before the clock moves, so that a test can look
     // at what the player sees during an animation or a hold.
     std::function<void(int ms)> onSleep;
+    // Called again and again while RunBusy waits for its work (round 0, 1,
+    // ...), so that a test can look at the window meanwhile, act as the
+    // player and let the work end.
+    std::function<void(int round)> onBusy;
+    // How many RunBusy calls there were, and the events they dropped.
+    int busyRuns = 0;
+    int droppedEvents = 0;
 
   private:
     WindowHandler* handler_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
     bool erasePending_ = false;
+    bool busy_ = false;
+    bool closeRequested_ = false;
     int64_t nowMs_ = 0;
     int64_t totalWaitMs_ = 0;
     TimerTable timers_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ enum RedrawFlags : unsigned {
 // Cursor ids: 0 is the standard arrow, the others are colour cursors loaded
 // from the resource pictures of the same id.
 constexpr int kArrowCursor = 0;
+// The desktop's busy cursor, shown over the window while RunBusy waits.
+constexpr int kBusyCursor = -1;
 
 // A key the game may use for play without a mouse. Keys that type text come
 // as characters (OnChar) as well; the accelerators (Ctrl+letters, Escape, F1)
@@ -121,6 +124,8 @@ class Platform {
     virtual void DestroyWindow() = 0;
     virtual bool WindowExists() const = 0;
     virtual void RedrawWindow(unsigned flags) = 0;
+    // Shows what was drawn now, without waiting.
+    virtual void UpdateWindow() = 0;
     // Colour depth of the display, in bits per pixel.
     virtual int DisplayBitsPerPixel() = 0;
     // Screen position of the client area's top-left pixel.
@@ -153,6 +158,16 @@ class Platform {
     // stays silent.
     virtual void PlaySound(std::string_view fileName, bool wait) = 0;
 
+    // Runs work on a worker thread and keeps the window alive until it has
+    // ended: the window shows what was drawn whenever it is exposed, the busy
+    // cursor shows over it, and the game's input that arrives meanwhile is
+    // dropped (timers that fall due fire afterwards). A request to close the
+    // window meanwhile asks nothing: the window closes when the work has
+    // ended, and message boxes and dialogs after that return at once. A quit
+    // signal still ends the process at once. work must touch neither the
+    // window nor the game's state.
+    virtual void RunBusy(const std::function<void()>& work) = 0;
+
     // Takes at most one pending event and dispatches it; returns whether
     // there was one.
     virtual bool PeekAndDispatchOne() = 0;
@@ -163,6 +178,13 @@ class Platform {
 
     // Milliseconds since the platform started (virtual in the headless one).
     virtual int64_t NowMs() = 0;
+
+    // Runs work away from the window's thread, so that the window stays
+    // live, then done on the window's thread, from the event loop once work
+    // has ended. Work must not touch the window or the game's state. Work
+    // still running when the platform goes is waited for (done is not
+    // called then). The headless platform runs both at once.
+    virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
 
   protected:
     std::unique_ptr<Canvas> canvas_;

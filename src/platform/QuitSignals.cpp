@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -18,7 +20,23 @@ std::mutex& WriteMutex() {
     return mutex;
 }
 
+struct ChildGroups {
+    std::mutex mutex;
+    std::vector<int> groups;
+};
+
+ChildGroups& Children() {
+    static ChildGroups children;
+    return children;
+}
+
 [[noreturn]] void EndBySignal(int sig) {
+    {
+        ChildGroups& children = Children();
+        const std::lock_guard<std::mutex> lock(children.mutex);
+        for (const int group : children.groups)
+            ::kill(-group, SIGKILL);
+    }
     // No file is half written while the mutex is held; it stays held, so
     // none is started either.
     WriteMutex().lock();
@@ -59,6 +77,20 @@ void StartQuitOnSignals() {
             }
         }).detach();
     });
+}
+
+ChildGroupGuard::ChildGroupGuard(int processGroup) : group_(processGroup) {
+    ChildGroups& children = Children();
+    const std::lock_guard<std::mutex> lock(children.mutex);
+    children.groups.push_back(group_);
+}
+
+ChildGroupGuard::~ChildGroupGuard() {
+    ChildGroups& children = Children();
+    const std::lock_guard<std::mutex> lock(children.mutex);
+    const auto it = std::find(children.groups.begin(), children.groups.end(), group_);
+    if (it != children.groups.end())
+        children.groups.erase(it);
 }
 
 FileWriteGuard::FileWriteGuard() {

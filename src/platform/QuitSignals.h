@@ -26,4 +26,18 @@ class FileWriteGuard {
     FileWriteGuard& operator=(const FileWriteGuard&) = delete;
 };
 
+// Held while a program the game waits for runs in a process group of its
+// own: a quit signal meanwhile ends that whole group too, so that nothing
+// the game started outlives it.
+class ChildGroupGuard {
+  public:
+    explicit ChildGroupGuard(int processGroup);
+    ~ChildGroupGuard();
+    ChildGroupGuard(const ChildGroupGuard&) = delete;
+    ChildGroupGuard& operator=(const ChildGroupGuard&) = delete;
+
+  private:
+    int group_;
+};
+
 }  // namespace plat

@@ -374,7 +374,7 @@ bool SdlPlatform::AskYesNo(std::string_view text, std::string_view caption) {
 }
 
 bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool yesNo) {
-    if (!videoReady_) {
+    if (!videoReady_ || quitPending_) {
         std::fprintf(stderr, "%.*s: %.*s%s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data(), yesNo ? " (no)" : "");
         return false;
@@ -437,7 +437,7 @@ bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool 
 
 ChatResult SdlPlatform::ChatDialog(std::string_view caption, std::string_view prompt,
                                    std::string_view initialText) {
-    if (!videoReady_)
+    if (!videoReady_ || quitPending_)
         return ChatResult{};
     Dialog dialog(kChatWidth, kChatHeight, scale_, resourceDir_);
     dialog.SetText(std::string(prompt), kChatPrompt, kTextLeft);

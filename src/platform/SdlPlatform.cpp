@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "platform/SdlSurface.h"
+#include "platform/StartupReport.h"
 
 namespace plat {
 
@@ -192,9 +194,12 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
     }
     videoReady_ = true;
     scale_ = ChooseScale(scale);
+    wakeEvent_ = SDL_RegisterEvents(1);
 }
 
 SdlPlatform::~SdlPlatform() {
+    for (const std::unique_ptr<BackgroundWork>& work : background_)
+        work->thread.join();
     if (audioOpen_) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
@@ -326,6 +331,7 @@ void SdlPlatform::RedrawWindow(unsigned flags) {
 void SdlPlatform::Erase() {
     if (!window_ || !handler_)
         return;
+    NoteFirstPaint();
     handler_->OnEraseBkgnd();
 }
 
@@ -362,6 +368,7 @@ void SdlPlatform::Present() {
             sdl::CopyScaled(canvas.Pixels(), kClientRect.Width(), kClientRect.Height(),
                             canvas.Width(), surface, b, b, k);
         });
+    NoteFramePresented();
 }
 
 // ---------------------------------------------------------------------------
@@ -523,6 +530,39 @@ int SdlPlatform::MsToNextTimer() {
     return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
 }
 
+void SdlPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    auto job = std::make_unique<BackgroundWork>();
+    job->done = std::move(done);
+    BackgroundWork* running = job.get();
+    const uint32_t wake = wakeEvent_;
+    job->thread = std::thread([running, wake, work = std::move(work)] {
+        if (work)
+            work();
+        running->finished = true;
+        // Wakes the event loop, which then runs done.
+        if (wake != static_cast<uint32_t>(-1)) {
+            SDL_Event event{};
+            event.type = wake;
+            SDL_PushEvent(&event);
+        }
+    });
+    background_.push_back(std::move(job));
+}
+
+bool SdlPlatform::FinishOneBackgroundWork() {
+    for (auto it = background_.begin(); it != background_.end(); ++it) {
+        if (!(*it)->finished)
+            continue;
+        (*it)->thread.join();
+        const std::function<void()> done = std::move((*it)->done);
+        background_.erase(it);
+        if (done)
+            done();
+        return true;
+    }
+    return false;
+}
+
 bool SdlPlatform::PeekAndDispatchOne() {
     if (!window_)
         return false;
@@ -531,6 +571,8 @@ bool SdlPlatform::PeekAndDispatchOne() {
         Dispatch(event);
         return true;
     }
+    if (FinishOneBackgroundWork())
+        return true;
     if (erasePending_) {
         erasePending_ = false;
         Erase();
@@ -554,6 +596,60 @@ int SdlPlatform::Run() {
             Dispatch(event);
     }
     return 0;
+}
+
+void SdlPlatform::RunBusy(const std::function<void()>& work) {
+    if (!window_) {
+        work();
+        return;
+    }
+    if (busyWakeEvent_ == 0)
+        busyWakeEvent_ = SDL_RegisterEvents(1);
+    std::atomic<bool> done{false};
+    const uint32_t wake = busyWakeEvent_;
+    std::thread worker([&work, &done, wake] {
+        work();
+        done = true;
+        SDL_Event event{};
+        event.type = wake;
+        SDL_PushEvent(&event);
+    });
+    SDL_Cursor* previous = SDL_GetCursor();
+    SetCursor(kBusyCursor);
+    Present();
+    const Uint32 mainId = SDL_GetWindowID(window_);
+    while (!done) {
+        SDL_Event event;
+        // The worker's wake-up ends the wait; the time-out only guards
+        // against a wake-up lost to a full queue.
+        if (!SDL_WaitEventTimeout(&event, 250))
+            continue;
+        if (event.type == SDL_QUIT) {
+            quitPending_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == mainId) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    // The framebuffer holds what was drawn; the game repaints
+                    // once it is back in its loop.
+                    erasePending_ = true;
+                    Present();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quitPending_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        // The game's own input is dropped until the work has ended.
+    }
+    worker.join();
+    if (previous)
+        SDL_SetCursor(previous);
+    if (quitPending_)
+        DestroyWindow();
 }
 
 void SdlPlatform::Sleep(int ms) {
@@ -599,14 +695,14 @@ SDL_Cursor* SdlPlatform::CursorFor(int cursorId) {
             }
         }
     }
-    if (!cursor) {
-        // The arrow, and what stands in for a missing cursor picture.
-        cursor = cursorId == kArrowCursor ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)
-                                          : CursorFor(kArrowCursor);
-        if (cursorId != kArrowCursor) {
-            cursors_[cursorId] = cursor;
-            return cursor;  // owned by the arrow's entry
-        }
+    if (!cursor && (cursorId == kArrowCursor || cursorId == kBusyCursor)) {
+        cursor = SDL_CreateSystemCursor(cursorId == kBusyCursor ? SDL_SYSTEM_CURSOR_WAIT
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+    } else if (!cursor) {
+        // The arrow stands in for a missing cursor picture.
+        cursor = CursorFor(kArrowCursor);
+        cursors_[cursorId] = cursor;
+        return cursor;  // owned by the arrow's entry
     }
     cursors_[cursorId] = cursor;
     return cursor;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/Platform.h"
 #include "platform/Timers.h"
@@ -56,6 +60,7 @@ class SdlPlatform : public Platform {
     void DestroyWindow() override;
     bool WindowExists() const override { return window_ != nullptr; }
     void RedrawWindow(unsigned flags) override;
+    void UpdateWindow() override { Present(); }
     int DisplayBitsPerPixel() override;
     Point ClientOrigin() override;
     void SetTimer(int id, int periodMs) override;
@@ -69,9 +74,11 @@ class SdlPlatform : public Platform {
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
                           std::string_view initialText) override;
     void PlaySound(std::string_view fileName, bool wait) override;
+    void RunBusy(const std::function<void()>& work) override;
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override;
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
   private:
     class Dialog;
@@ -94,6 +101,9 @@ class SdlPlatform : public Platform {
     bool ToClient(int windowX, int windowY, Point& client) const;
     SDL_Cursor* CursorFor(int cursorId);
     bool OpenAudio();
+    // Runs the done of one finished background work; returns whether there
+    // was one.
+    bool FinishOneBackgroundWork();
     // Runs a modal dialog until it closes; main-window input meanwhile is
     // dropped, as for a disabled owner window.
     void RunModal(Dialog& dialog);
@@ -107,13 +117,25 @@ class SdlPlatform : public Platform {
     TimerTable timers_;
     std::map<int, SDL_Cursor*> cursors_;
     bool erasePending_ = false;
+    // The window was asked to close while RunBusy waited: it has closed, and
+    // what the game still shows on its way out returns at once.
     bool quitPending_ = false;
     bool dropText_ = false;  // the next typed text belongs to a key the game used
+    // The event a RunBusy worker wakes the waiting loop with.
+    uint32_t busyWakeEvent_ = 0;
     // The running deadline of Sleep.
     std::chrono::steady_clock::time_point sleepDeadline_{};
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* chunk_ = nullptr;
+    struct BackgroundWork {
+        std::thread thread;
+        std::atomic<bool> finished{false};
+        std::function<void()> done;
+    };
+    std::list<std::unique_ptr<BackgroundWork>> background_;
+    // The event a finished background work wakes the event loop with.
+    uint32_t wakeEvent_ = static_cast<uint32_t>(-1);
 };
 
 }  // namespace plat

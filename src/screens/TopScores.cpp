@@ -28,6 +28,10 @@ using namespace screens;
 
 namespace {
 
+constexpr char kScoresCaption[] = "QIRO Vortle High Scores";
+constexpr char kScoresSubmitted[] =
+    "Your scores have been successfully submitted for posting online!";
+
 struct Rating {
     const char* title;
     int levelBound;
@@ -136,6 +140,12 @@ std::string RatingTitle(int list, int score) {
     return "Cheater";
 }
 
+bool SendInScores() {
+    const mail::SendResult result = SendScoresMail();
+    plat::ThePlatform().MessageBox(result.Sent() ? kScoresSubmitted : result.text, kScoresCaption);
+    return result.Sent();
+}
+
 void ShowTopScores() {
     auto& s = gameState;
     plat::Platform& platform = plat::ThePlatform();
@@ -207,7 +217,7 @@ void TopScoresClick(plat::Point p) {
             s.topScores.scoresSent = true;
             TextOnBlack(kScoreButtons[0].text, kScoreButtons[0].clicked, plat::kTextCenter,
                         smallFont, kGrey);
-            SendScoresMail();
+            SendInScores();
         }
     } else if (kScoreButtons[1].clicked.Contains(p)) {
         plat::ThePlatform().MinimizeWindow();

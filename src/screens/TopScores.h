@@ -11,6 +11,9 @@ extern const ScreenRecord topScoresScreen;
 
 // Shows the page; enters the TopScores state unless a demo lesson shows it.
 void ShowTopScores();
+// Sends both lists by mail and tells the player how it went in a message box;
+// returns whether the mail went out.
+bool SendInScores();
 // One tick of the banner timer: the first places swap between title and name.
 void BannerTick();
 // Ctrl+C: empties both lists and draws again what shows them.

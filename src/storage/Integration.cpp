@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -86,12 +87,6 @@ bool SaveText(const fs::path& path, std::string_view text) {
     return SaveFileAtomically(path, text, 0644);
 }
 
-void RefreshDatabases(const fs::path& dataHome) {
-    RunProgram({"update-mime-database", (dataHome / "mime").string()});
-    RunProgram({"update-desktop-database", (dataHome / "applications").string()});
-    RunProgram({"xdg-mime", "default", kDesktopEntryName, kEmailType});
-}
-
 std::string DesktopEntry(const fs::path& executable) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -109,25 +104,27 @@ std::string DesktopEntry(const fs::path& executable) {
 }
 
 // The desktop folder the user's session names, when it exists.
-std::optional<fs::path> DesktopFolder() {
-    std::string out;
-    if (RunProgram({"xdg-user-dir", "DESKTOP"}, &out) != 0)
-        return std::nullopt;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
+std::optional<fs::path> DesktopFolder(const IntegrationPlaces& places) {
+    std::optional<std::string> userDirs;
+    if (!places.configHome.empty()) {
+        SmallFile file = ReadSmallFile(places.configHome / "user-dirs.dirs");
+        if (file.status == FileStatus::Read)
+            userDirs = std::move(file.bytes);
+    }
+    const fs::path folder = DesktopFolderFrom(userDirs, places.homeDir);
     std::error_code ec;
-    if (out.empty() || out.front() != '/' || !fs::is_directory(out, ec))
+    if (!folder.is_absolute() || !fs::is_directory(folder, ec))
         return std::nullopt;
-    return fs::path(out);
+    return folder;
 }
 
 // Writes the note unless a file of that name is already there; only a
 // failed write is reported.
-void PlaceShortcutNote(const fs::path& folder) {
+void PlaceShortcutNote(const fs::path& folder, const std::string& text,
+                       std::vector<IntegrationNotice>& notices) {
     const fs::path path = folder / kNoteName;
     if (Exists(path))
         return;
-    const std::string text = ShortcutNoteText();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {
@@ -135,7 +132,7 @@ void PlaceShortcutNote(const fs::path& folder) {
         ok = ::close(fd) == 0 && ok;
     }
     if (!ok)
-        plat::ThePlatform().MessageBox(kNoteFailure, path.string());
+        notices.push_back({kNoteFailure, path.string()});
 }
 
 int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd, pid_t* pid, int stdinFd = -1) {
@@ -194,6 +191,118 @@ int InputFile(std::string_view bytes) {
     return fd;
 }
 
+// The game made the default program of its e-mail file type, in the
+// desktop's list of default applications.
+void MakeDefaultApplication(const fs::path& configHome) {
+    if (!configHome.is_absolute())
+        return;
+    const fs::path list = configHome / "mimeapps.list";
+    std::error_code ec;
+    fs::create_directories(configHome, ec);
+    SmallFile file = ReadSmallFile(list);
+    if (file.status != FileStatus::Read && file.status != FileStatus::Missing)
+        return;  // a list that cannot be read is not written over
+    SaveFileAtomically(list, WithDefaultApplication(file.bytes, kEmailType, kDesktopEntryName),
+                       0644);
+}
+
+// The desktop's caches of file types and of the programs for each, and the
+// default program; the two cache builders run side by side.
+void RefreshDatabases(const IntegrationPlaces& places) {
+    pid_t mimePid = 0, desktopPid = 0;
+    const bool mime = SpawnProgram({"update-mime-database", (places.dataHome / "mime").string()},
+                                   -1, &mimePid) == 0;
+    const bool desktop =
+        SpawnProgram({"update-desktop-database", (places.dataHome / "applications").string()}, -1,
+                     &desktopPid) == 0;
+    MakeDefaultApplication(places.configHome);
+    if (mime)
+        WaitFor(mimePid);
+    if (desktop)
+        WaitFor(desktopPid);
+}
+
+// Whether the marker asks for the registration to be (re)done.
+bool IntegrationDue(const fs::path& marker) {
+    const SmallFile file = ReadSmallFile(marker);
+    if (file.status == FileStatus::Unreadable) {
+        // Left as it is, like every file the game cannot read; it asks for
+        // no new registration (a missing one is still made).
+        ReportKeptFile(marker, file.error);
+        return false;
+    }
+    if (file.status == FileStatus::Read) {
+        const std::string* text = &file.bytes;
+        std::size_t i = 0;
+        while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
+            ++i;
+        long version = 0;
+        while (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9' && version < 100000) {
+            version = version * 10 + ((*text)[i++] - '0');
+        }
+        if (version >= kIntegrationVersion)
+            return false;
+    }
+    return true;
+}
+
+void WriteMarker(const fs::path& marker) {
+    SaveFileAtomically(marker, std::to_string(kIntegrationVersion));
+}
+
+// The places with every empty field taken from the environment.
+IntegrationPlaces Completed(IntegrationPlaces places) {
+    if (places.configHome.empty()) {
+        const fs::path config = plat::Paths::ConfigFile();  // <config home>/vortle/vortle.toml
+        if (!config.empty())
+            places.configHome = config.parent_path().parent_path();
+    }
+    if (places.homeDir.empty())
+        places.homeDir = plat::Paths::HomeDir();
+    if (places.markerFile.empty())
+        places.markerFile = MarkerPath();
+    if (places.noteText.empty())
+        places.noteText = ShortcutNoteText();
+    return places;
+}
+
+// The registration proper; the marker is the caller's.
+void Register(const IntegrationPlaces& places, bool update,
+              std::vector<IntegrationNotice>& notices) {
+    const RegisteredFiles files = FilesUnder(places.dataHome);
+    const bool systemWide = InstalledSystemWide(places);
+    const bool registered = systemWide || (Exists(files.desktopEntry) && Exists(files.mimePackage));
+    if (registered && !update)
+        return;
+
+    bool removed = false;
+    if (update) {
+        std::error_code ec;
+        for (const fs::path& old : {files.desktopEntry, files.mimePackage, files.icon}) {
+            removed = fs::remove(old, ec) || removed;
+        }
+    }
+    if (!IsOwnExecutable(places)) {
+        if (removed)
+            RefreshDatabases(places);
+        return;
+    }
+
+    if (!systemWide) {
+        SaveText(files.mimePackage, kMimePackage);
+        SaveText(files.desktopEntry, DesktopEntry(places.executable));
+        std::error_code ec;
+        fs::create_directories(files.icon.parent_path(), ec);
+        fs::copy_file(places.resourceDir / kIconPicture, files.icon,
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    if (!systemWide || removed)
+        RefreshDatabases(places);
+
+    if (const std::optional<fs::path> desktop = DesktopFolder(places))
+        PlaceShortcutNote(*desktop, places.noteText, notices);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& argv, std::string* output,
@@ -238,27 +347,97 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output,
 int CheckIntegrationVersion() {
     const fs::path marker = MarkerPath();
     RemoveStaleTemporaries(marker);
-    const SmallFile file = ReadSmallFile(marker);
-    if (file.status == FileStatus::Unreadable) {
-        // Left as it is, like every file the game cannot read; it asks for
-        // no new registration (a missing one is still made).
-        ReportKeptFile(marker, file.error);
+    if (!IntegrationDue(marker))
         return 0;
-    }
-    if (file.status == FileStatus::Read) {
-        const std::string* text = &file.bytes;
-        std::size_t i = 0;
-        while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i])))
-            ++i;
-        long version = 0;
-        while (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9' && version < 100000) {
-            version = version * 10 + ((*text)[i++] - '0');
-        }
-        if (version >= kIntegrationVersion)
-            return 0;
-    }
-    SaveFileAtomically(marker, std::to_string(kIntegrationVersion));
+    WriteMarker(marker);
     return 1;
+}
+
+std::string WithDefaultApplication(std::string_view list, std::string_view mimeType,
+                                   std::string_view application) {
+    // Line by line as xdg-mime edits the list: blank lines are held back
+    // until the next line that is kept, so that the new line goes right
+    // after the section's last entry.
+    const std::string prefix = std::string(mimeType) + "=";
+    const std::string entry = prefix + std::string(application) + "\n";
+    std::string out;
+    bool inDefaults = false, added = false, found = false;
+    int blanks = 0;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find('\n', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string line(list.substr(start, end - start));
+        start = end + 1;
+        if (line.rfind("[Default Applications]", 0) == 0) {
+            inDefaults = true;
+            found = true;
+        } else if (line.rfind('[', 0) == 0) {
+            if (!added && inDefaults) {
+                out += entry;
+                added = true;
+            }
+            inDefaults = false;
+        } else if (line.empty()) {
+            ++blanks;
+            continue;
+        } else if (inDefaults && !added && line.rfind(prefix, 0) == 0) {
+            line = entry.substr(0, entry.size() - 1);
+            added = true;
+        }
+        out.append(static_cast<std::size_t>(blanks), '\n');
+        blanks = 0;
+        out += line + "\n";
+    }
+    if (!added) {
+        if (!found)
+            out += "\n[Default Applications]\n";
+        out += entry;
+    }
+    out.append(static_cast<std::size_t>(blanks), '\n');
+    return out;
+}
+
+fs::path DesktopFolderFrom(const std::optional<std::string>& userDirs, const fs::path& home) {
+    // The file is a shell script of assignments; the last one counts.
+    constexpr std::string_view kName = "XDG_DESKTOP_DIR=";
+    std::string value;
+    std::size_t start = 0;
+    const std::string text = userDirs.value_or("");
+    while (userDirs && start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.substr(0, kName.size()) != kName)
+            continue;
+        line.remove_prefix(kName.size());
+        if (!line.empty() && line.front() == '"') {
+            line.remove_prefix(1);
+            line = line.substr(0, line.find('"'));
+        } else {
+            line = line.substr(0, line.find_first_of(" \t\r"));
+        }
+        value.clear();
+        for (std::size_t i = 0; i < line.size();) {
+            if (line.substr(i, 5) == "$HOME") {
+                value += home.string();
+                i += 5;
+            } else if (line.substr(i, 7) == "${HOME}") {
+                value += home.string();
+                i += 7;
+            } else {
+                value += line[i++];
+            }
+        }
+    }
+    if (value.empty())
+        value = home.string() + "/Desktop";
+    return value;
 }
 
 std::string ShortcutNoteText() {
@@ -332,7 +511,7 @@ IntegrationPlaces CurrentIntegrationPlaces() {
             places.systemDataDirs.push_back(dir);
         start = end + 1;
     }
-    return places;
+    return Completed(std::move(places));
 }
 
 bool InstalledSystemWide(const IntegrationPlaces& places) {
@@ -354,43 +533,35 @@ void SetUpSystemIntegration() {
     SetUpSystemIntegrationAt(CurrentIntegrationPlaces());
 }
 
-void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
+std::vector<IntegrationNotice> RegisterWithDesktop(const IntegrationPlaces& given) {
+    std::vector<IntegrationNotice> notices;
     // Without a home folder there is nowhere to register.
-    if (!places.dataHome.is_absolute())
-        return;
-    const int update = CheckIntegrationVersion();
-    const RegisteredFiles files = FilesUnder(places.dataHome);
-    const bool systemWide = InstalledSystemWide(places);
-    const bool registered = systemWide || (Exists(files.desktopEntry) && Exists(files.mimePackage));
-    if (registered && update == 0)
-        return;
+    if (!given.dataHome.is_absolute())
+        return notices;
+    const IntegrationPlaces places = Completed(given);
+    RemoveStaleTemporaries(places.markerFile);
+    const bool update = IntegrationDue(places.markerFile);
+    Register(places, update, notices);
+    if (update)
+        WriteMarker(places.markerFile);
+    return notices;
+}
 
-    bool removed = false;
-    if (update == 1) {
-        std::error_code ec;
-        for (const fs::path& old : {files.desktopEntry, files.mimePackage, files.icon}) {
-            removed = fs::remove(old, ec) || removed;
-        }
-    }
-    if (!IsOwnExecutable(places)) {
-        if (removed)
-            RefreshDatabases(places.dataHome);
-        return;
-    }
+void SetUpSystemIntegrationAt(const IntegrationPlaces& places) {
+    for (const IntegrationNotice& notice : RegisterWithDesktop(places))
+        plat::ThePlatform().MessageBox(notice.text, notice.caption);
+}
 
-    if (!systemWide) {
-        SaveText(files.mimePackage, kMimePackage);
-        SaveText(files.desktopEntry, DesktopEntry(places.executable));
-        std::error_code ec;
-        fs::create_directories(files.icon.parent_path(), ec);
-        fs::copy_file(places.resourceDir / kIconPicture, files.icon,
-                      fs::copy_options::overwrite_existing, ec);
-    }
-    if (!systemWide || removed)
-        RefreshDatabases(places.dataHome);
-
-    if (const std::optional<fs::path> desktop = DesktopFolder())
-        PlaceShortcutNote(*desktop);
+void StartSystemIntegration() {
+    // Everything the work needs is read here, on the window's thread.
+    const auto places = std::make_shared<const IntegrationPlaces>(CurrentIntegrationPlaces());
+    auto notices = std::make_shared<std::vector<IntegrationNotice>>();
+    plat::ThePlatform().RunInBackground(
+        [places, notices] { *notices = RegisterWithDesktop(*places); },
+        [notices] {
+            for (const IntegrationNotice& notice : *notices)
+                plat::ThePlatform().MessageBox(notice.text, notice.caption);
+        });
 }
 
 int OpenWebPage(const std::string& address) {

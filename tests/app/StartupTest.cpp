@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "AppFixture.h"
@@ -37,6 +38,24 @@ TEST_F(AppTest, FirstPaintHoldsTheTitleForFiveSecondsThenShowsTheMenu) {
     ASSERT_TRUE(platform->DispatchPendingErase());
     EXPECT_TRUE(platform->waits.empty());
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
+}
+
+// Nothing that can wait comes before the first frame: the desktop
+// registration (its version marker is the last file it writes) starts once
+// the title picture is on the screen.
+TEST_F(AppTest, DesktopRegistrationStartsAfterTheFirstFrame) {
+    const std::filesystem::path marker = home / "data" / "vortle" / "vt_ver.dat";
+    Start(false);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(platform->updates, 0);
+    int updatesAtFirstWait = -1;
+    platform->onSleep = [&](int) {
+        if (updatesAtFirstWait < 0)
+            updatesAtFirstWait = platform->updates;
+    };
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    EXPECT_EQ(updatesAtFirstWait, 1);
+    EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 TEST_F(AppTest, TitleIsSilentWithSoundOff) {

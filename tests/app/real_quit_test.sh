@@ -48,6 +48,9 @@ start_game "$vortle"
 wait_for "the start-up files" files_exist
 keep_files
 wait_for "the title picture" lit
+# The desktop registration of a first start runs in the background once the title shows; its
+# version marker is the last file it writes. A signal during one of its saves waits for that save.
+wait_for "the desktop registration" test -f "$data/vt_ver.dat"
 shot title.png
 term_and_check "title hold"
 

@@ -15,6 +15,9 @@
 // PATH starts as a private bin folder (for fake programs) before the
 // system's folders.
 class MailTest : public ::testing::Test {
+  public:
+    static std::string ReadFile(const std::filesystem::path& path);
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,7 +29,6 @@ class MailTest : public ::testing::Test {
 
     // Writes an executable shell script into the private bin folder.
     std::filesystem::path WriteScript(const std::string& name, const std::string& body);
-    static std::string ReadFile(const std::filesystem::path& path);
     static void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
     std::filesystem::path root;

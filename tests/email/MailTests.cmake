@@ -15,6 +15,7 @@ add_executable(mail_tests
   ${CMAKE_CURRENT_LIST_DIR}/MailTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MimeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramTransportTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SendBoundsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmtpTest.cpp)
 target_include_directories(mail_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(mail_tests PRIVATE vortle_app vortle_mail vortle_mail_testing vortle_platform

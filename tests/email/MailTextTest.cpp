@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "email/EmailPlay.h"
 #include "mail/Mail.h"
 #include "mail/MailText.h"
 #include "mail/MailTransport.h"
 #include "platform/Paths.h"
+#include "screens/TopScores.h"
 #include "state/GameState.h"
 #include "storage/Publisher.h"
 #include "storage/Scores.h"
@@ -39,7 +41,7 @@ class MailTextTest : public MailTest {
 
 TEST_F(MailTextTest, InvitationGoesToEveryHumanInSeatOrderWithTheWholeBody) {
     SeatPlayers({0, 1, 0});
-    ASSERT_EQ(SendNewGameMail(), 1);
+    ASSERT_EQ(ReportEmailMail(SendNewGameMail()), 1);
     ASSERT_EQ(recorder->sent.size(), 1u);
     const mail::Message& m = recorder->sent[0].message;
     EXPECT_EQ(Addresses(m, false),
@@ -67,8 +69,8 @@ TEST_F(MailTextTest, InvitationGoesToEveryHumanInSeatOrderWithTheWholeBody) {
 TEST_F(MailTextTest, TwoHumansAndTwoComputersMailTwoPlayersAndTheStatsCopy) {
     SeatPlayers({1, 0, 2, 0});
     publisherSettings.statsMailbox = "stats@publisher.example";
-    ASSERT_EQ(SendNewGameMail(), 1);
-    ASSERT_EQ(SendGameSummaryMail(), 1);
+    ASSERT_EQ(ReportEmailMail(SendNewGameMail()), 1);
+    ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1);
     ASSERT_EQ(recorder->sent.size(), 2u);
     const std::vector<std::string> humans = {"player2@mail.example", "player4@mail.example"};
     EXPECT_EQ(Addresses(recorder->sent[0].message, false), humans);
@@ -82,7 +84,7 @@ TEST_F(MailTextTest, TwoHumansAndTwoComputersMailTwoPlayersAndTheStatsCopy) {
 TEST_F(MailTextTest, WithoutAStatsMailboxTheSummaryHasNoBlindCopy) {
     SeatPlayers({0, 0});
     ASSERT_TRUE(publisherSettings.statsMailbox.empty());
-    ASSERT_EQ(SendGameSummaryMail(), 1);
+    ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1);
     ASSERT_EQ(recorder->sent.size(), 1u);
     EXPECT_EQ(recorder->sent[0].message.recipients.size(), 2u);
     EXPECT_TRUE(Addresses(recorder->sent[0].message, true).empty());
@@ -95,7 +97,7 @@ TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
     std::srand(11);
     const int firstDraw = std::rand();
     std::srand(11);
-    ASSERT_EQ(SendYourMoveMail(3), 1);
+    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(3)), 1);
     EXPECT_EQ(std::rand(), firstDraw);
     ASSERT_EQ(recorder->sent.size(), 1u);
     const auto& sent = recorder->sent[0];
@@ -127,7 +129,7 @@ TEST_F(MailTextTest, LaterTurnDrawsTheOpenerThenTheTip) {
         const int tip = std::rand() % 7 + 1;
         std::srand(seed);
         recorder->sent.clear();
-        ASSERT_EQ(SendYourMoveMail(1), 1);
+        ASSERT_EQ(ReportEmailMail(SendYourMoveMail(1)), 1);
         ASSERT_EQ(recorder->sent.size(), 1u);
         EXPECT_EQ(recorder->sent[0].message.body, YourMoveBody(false, opener, tip)) << seed;
     }
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Mail, SummaryTest, ::testing::ValuesIn(kStandings),
 TEST_F(MailTextTest, ScoresGoToTheScoreMailboxWithTheScoresFile) {
     publisherSettings.scoreMailbox = "high@publisher.example";
     WriteFile(TopScoresPath(), "armoured scores");
-    ASSERT_EQ(SendScoresMail(), 1);
+    ASSERT_EQ(SendInScores(), 1);
     ASSERT_EQ(recorder->sent.size(), 1u);
     const auto& sent = recorder->sent[0];
     EXPECT_EQ(Addresses(sent.message, false), std::vector<std::string>{"high@publisher.example"});
@@ -270,17 +272,24 @@ TEST_F(MailTextTest, ScoresGoToTheScoreMailboxWithTheScoresFile) {
 struct Failure {
     const char* name;
     int code;
-    int (*send)();
+    bool (*send)();
     const char* text;
     const char* caption;
 };
 
-int SendMoveToSeatOne() {
-    return SendYourMoveMail(1);
+// Each mail as the screen that sends it reports it.
+bool SendInvitation() {
+    return ReportEmailMail(SendNewGameMail());
+}
+bool SendMoveToSeatOne() {
+    return ReportEmailMail(SendYourMoveMail(1));
+}
+bool SendSummary() {
+    return ReportEmailMail(SendGameSummaryMail());
 }
 
 const Failure kFailures[] = {
-    {"GeneralFailure", 2, SendNewGameMail,
+    {"GeneralFailure", 2, SendInvitation,
      "The QIRO Vortle Email Game could not be started.  Error Code 2: General Email Failure.\n\n"
      "Make sure your mail program is set as the Default Mail Program for Windows.",
      "QIRO Vortle Email"},
@@ -288,13 +297,13 @@ const Failure kFailures[] = {
      "The Vortle email move could not be sent.  Error Code 24: General Email Failure.\n\n"
      "Make sure your mail program is set as the Default Mail Program for Windows.",
      "QIRO Vortle Email"},
-    {"LogonFailure", 3, SendGameSummaryMail,
+    {"LogonFailure", 3, SendSummary,
      "The QIRO Vortle Email Game could not be started.  Error Code 3: Mail Logon Failure.",
      "QIRO Vortle Email"},
-    {"Network", 23, SendScoresMail,
+    {"Network", 23, SendInScores,
      "Your scores could not be submitted online.  Error Code 23: Network Failure.",
      "QIRO Vortle High Scores"},
-    {"Memory", 5, SendScoresMail,
+    {"Memory", 5, SendInScores,
      "Your scores could not be submitted online.  Error Code 5: Insufficent Memory - Try closing "
      "some other programs.",
      "QIRO Vortle High Scores"},
@@ -317,6 +326,25 @@ INSTANTIATE_TEST_SUITE_P(Mail, FailureTest, ::testing::ValuesIn(kFailures),
                              return std::string(info.param.name);
                          });
 
+// The mail library only says what happened; it shows nothing itself.
+TEST_F(MailTextTest, AFailureComesBackAsCodeAndText) {
+    SeatPlayers({0, 0});
+    recorder->result = 14;
+    const mail::SendResult result = SendGameSummaryMail();
+    EXPECT_FALSE(result.Sent());
+    EXPECT_EQ(result.code, 14);
+    EXPECT_EQ(result.text,
+              "The QIRO Vortle Email Game could not be started.  Error Code 14: Unknown "
+              "Recipient." +
+                  kHelpLine);
+    EXPECT_TRUE(platform->messages.empty());
+    recorder->result = 0;
+    const mail::SendResult sent = SendScoresMail();
+    EXPECT_TRUE(sent.Sent());
+    EXPECT_TRUE(sent.text.empty());
+    EXPECT_TRUE(platform->messages.empty());
+}
+
 TEST_F(MailTextTest, HelpLineNamesTheConfiguredSite) {
     publisherSettings.publisherSiteName = "games.example.org";
     EXPECT_EQ(MailFailureText("P ", 14),
@@ -328,7 +356,7 @@ TEST_F(MailTextTest, AFailedMoveKeepsTheTurnFileInUnsent) {
     SeatPlayers({0, 0});
     WriteFile(plat::Paths::EmailGameFile(), "move 7");
     recorder->result = 23;
-    ASSERT_EQ(SendYourMoveMail(2), 0);
+    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(2)), 0);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     const std::filesystem::path unsent = dataHome / "vortle" / "unsent";
     std::vector<std::filesystem::path> kept;

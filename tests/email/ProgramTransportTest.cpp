@@ -7,6 +7,7 @@
 
 #include "MailFixture.h"
 #include "SmtpServer.h"
+#include "email/EmailPlay.h"
 #include "mail/Mail.h"
 #include "mail/MailBackends.h"
 #include "mail/MailSettings.h"
@@ -61,7 +62,7 @@ TEST_F(SendmailTest, MessageGoesOnStandardInputWithTheBccHeader) {
     mail::settings.transport = "sendmail";
     publisherSettings.statsMailbox = "stats@publisher.example";
     gameState.seats.playerScore[1] = 10;
-    ASSERT_EQ(SendGameSummaryMail(), 1);
+    ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1);
     EXPECT_EQ(SplitOnNul(ReadFile(root / "args")),
               (std::vector<std::string>{"-oi", "-X", "/dev/null", "-t", "-i"}));
     const testmail::ParsedMail m = testmail::ParseMail(ReadFile(root / "stdin"));
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Mail, SendmailExitTest,
 TEST_F(SendmailTest, UnknownUserShowsTheUnknownRecipientBox) {
     FakeSendmail(67);
     mail::settings.transport = "sendmail";
-    EXPECT_EQ(SendNewGameMail(), 0);
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_EQ(platform->messages[0].text.rfind("The QIRO Vortle Email Game could not be started.  "
                                                "Error Code 14: Unknown Recipient.",
@@ -133,7 +134,7 @@ class ComposeTest : public MailTest {
 TEST_F(ComposeTest, HandsSubjectBodyAttachmentCopyAndRecipientsToXdgEmail) {
     WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
     gameState.email.emailMovesMade = 5;
-    ASSERT_EQ(SendYourMoveMail(2), 1);
+    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(2)), 1);
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 8u);
     EXPECT_EQ(args[0], "--utf8");
@@ -156,7 +157,7 @@ TEST_F(ComposeTest, HandsSubjectBodyAttachmentCopyAndRecipientsToXdgEmail) {
 
 TEST_F(ComposeTest, BlindCopyGoesAsBcc) {
     publisherSettings.statsMailbox = "stats@publisher.example";
-    ASSERT_EQ(SendGameSummaryMail(), 1);
+    ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1);
     const std::vector<std::string> args = Args();
     ASSERT_GE(args.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(args.end() - 4, args.end()),
@@ -174,7 +175,7 @@ TEST_F(ComposeTest, OutboxKeepsTheNewestTwentyFolders) {
     }
     WriteFile(outbox / "notes" / "keep.txt", "not ours");
     WriteFile(plat::Paths::EmailGameFile(), "new turn");
-    ASSERT_EQ(SendYourMoveMail(1), 1);
+    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(1)), 1);
     const std::vector<fs::path> folders = OutboxFolders();
     ASSERT_EQ(folders.size(), 21u);  // twenty of ours and the one that is not
     EXPECT_EQ(folders.front().filename(), "20200101-000000-000006");
@@ -185,7 +186,7 @@ TEST_F(ComposeTest, OutboxKeepsTheNewestTwentyFolders) {
 
 TEST_F(ComposeTest, XdgEmailFailingIsAGeneralFailure) {
     FakeXdgEmail(3);
-    EXPECT_EQ(SendNewGameMail(), 0);
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_NE(platform->messages[0].text.find("Error Code 2: General Email Failure."),
               std::string::npos);

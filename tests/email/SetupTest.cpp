@@ -287,6 +287,11 @@ TEST_F(SetupTest, AFailedFirstMoveMailKeepsTheTurnFile) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string reason;
     EXPECT_TRUE(ReadEmailGameText(text, &reason)) << reason;
+    // The last box says where the move is kept.
+    ASSERT_FALSE(platform->messages.empty());
+    EXPECT_EQ(platform->messages.back().text,
+              "Your move has been kept in the file\n" + kept[0].string() +
+                  "\n\nOpen that file with QIRO Vortle to try sending the move again.");
 }
 
 TEST_F(SetupTest, AFailedInvitationCreatesNoGame) {

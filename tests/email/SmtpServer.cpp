@@ -118,6 +118,8 @@ bool SmtpServer::Start() {
         args.insert(args.end(), {"--refuse", refused});
     if (options_.sizeLimit > 0)
         args.insert(args.end(), {"--size-limit", std::to_string(options_.sizeLimit)});
+    if (!options_.stall.empty())
+        args.insert(args.end(), {"--stall", options_.stall});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -22,6 +22,10 @@ class SmtpServer {
         std::vector<std::string> refusedRecipients;
         // Largest message in bytes (else 32 MiB); a larger one gets 552.
         long sizeLimit = 0;
+        // Where every session stops being answered: "greeting", "mail"
+        // (after MAIL FROM) or "data" (after the message's final "."); empty:
+        // never.
+        std::string stall;
     };
     struct Received {
         std::string mailFrom;              // the envelope sender

@@ -5,6 +5,7 @@
 
 #include "MailFixture.h"
 #include "SmtpServer.h"
+#include "email/EmailPlay.h"
 #include "mail/Mail.h"
 #include "mail/MailBackends.h"
 #include "mail/MailSettings.h"
@@ -44,7 +45,7 @@ TEST_F(SmtpTest, SummaryArrivesWithTheBlindCopyOnlyInTheEnvelope) {
     publisherSettings.statsMailbox = "stats@publisher.example";
     gameState.seats.playerScore[1] = 300;
     gameState.seats.playerScore[3] = 120;
-    ASSERT_EQ(SendGameSummaryMail(), 1) << ShownText();
+    ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1) << ShownText();
     EXPECT_TRUE(platform->messages.empty());
     const std::vector<SmtpServer::Received> received = server->Messages();
     ASSERT_EQ(received.size(), 1u);
@@ -65,7 +66,7 @@ TEST_F(SmtpTest, YourMoveCarriesTheTurnFile) {
     Serve();
     const std::string turn = "----- armoured game -----\r\nline two\r\n";
     WriteFile(plat::Paths::EmailGameFile(), turn);
-    ASSERT_EQ(SendYourMoveMail(3), 1) << ShownText();
+    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(3)), 1) << ShownText();
     const std::vector<SmtpServer::Received> received = server->Messages();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].rcptTos, std::vector<std::string>{"player3@mail.example"});
@@ -78,7 +79,7 @@ TEST_F(SmtpTest, YourMoveCarriesTheTurnFile) {
 TEST_F(SmtpTest, ServerDownIsANetworkFailure) {
     Serve();
     server->Stop();
-    EXPECT_EQ(SendNewGameMail(), 0);
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
     EXPECT_EQ(ShownText().rfind("The QIRO Vortle Email Game could not be started.  Error Code "
                                 "23: Network Failure.",
                                 0),
@@ -90,7 +91,7 @@ TEST_F(SmtpTest, ARefusedRecipientIsAnUnknownRecipient) {
     SmtpServer::Options options;
     options.refusedRecipients = {"player3@mail.example"};
     Serve(options);
-    EXPECT_EQ(SendNewGameMail(), 0);
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
     EXPECT_EQ(ShownText().rfind("The QIRO Vortle Email Game could not be started.  Error Code "
                                 "14: Unknown Recipient.",
                                 0),
@@ -103,7 +104,7 @@ TEST_F(SmtpTest, TooLargeForTheServer) {
     SmtpServer::Options options;
     options.sizeLimit = 300;
     Serve(options);
-    EXPECT_EQ(SendNewGameMail(), 0);
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
     EXPECT_NE(ShownText().find("Error Code 18: Text too long."), std::string::npos) << ShownText();
 }
 
@@ -130,7 +131,7 @@ TEST_P(SmtpLogonTest, PasswordFromTheCommand) {
     WriteScript("print-password", GetParam().passwordScript);
     mail::settings.smtpUser = "mailer";
     mail::settings.smtpPasswordCommand = "print-password --account vortle";
-    EXPECT_EQ(SendNewGameMail(), GetParam().sent) << ShownText();
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), GetParam().sent) << ShownText();
     EXPECT_EQ(server->Messages().size(), static_cast<std::size_t>(GetParam().sent));
     if (GetParam().sent == 0) {
         EXPECT_NE(ShownText().find("Error Code 3: Mail Logon Failure."), std::string::npos)
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Mail, SmtpLogonTest, ::testing::ValuesIn(kLogons),
 TEST_F(SmtpTest, AMissingAttachmentSendsNothing) {
     Serve();
     ASSERT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
-    EXPECT_EQ(SendYourMoveMail(1), 0);
+    EXPECT_EQ(ReportEmailMail(SendYourMoveMail(1)), 0);
     EXPECT_NE(ShownText().find("Error Code 11: Attachment Not Found."), std::string::npos)
         << ShownText();
     EXPECT_TRUE(server->Messages().empty());
@@ -193,6 +194,19 @@ TEST(SmtpLoopbackTest, OnlyThisMachineMaySeeAPasswordWithoutTls) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(mail::IsLoopbackUrl(c.url), c.loopback) << c.url;
+}
+
+// The libraries behind the mails come in a module of their own, which the
+// game loads from beside itself (the build tree) or from the install's
+// lib/vortle/modules.
+TEST(MailKitTest, TheModuleLoadsOnFirstUseAndIsFoundWhereAnInstallPutsIt) {
+    const mail::MailKit* kit = mail::LoadMailKit();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->abi, mail::kMailKitAbi);
+    EXPECT_EQ(mail::LoadMailKit(), kit);
+    const std::vector<std::filesystem::path> expected = {
+        "/opt/game/bin/libvortle_mailkit.so", "/opt/game/lib/vortle/modules/libvortle_mailkit.so"};
+    EXPECT_EQ(mail::MailKitCandidates("/opt/game/bin"), expected);
 }
 
 }  // namespace

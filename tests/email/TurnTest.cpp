@@ -205,11 +205,62 @@ TEST_F(TurnTest, AFailedMoveMailKeepsTheTurnFileUnsent) {
     EXPECT_EQ(bytes, mails->sent[0].attachmentBytes);
     EXPECT_NE(err.find(kept[0].string()), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
-    ASSERT_EQ(platform->messages.size(), 2u);  // the mail's own, then the turn's
+    // The mail's own, then the turn's, then where the move is kept.
+    ASSERT_EQ(platform->messages.size(), 3u);
     EXPECT_EQ(platform->messages[1].text,
               "Your Vortle Email move could not be sent.  Please make sure your default email "
               "program has been configured properly and try again.");
+    EXPECT_EQ(platform->messages[2].text,
+              "Your move has been kept in the file\n" + kept[0].string() +
+                  "\n\nOpen that file with QIRO Vortle to try sending the move again.");
+    EXPECT_EQ(platform->messages[2].caption, "QIRO Vortle Email");
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
+}
+
+// Opening the kept file sends the move again, to the player it was for, and
+// takes it out of the unsent folder once it has gone; a send that fails again
+// keeps it there.
+TEST_F(TurnTest, OpeningAnUnsentTurnSendsItAgain) {
+    Open(Game({0, 0}, 2));
+    platform->chatAnswers.push_back({false, ""});
+    mails->result = 23;
+    ::testing::internal::CaptureStderr();
+    Move(1, 10);
+    ASSERT_EQ(UnsentFiles().size(), 1u);
+    const std::filesystem::path kept = UnsentFiles()[0];
+    const std::string bytes = mails->sent[0].attachmentBytes;
+
+    // Started from the kept file while the mail still fails: it stays kept.
+    NewProcess();
+    StartWith(kept);
+    Paint();
+    ASSERT_EQ(mails->sent.size(), 2u);
+    EXPECT_EQ(mails->sent[1].attachmentBytes, bytes);
+    ASSERT_EQ(UnsentFiles().size(), 1u);
+    const std::filesystem::path keptAgain = UnsentFiles()[0];
+    ASSERT_GE(platform->messages.size(), 3u);
+    EXPECT_EQ(platform->messages.back().text,
+              "Your move has been kept in the file\n" + keptAgain.string() +
+                  "\n\nOpen that file with QIRO Vortle to try sending the move again.");
+
+    // And once the mail goes.
+    NewProcess();
+    platform->ClearRecords();
+    mails->result = 0;
+    StartWith(keptAgain);
+    Paint();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mails->sent.size(), 3u);
+    EXPECT_EQ(mails->sent[2].attachmentBytes, bytes);
+    EXPECT_EQ(Recipients(2),
+              std::vector<std::string>{mails->sent[0].message.recipients[0].address});
+    EXPECT_TRUE(UnsentFiles().empty());
+    EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "You have successfully completed your move.  Press Escape to go to the Main Menu");
+    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
+    EXPECT_TRUE(platform->chatPrompts.empty());  // no move was played again
 }
 
 TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {

@@ -8,6 +8,13 @@ p=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$p/bin/vortle" ] || fail "no executable bin/vortle"
+# The mail module, loaded when the first mail is built or sent: the game itself starts without
+# libcurl and GMime.
+kit="$p/lib/vortle/modules/libvortle_mailkit.so"
+[ -s "$kit" ] || fail "no mail module lib/vortle/modules/libvortle_mailkit.so"
+objdump -T "$kit" | grep -q ' vortle_mailkit$' || fail "the mail module has no entry point"
+needed=$(objdump -p "$p/bin/vortle" | awk '$1 == "NEEDED" { print $2 }')
+case $needed in *libcurl* | *libgmime*) fail "the game links the mail libraries itself" ;; esac
 r="$p/share/vortle/resources"
 for f in 215.png start.wav exit.wav combo7b.wav; do
     [ -s "$r/$f" ] || fail "resources: no $f"

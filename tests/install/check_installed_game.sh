@@ -41,7 +41,9 @@ while :; do
 done
 echo "main menu reached ($differing pixels differ)"
 
-[ -f "$XDG_DATA_HOME/vortle/vt_ver.dat" ] || fail "the game did not set up its integration"
+# The desktop registration runs after the first frame; its version marker is the last file it
+# writes.
+wait_seconds=20 wait_for "the game to set up its integration" test -f "$XDG_DATA_HOME/vortle/vt_ver.dat"
 for f in applications/vortle.desktop mime/packages/vortle.xml; do
     [ ! -e "$XDG_DATA_HOME/$f" ] || fail "a per-user copy of $f was written"
 done

@@ -36,7 +36,7 @@ done
 # desktop databases are refreshed by the triggers of shared-mime-info and
 # desktop-file-utils.
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$tmp/files"
-allowed='^\./usr/(bin/(vortle)?|share/((applications|icons|man|metainfo|mime|vortle)/.*)?)?$'
+allowed='^\./usr/(bin/(vortle)?|lib/(vortle/(modules/(libvortle_mailkit\.so)?)?)?|share/((applications|icons|man|metainfo|mime|vortle)/.*)?)?$'
 stray=$(grep -Ev "$allowed" "$tmp/files")
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 dpkg-deb -e "$deb" "$tmp/control"
@@ -53,9 +53,10 @@ done
 dpkg-deb -x "$deb" "$tmp/root"
 "$here/check_install_tree.sh" "$tmp/root/usr" || exit 1
 
-# Every library the game links comes from a package named in Depends. One dpkg -S looks up
-# them all: each call reads every installed package's file list.
-libs=$(objdump -p "$tmp/root/usr/bin/vortle" | awk '$1 == "NEEDED" { print $2 }')
+# Every library the game and its mail module link comes from a package named in Depends. One
+# dpkg -S looks up them all: each call reads every installed package's file list.
+libs=$(objdump -p "$tmp/root/usr/bin/vortle" "$tmp/root/usr/lib/vortle/modules/libvortle_mailkit.so" |
+    awk '$1 == "NEEDED" { print $2 }' | sort -u)
 [ -n "$libs" ] || fail "the game links no shared library"
 set -f  # the patterns are dpkg's, not the shell's
 # shellcheck disable=SC2046 # one pattern per library

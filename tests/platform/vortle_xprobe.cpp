@@ -28,7 +28,9 @@ const char* const kUsage =
     "  mean W H X Y                 mean of the red, green and blue values, 0..1\n"
     "  differ W H X Y FILE FUZZ     how many pixels differ from the binary PPM (P6) FILE of\n"
     "                               size W x H in some channel by more than FUZZ (0..1) of 255\n"
-    "A rectangle that does not lie wholly on the screen is refused, never clipped.\n";
+    "A rectangle that does not lie wholly on the screen is refused, never clipped.\n"
+    "  close WINDOW                 asks the window (an id as xdotool prints it) to close, as\n"
+    "                               its close button does (WM_DELETE_WINDOW)\n";
 
 struct Rgb {
     int r, g, b;
@@ -204,12 +206,37 @@ struct Command {
 };
 constexpr Command kCommands[] = {{"look", 0}, {"share", 2}, {"mean", 0}, {"differ", 2}};
 
+// Sends the window manager's close request to a window.
+int closeWindow(const char* id) {
+    const std::optional<long> window = wholeNumber(id);
+    if (!window || *window <= 0)
+        return refuse(std::string("bad window ") + id);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "vortle_xprobe: cannot open the display\n");
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(*window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, static_cast<Window>(*window), False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return refuse("no command");
     const std::string_view name = argv[1];
+    if (name == "close")
+        return argc == 3 ? closeWindow(argv[2]) : refuse("wrong number of arguments for close");
     const Command* command = nullptr;
     for (const Command& c : kCommands) {
         if (c.name == name)

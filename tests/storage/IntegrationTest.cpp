@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,81 @@ TEST_F(IntegrationTest, InstallKnownSystemWideWritesNoPerUserCopies) {
         // The desktop note is the game's own, installed or not.
         EXPECT_TRUE(fs::exists(Note()));
     }
+}
+
+// The game writes the desktop's default-application list itself; the result
+// is what xdg-mime's own edit makes of the same list.
+TEST_F(IntegrationTest, DefaultApplicationListAsXdgMimeWritesIt) {
+    const char* const lists[] = {
+        nullptr,  // no list yet
+        "",
+        "[Default Applications]\ntext/plain=gedit.desktop\n",
+        "[Default Applications]\napplication/x-vortle-email=other.desktop\ntext/plain=a.desktop\n",
+        "[Added Associations]\ntext/plain=a.desktop;\n\n\n[Default Applications]\n"
+        "image/png=eog.desktop\n\n[Removed Associations]\ntext/html=b.desktop;\n",
+        "[Default Applications]\n\n\n",
+        "# a comment\n[Default Applications]\napplication/x-vortle-email=old.desktop\n"
+        "application/x-vortle-email=older.desktop\n[Default Applications]\n",
+        "[Default Applications]\nimage/png=eog.desktop",  // no final line break
+        "text/plain=loose.desktop\r\n[Default Applications]\r\nimage/png=eog.desktop\r\n",
+    };
+    const fs::path list = configHome / "mimeapps.list";
+    for (const char* before : lists) {
+        SCOPED_TRACE(before ? before : "(none)");
+        std::error_code ec;
+        fs::remove(list, ec);
+        if (before)
+            WriteFile(list, before);
+        ASSERT_EQ(
+            RunProgram({"xdg-mime", "default", "vortle.desktop", "application/x-vortle-email"}), 0);
+        const std::string byXdgMime = ReadFile(list);
+        EXPECT_EQ(WithDefaultApplication(before ? before : "", "application/x-vortle-email",
+                                         "vortle.desktop"),
+                  byXdgMime);
+    }
+}
+
+// The desktop folder comes from user-dirs.dirs as xdg-user-dir reads it.
+TEST_F(IntegrationTest, DesktopFolderAsXdgUserDirFindsIt) {
+    const char* const files[] = {
+        nullptr,
+        "",
+        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+        "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+        "XDG_DESKTOP_DIR=\"/srv/desk top\"\n",
+        "XDG_DESKTOP_DIR=\"$HOME/one\"\nXDG_DESKTOP_DIR=\"$HOME/two\"\n",
+        "XDG_DESKTOP_DIR=\"\"\n",
+        "  XDG_DESKTOP_DIR=\"${HOME}/Bureau\"\n",
+        "XDG_DESKTOP_DIR=$HOME/plain\n",
+    };
+    const fs::path dirs = configHome / "user-dirs.dirs";
+    for (const char* text : files) {
+        SCOPED_TRACE(text ? text : "(none)");
+        std::error_code ec;
+        fs::remove(dirs, ec);
+        if (text)
+            WriteFile(dirs, text);
+        const std::optional<std::string> userDirs =
+            text ? std::optional<std::string>(text) : std::nullopt;
+        EXPECT_EQ(DesktopFolderFrom(userDirs, home).string(), Output({"xdg-user-dir", "DESKTOP"}));
+    }
+}
+
+// The marker is written after the registration: where it is missing (a start
+// cut short, or a marker that could not be written), the next start does
+// everything again.
+TEST_F(IntegrationTest, WithoutTheMarkerTheNextStartRegistersAgain) {
+    IntegrationPlaces cut = places;
+    cut.markerFile = root / "nowhere" / "vt_ver.dat";  // cannot be written
+    SetUpSystemIntegrationAt(cut);
+    ASSERT_TRUE(fs::exists(DesktopEntry()));
+    EXPECT_FALSE(fs::exists(Marker()));
+    fs::remove(Note());
+    WriteFile(DesktopEntry(), "[Desktop Entry]\nName=half done\n");
+    SetUpSystemIntegrationAt(places);
+    EXPECT_NE(ReadFile(DesktopEntry()).find("Exec="), std::string::npos);
+    EXPECT_TRUE(fs::exists(Note()));
+    EXPECT_EQ(ReadFile(Marker()), "103");
 }
 
 TEST(DesktopExecLine, QuotesAndEscapesThePath) {

@@ -1,0 +1,218 @@
+// Every wait of a send has a bound: a mail server that stops answering at
+// any point, and a password, sendmail or xdg-email program that never ends
+// (with a child of its own), end the send within its time, and nothing the
+// game started outlives it. The bounds are shortened here; the turn of a
+// "your move" mail is kept where it survives before the send starts.
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MailFixture.h"
+#include "SmtpServer.h"
+#include "mail/Mail.h"
+#include "mail/MailBackends.h"
+#include "mail/MailSettings.h"
+#include "mail/MailText.h"
+#include "mail/MailTransport.h"
+#include "platform/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Far below what an unbounded wait takes (libcurl's own reply limit is
+// minutes; a stuck program is for ever), far above the bounds set here.
+constexpr auto kEndedInTime = std::chrono::seconds(20);
+
+class SendBoundsTest : public MailTest {
+  protected:
+    void SetUp() override {
+        MailTest::SetUp();
+        SeatPlayers({0, 0});
+        mail::settings.from = "sender@home.example";
+        mail::sendBounds.connect = milliseconds(1000);
+        mail::sendBounds.whole = milliseconds(1500);
+        mail::sendBounds.program = milliseconds(1000);
+    }
+    void TearDown() override {
+        mail::sendBounds = mail::SendBounds{};
+        MailTest::TearDown();
+    }
+    // Sends the "your move" mail to seat 2 with a turn file in place; returns
+    // what happened and how long it took.
+    mail::SendResult SendMove(Clock::duration* took) {
+        WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
+        const Clock::time_point start = Clock::now();
+        mail::SendResult result = SendYourMoveMail(2);
+        *took = Clock::now() - start;
+        return result;
+    }
+    std::vector<fs::path> Unsent() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(UnsentTurnFolder(), ec))
+            files.push_back(entry.path());
+        return files;
+    }
+    // Whether the process is gone (a zombie counts as gone).
+    static bool Gone(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+    }
+    // Waits until a killed process is gone: a kill takes effect when the
+    // process next runs. False when it is still there after many seconds.
+    static bool EndsSoon(const std::string& pidText) {
+        const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+        while (!Gone(pid)) {
+            if (Clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return true;
+    }
+};
+
+class StalledServerTest : public SendBoundsTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StalledServerTest, TheSendEndsAsANetworkFailureAndTheTurnIsKept) {
+    testmail::SmtpServer::Options options;
+    options.stall = GetParam();
+    testmail::SmtpServer server(root / "smtp", options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    mail::settings.transport = "smtp";
+    mail::settings.smtpUrl = server.Url();
+
+    Clock::duration took{};
+    const mail::SendResult result = SendMove(&took);
+    EXPECT_EQ(result.code, 23) << result.text;
+    // The whole send's bound holds, whatever the server stopped answering.
+    EXPECT_LT(took, mail::sendBounds.whole + milliseconds(1500));
+    EXPECT_GE(took, milliseconds(900));  // it did wait for the server
+    const std::vector<fs::path> kept = Unsent();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(result.keptTurnFile, kept[0]);
+    EXPECT_EQ(ReadFile(kept[0]), "turn bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mail, StalledServerTest, ::testing::Values("greeting", "mail", "data"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+struct StuckProgram {
+    const char* name;
+    const char* transport;
+    int result;
+};
+const StuckProgram kStuckPrograms[] = {
+    {"Sendmail", "sendmail", 2},
+    {"PasswordCommand", "smtp", 3},
+    {"XdgEmail", "compose", 2},
+};
+
+class StuckProgramTest : public SendBoundsTest,
+                         public ::testing::WithParamInterface<StuckProgram> {};
+
+// The program starts a child that would run for ever too, then never ends.
+TEST_P(StuckProgramTest, IsEndedWithItsChildrenAndTheSendFails) {
+    const StuckProgram& p = GetParam();
+    const fs::path pids = root / "pids";
+    const std::string body = "sleep 1000 &\necho $! >> '" + pids.string() + "'\necho $$ >> '" +
+                             pids.string() + "'\nexec sleep 1000\n";
+    mail::settings.transport = p.transport;
+    mail::settings.sendmailCommand = WriteScript("stuck-sendmail", body).string();
+    mail::settings.smtpUser = "mailer";
+    mail::settings.smtpPasswordCommand = WriteScript("stuck-password", body).string();
+    mail::settings.smtpUrl = "smtp://127.0.0.1:9";  // never reached
+    WriteScript("xdg-email", body);
+
+    Clock::duration took{};
+    const mail::SendResult result = SendMove(&took);
+    EXPECT_EQ(result.code, p.result) << result.text;
+    EXPECT_LT(took, kEndedInTime);
+    std::ifstream in(pids);
+    std::string pid;
+    int count = 0;
+    while (std::getline(in, pid)) {
+        ++count;
+        EXPECT_TRUE(EndsSoon(pid)) << "process " << pid << " outlived the send";
+    }
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Unsent().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mail, StuckProgramTest, ::testing::ValuesIn(kStuckPrograms),
+                         [](const ::testing::TestParamInfo<StuckProgram>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A password program that prints far more than a password: the first line
+// is taken, the rest read and dropped, and the send goes on.
+TEST_F(SendBoundsTest, ALongPasswordOutputIsReadToItsEnd) {
+    testmail::SmtpServer::Options options;
+    options.user = "mailer";
+    options.password = "s3cret pass";
+    testmail::SmtpServer server(root / "smtp", options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    mail::settings.transport = "smtp";
+    mail::settings.smtpUrl = server.Url();
+    mail::settings.smtpUser = "mailer";
+    mail::settings.smtpPasswordCommand =
+        WriteScript("chatty-password",
+                    "printf 's3cret pass\\n'\nhead -c 20000 /dev/zero | tr '\\0' x\n")
+            .string();
+    mail::sendBounds.program = std::chrono::seconds(20);  // a slow machine is not a stuck program
+    const mail::SendResult result = SendNewGameMail();
+    EXPECT_TRUE(result.Sent()) << result.text;
+    EXPECT_EQ(server.Messages().size(), 1u);
+}
+
+TEST_F(SendBoundsTest, ProgramOutputIsCappedAndItsFirstLineKept) {
+    mail::OutputBuffer out;
+    const int status = mail::RunBoundedProgram(
+        {"sh", "-c", "printf 'first\\r\\nsecond\\n'; head -c 20000 /dev/zero | tr '\\0' y"},
+        milliseconds(5000), nullptr, &out);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.Size(), mail::OutputBuffer::kCapacity);
+    out.KeepFirstLine();
+    EXPECT_EQ(std::string(out.CString()), "first");
+}
+
+// Watches the unsent folder at the moment the mail goes out.
+class WatchingTransport : public mail::RecordingTransport {
+  public:
+    int Send(const mail::Message& message) override {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(UnsentTurnFolder(), ec))
+            keptDuringSend.push_back(MailTest::ReadFile(entry.path()));
+        return RecordingTransport::Send(message);
+    }
+    std::vector<std::string> keptDuringSend;
+};
+
+TEST_F(SendBoundsTest, TheTurnIsKeptBeforeTheSendAndDroppedOnceSent) {
+    auto watching = std::make_unique<WatchingTransport>();
+    WatchingTransport& transport = *watching;
+    mail::SetTransport(std::move(watching));
+    Clock::duration took{};
+    const mail::SendResult result = SendMove(&took);
+    ASSERT_TRUE(result.Sent());
+    EXPECT_EQ(transport.keptDuringSend, std::vector<std::string>{"turn bytes"});
+    EXPECT_TRUE(Unsent().empty());
+    EXPECT_TRUE(result.keptTurnFile.empty());
+}
+
+}  // namespace
