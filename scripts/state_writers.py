@@ -12,7 +12,8 @@ import os
 import re
 import sys
 
-PARTS = ['level', 'seats', 'email', 'view', 'topScores', 'entry', 'options', 'demo', 'screenState']
+PARTS = ['level', 'seats', 'email', 'view', 'topScores', 'entry', 'options', 'demo', 'practice',
+         'screenState']
 RECEIVER = r'(?:gameState|\b[a-z]\b)'  # gameState and its one-letter aliases (auto& s = gameState)
 
 

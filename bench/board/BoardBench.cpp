@@ -7,6 +7,7 @@
 #include <random>
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
 #include "state/GameState.h"
@@ -24,10 +25,9 @@ void BM_OneMoveOnFullBoard(benchmark::State& state) {
     constexpr int kBoards = 256;
     static int boards[kBoards][12][12];
     static int clicks[kBoards][2];
-    std::srand(42);
     std::mt19937 pick(7);
     for (int i = 0; i < kBoards; ++i) {
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, 42 + i);
         std::memcpy(boards[i], gameState.game.board, sizeof gameState.game.board);
         clicks[i][0] = 1 + static_cast<int>(pick() % 10);
         clicks[i][1] = 1 + static_cast<int>(pick() % 10);
@@ -54,11 +54,11 @@ BENCHMARK(BM_OneMoveOnFullBoard);
 // A whole game on one random board, random clicks until the board is empty; the deal and the
 // choice of clicks are included (they are a small part of it).
 void BM_WholeRandomGame(benchmark::State& state) {
-    std::srand(42);
     std::mt19937 pick(7);
     long moves = 0;
+    std::uint32_t number = 42;
     for (auto _ : state) {
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, number++);
         gameState.game.lastColumn = 10;
         gameState.game.displayScore = 0;
         gameState.game.displaySingles = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
 #include "state/GameState.h"
@@ -49,10 +50,9 @@ const std::vector<Position>& Positions(bool halfCleared) {
     if (!set.empty()) {
         return set;
     }
-    std::srand(halfCleared ? 4242 : 42);
     std::mt19937 pick(7);
     for (int i = 0; i < kBoards; ++i) {
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, (halfCleared ? 4242 : 42) + i);
         gameState.game.lastColumn = 10;
         while (halfCleared && PieceCount() > 50) {
             int column, row;

@@ -6,6 +6,7 @@
 #include "app/ScreenTable.h"
 #include "app/TestHooks.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "modes/Level.h"
@@ -93,7 +94,8 @@ CMainWindow* MainWindow() {
 }
 
 CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    GameRandom().Seed(Platform().FreshBits());
+    CosmeticRandom().Seed(Platform().FreshBits());
     SetCurrentCursor(arrowCursor);
     Platform().CreateMainWindow("QIRO Vortle PC", this);
     theMainWindow = this;
@@ -368,6 +370,10 @@ void CMainWindow::OnCommand(int id) {
             break;
         case plat::kCmdCommandLine:
             ShowCommandLine();
+            ShowPracticeBoardNumber();
+            break;
+        case plat::kCmdBoardNumber:
+            AskBoardNumber();
             break;
         case plat::kCmdRedeal:
             if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {

@@ -1,6 +1,9 @@
 #include "app/VortleApp.h"
 
+#include "board/Random.h"
 #include "email/GameFile.h"
+#include "modes/Practice.h"
+#include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
@@ -68,6 +71,13 @@ std::string CheckResources(const std::filesystem::path& dir) {
     return {};
 }
 
+std::optional<std::uint32_t> BoardArgument(const std::vector<std::string>& args) {
+    if (args.size() != 3 || args[1] != kBoardOption) {
+        return std::nullopt;
+    }
+    return ParseBoardNumber(args[2]);
+}
+
 bool CVortleApp::InitInstance() {
     gameState.options.creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
@@ -82,7 +92,9 @@ bool CVortleApp::InitInstance() {
     CheckColourDepth();
 
     ChangeScreen(ScreenState::MainMenu);
-    if (ReadEmailGameAtStartup() == 1) {
+    if (const auto board = BoardArgument(plat::ProcessArguments())) {
+        PreparePracticeBoard(*board);
+    } else if (ReadEmailGameAtStartup() == 1) {
         ChangeScreen(ScreenState::EmailOpened);
         gameState.view.menuOnFirstPaint = false;
     }

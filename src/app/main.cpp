@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/VortleApp.h"
+#include "board/Random.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/SdlPlatform.h"
@@ -16,9 +17,17 @@
 
 namespace {
 
-// --help and --version print and end the program (returns the exit status);
-// any other argument is the game file a mail attachment arrives as.
+// --help and --version print and end the program (returns the exit status),
+// and so does --board without a board number; --board N starts on Practice
+// board N; any other argument is the game file a mail attachment arrives as.
 int HandleInfoOption(int argc, char** argv) {
+    if (argc >= 2 && argv[1] == kBoardOption) {
+        if (BoardArgument(std::vector<std::string>(argv, argv + argc)))
+            return -1;
+        std::fprintf(stderr, "vortle: --board takes one board number, from 0 to %u\n",
+                     static_cast<unsigned>(kLastBoardNumber));
+        return 2;
+    }
     if (argc != 2)
         return -1;
     if (std::strcmp(argv[1], "--version") == 0) {
@@ -32,6 +41,7 @@ int HandleInfoOption(int argc, char** argv) {
             "or with friends by e-mail.\n"
             "\n"
             "  GAME-FILE   an e-mail game (.vtl) received as a mail attachment\n"
+            "  --board N   a Practice game on board number N (0 to 999999999)\n"
             "  --help      show this help and exit\n"
             "  --version   show the version and exit\n");
         return 0;

@@ -203,12 +203,3 @@ void ResetMoveCounters(Board& b) {
 bool PiecesLeft(const Board& b) {
     return b.board[1][kBoardSize] != 0;
 }
-
-void DealRandomBoard(Board& b) {
-    for (int column = 0; column <= 11; ++column) {
-        for (int row = 0; row <= 11; ++row) {
-            const bool border = column == 0 || column == 11 || row == 0 || row == 11;
-            b.board[column][row] = border ? 0 : std::rand() % 4 + 1;
-        }
-    }
-}

@@ -86,7 +86,3 @@ int CloseEmptyColumns(Board& b, int end, int& closed);
 // lastMoveColour and lastColumn; leaves the scores alone: the caller scores what it returns.
 // An empty cell or a cell off the field changes nothing and returns removed = 0.
 MoveResult ApplyMove(Board& b, Cell cell);
-
-// Fills every field cell with rand() % 4 + 1, column by column, top row first: exactly 100
-// calls of rand(). Border cells become 0.
-void DealRandomBoard(Board& b);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "email/GameRecord.h"
 #include "platform/Platform.h"
@@ -58,7 +59,7 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 void AskChatMessage() {
-    const int n = std::rand() % 20 + 1;
+    const int n = CosmeticRandom().Below(20) + 1;
     const plat::ChatResult result = plat::ThePlatform().ChatDialog(
         "Chat Message", "Enter the message you would like to send:", kSuggestions[n]);
     gameState.email.myChatText =

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "email/EmailScreens.h"
 #include "email/GameFile.h"
@@ -232,7 +233,7 @@ void SeatEmailPlayers() {
         } else if (p == 3 && s.seats.playerCount > 2) {
             if (participantType[3] != 0) {
                 name[seat] = "Computer 1";
-                type[seat] = 1 + std::rand() % 4;
+                type[seat] = 1 + GameRandom().Below(4);
             } else {
                 name[seat] = typed[3];
                 type[seat] = 0;
@@ -240,7 +241,7 @@ void SeatEmailPlayers() {
         } else if (p == 4 && s.seats.playerCount == 4) {
             if (participantType[4] != 0) {
                 name[seat] = s.email.cpuCount == 1 ? "Computer 1" : "Computer 2";
-                type[seat] = 1 + std::rand() % 4;
+                type[seat] = 1 + GameRandom().Below(4);
             } else {
                 name[seat] = typed[4];
                 type[seat] = 0;
@@ -476,7 +477,7 @@ void CreateEmailGame() {
         typed.Restore();
         return;
     }
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
     ResetMoveCounters(gameState.game);
     SaveEmailStartBoard();
     if (SeatIsComputer(1)) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "board/Random.h"
 #include "mail/MailBackends.h"
 #include "mail/MailText.h"
 #include "platform/Paths.h"
@@ -103,7 +104,7 @@ std::string Tip(int tip) {
 }
 
 int Draw() {
-    return std::rand() % kMailDrawCount + 1;
+    return CosmeticRandom().Below(kMailDrawCount) + 1;
 }
 
 // Every human seat's address, in seat order.

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/Presets.h"
+#include "board/Random.h"
 #include "platform/Platform.h"
 #include "play/Move.h"
 #include "presentation/BoardGeometry.h"
@@ -102,10 +103,10 @@ void DrawSummaryMessage(int code) {
         }
         const int level = gameState.level.levelNumber;
         const bool fixed = level == 5 || level == 10 || level == 20 || level == 25;
-        const int r = fixed ? 0 : std::rand() % 5 + 1;
+        const int r = fixed ? 0 : CosmeticRandom().Below(5) + 1;
         Text(LevelSummaryMessage(1, level, r), kMessageRect, plat::kTextCenter, mediumFont, kGreen);
     } else if (code >= SummaryMissedFive && code <= SummaryMissedOne) {
-        const int r = std::rand() % 4 + 1;
+        const int r = CosmeticRandom().Below(4) + 1;
         Text(LevelSummaryMessage(code, gameState.level.levelNumber, r), kMessageRect,
              plat::kTextCenter, smallFont, kRed);
     }
@@ -200,7 +201,7 @@ void StartLevel(int level) {
     if (IsFixedLayout(level)) {
         PlaceLevelLayout(s.game, level, s.screenState == ScreenState::LevelGame);
     } else {
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
     }
     s.game.lastColumn = 10;
     ClearBoardArea();

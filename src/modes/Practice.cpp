@@ -1,6 +1,11 @@
 #include "modes/Practice.h"
 
+#include <optional>
+#include <string>
+
 #include "board/Board.h"
+#include "board/Random.h"
+#include "platform/Platform.h"
 #include "play/Move.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/BoardPainting.h"
@@ -22,9 +27,19 @@ namespace {
 
 void EndPracticeGame() {
     auto& s = gameState;
+    s.practice.earlier.clear();
     if (s.game.displaySingles == 0) {
         s.game.displayScore *= 2;
         DrawScorePanel(PanelPractice);
+    }
+    if (s.practice.undoUsed) {
+        // A game with a move taken back shows its score and enters no list.
+        s.entry.textEntryActive = false;
+        ClearScreen();
+        DrawScoreSideList(kPracticeScores);
+        ShowPlayAgainPrompt();
+        DrawScorePanel(PanelPractice);
+        return;
     }
     if (s.game.displayScore > practiceList[kTopScoreRanks].score) {
         s.entry.textEntryActive = true;
@@ -51,20 +66,35 @@ void EnterPracticeMode() {
 }
 
 void StartPracticeGame() {
+    StartPracticeBoard(BoardNumberFrom(plat::ThePlatform().FreshBits()));
+}
+
+void DealPracticeBoard(std::uint32_t number) {
     auto& s = gameState;
-    DealRandomBoard(gameState.game);
+    DealBoard(s.game, number);
+    ResetMoveCounters(s.game);
+    s.practice = PracticeGame{};
+    s.practice.boardNumber = number;
     s.entry.textEntryActive = false;
-    ResetMoveCounters(gameState.game);
-    ClearBoardArea();
     s.view.boardNeedsFullDraw = true;
+}
+
+void StartPracticeBoard(std::uint32_t number) {
+    DealPracticeBoard(number);
+    ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelPractice);
 }
 
 void PracticeClick(plat::Point p) {
     if (PiecesLeft(gameState.game)) {
-        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed &&
-            !PiecesLeft(gameState.game)) {
+        const Board before = gameState.game;
+        const ClickResult result = BoardClick(p.x, p.y, ScoreMode::Practice);
+        if (result != ClickResult::Removed) {
+            return;
+        }
+        gameState.practice.earlier.push_back(before);
+        if (!PiecesLeft(gameState.game)) {
             EndPracticeGame();
         }
         return;
@@ -79,6 +109,77 @@ void PracticeClick(plat::Point p) {
         ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
+}
+
+bool UndoPracticeMove() {
+    auto& s = gameState;
+    if (s.screenState != ScreenState::PracticeGame || !PiecesLeft(s.game) ||
+        s.entry.textEntryActive || s.practice.earlier.empty()) {
+        return false;
+    }
+    Board back = s.practice.earlier.back();
+    s.practice.earlier.pop_back();
+    // Back to before the move: its group stands unselected where it was.
+    ClearSelection(back);
+    back.selectionSize = 0;
+    back.selectionColumns = 0;
+    s.game = back;
+    s.practice.undoUsed = true;
+    HideKeyFrame();
+    DrawBoard();
+    DrawScorePanel(PanelPractice);
+    return true;
+}
+
+void EnterPracticeBoard(std::uint32_t number) {
+    ChangeScreen(ScreenState::PracticeGame, kClearMenuHover | kStopIdleTimer);
+    ClearScreen();
+    DrawScoreSideList(kPracticeScores);
+    StartPracticeBoard(number);
+}
+
+void PreparePracticeBoard(std::uint32_t number) {
+    DealPracticeBoard(number);
+    ChangeScreen(ScreenState::PracticeGame);
+    gameState.view.menuOnFirstPaint = false;
+}
+
+void AskBoardNumber() {
+    auto& s = gameState;
+    const bool practice = s.screenState == ScreenState::PracticeGame;
+    if ((!practice && s.screenState != ScreenState::MainMenu) || s.entry.textEntryActive) {
+        return;
+    }
+    plat::Platform& platform = plat::ThePlatform();
+    const plat::ChatResult answer =
+        platform.ChatDialog(kBoardNumberCaption, kBoardNumberPrompt,
+                            practice ? std::to_string(s.practice.boardNumber) : std::string());
+    if (!answer.ok) {
+        return;
+    }
+    const std::optional<std::uint32_t> number = ParseBoardNumber(answer.text);
+    if (!number) {
+        platform.MessageBox(BadBoardNumberText(answer.text), kBoardNumberCaption);
+        return;
+    }
+    EnterPracticeBoard(*number);
+}
+
+void ShowPracticeBoardNumber() {
+    if (gameState.screenState != ScreenState::PracticeGame) {
+        return;
+    }
+    plat::ThePlatform().MessageBox(BoardNumberText(gameState.practice.boardNumber),
+                                   kBoardNumberCaption);
+}
+
+std::string BoardNumberText(std::uint32_t number) {
+    return "Board " + std::to_string(number);
+}
+
+std::string BadBoardNumberText(std::string_view typed) {
+    return "\"" + std::string(typed) + "\" is not a board number. A board number is a whole " +
+           "number from 0 to " + std::to_string(kLastBoardNumber) + ".";
 }
 
 void RedealPractice() {
@@ -106,7 +207,14 @@ bool PracticePlaying() {
     return gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game);
 }
 
+bool UndoKey(const plat::KeyStroke& key) {
+    return key.key == plat::Key::Backspace || (key.key == plat::Key::Letter && key.letter == 'u');
+}
+
 bool PracticeKey(const plat::KeyStroke& key) {
+    if (UndoKey(key)) {
+        return UndoPracticeMove();
+    }
     if (PiecesLeft(gameState.game)) {
         return BoardCursorKey(key, PracticeClick, PracticePlaying);
     }

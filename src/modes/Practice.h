@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
 
@@ -11,8 +15,37 @@ extern const ScreenRecord practiceGameScreen;
 
 // From the main menu: the screen with the Practice list and a new board.
 void EnterPracticeMode();
-// Deals a new board and starts the score afresh.
+// Deals a new board from a fresh number and starts the score afresh.
 void StartPracticeGame();
+// Deals board `number` and starts the score afresh: the board area and the panel are drawn
+// anew, the board with the deal animation.
+void StartPracticeBoard(std::uint32_t number);
+// Deals board `number` as a new Practice game without drawing: the game, its number, no
+// earlier boards, no undo used, the deal animation asked for.
+void DealPracticeBoard(std::uint32_t number);
+// Enters the Practice screen (from the main menu or a Practice game) with board `number`.
+void EnterPracticeBoard(std::uint32_t number);
+// Start-up with a board number: the game starts on the Practice screen with board `number`,
+// drawn at the first paint instead of the main menu.
+void PreparePracticeBoard(std::uint32_t number);
+// Ctrl+B on the main menu or the Practice screen: asks for a board number and deals that
+// board as a new Practice game; an answer that is not a board number is refused in a message
+// box and nothing changes.
+void AskBoardNumber();
+// Ctrl+I on the Practice screen: the board's number in a message box.
+void ShowPracticeBoardNumber();
+// U or Backspace: takes back the last move of the Practice game in play (board, score,
+// singles, panel), the pieces back at once; the game then enters no top-score list. Returns
+// whether a move was taken back: none when no move is left or the game is over.
+bool UndoPracticeMove();
+
+// The texts of the board number's dialog and message boxes: "Board 42", and the refusal of
+// what was typed.
+inline constexpr std::string_view kBoardNumberCaption = "Board Number";
+inline constexpr std::string_view kBoardNumberPrompt =
+    "Enter the number of the board you would like to play (0 to 999999999):";
+std::string BoardNumberText(std::uint32_t number);
+std::string BadBoardNumberText(std::string_view typed);
 // A click while the Practice screen shows: a move while pieces are left, the
 // Yes and No of the play-again prompt once the board is empty.
 void PracticeClick(plat::Point p);

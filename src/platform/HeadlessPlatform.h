@@ -65,6 +65,8 @@ class HeadlessPlatform : public Platform {
     bool PeekAndDispatchOne() override;
     int Run() override;
     int64_t NowMs() override { return nowMs_; }
+    // nextFreshBits, then one more at every call.
+    std::uint64_t FreshBits() override { return nextFreshBits++; }
     void RunInBackground(std::function<void()> work, std::function<void()> done) override;
 
     // Test controls.
@@ -114,6 +116,8 @@ class HeadlessPlatform : public Platform {
     std::deque<bool> yesNoAnswers;         // answers for the next Yes/No boxes
     std::vector<std::string> chatPrompts;  // ChatDialog
     int64_t destroyedAtMs = -1;
+    // What the next FreshBits returns: a fresh deal's board number, unless it is above the last.
+    std::uint64_t nextFreshBits = 1;
     // Called at every Sleep before the clock moves, so that a test can look
     // at what the player sees during an animation or a hold.
     std::function<void(int ms)> onSleep;

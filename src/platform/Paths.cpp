@@ -146,6 +146,7 @@ std::string BuildCommandLine(const std::vector<std::string>& args) {
 namespace {
 std::string processCommandLine;
 std::string refusedArgument;
+std::vector<std::string> processArguments;
 }  // namespace
 
 const std::string& ProcessCommandLine() {
@@ -155,16 +156,22 @@ const std::string& ProcessCommandLine() {
 void SetProcessCommandLine(std::string line) {
     processCommandLine = std::move(line);
     refusedArgument.clear();
+    processArguments.clear();
 }
 
 void SetProcessArguments(const std::vector<std::string>& args) {
     SetProcessCommandLine(BuildCommandLine(args));
+    processArguments = args;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].find('"') != std::string::npos) {
             refusedArgument = args[i];
             break;
         }
     }
+}
+
+const std::vector<std::string>& ProcessArguments() {
+    return processArguments;
 }
 
 const std::string& RefusedProcessArgument() {

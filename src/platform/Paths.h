@@ -46,6 +46,9 @@ void SetProcessCommandLine(std::string line);
 // quote is kept as RefusedProcessArgument, so that the game can say why it
 // did not open it.
 void SetProcessArguments(const std::vector<std::string>& args);
+// The program's arguments as SetProcessArguments was given them (empty after
+// SetProcessCommandLine).
+const std::vector<std::string>& ProcessArguments();
 const std::string& RefusedProcessArgument();
 
 }  // namespace plat

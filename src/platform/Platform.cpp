@@ -1,13 +1,27 @@
 #include "platform/Platform.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace plat {
 
 namespace {
 Platform* current = nullptr;
+}
+
+std::uint64_t Platform::FreshBits() {
+    std::uint64_t bits =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        bits ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy source: the clock alone still differs from one deal to the next.
+    }
+    return bits;
 }
 
 std::optional<KeyStroke> KeyFromName(std::string_view name) {

@@ -102,6 +102,7 @@ enum Command : int {
     kCmdMinimizeKeypad = 40024,
     kCmdCommandLine = 40025,
     kCmdTitle = 40026,
+    kCmdBoardNumber = 40027,
 };
 
 struct ChatResult {
@@ -178,6 +179,10 @@ class Platform {
 
     // Milliseconds since the platform started (virtual in the headless one).
     virtual int64_t NowMs() = 0;
+
+    // 64 fresh random bits for a seed: the system's entropy mixed with the wall clock. The
+    // headless platform hands out a counted sequence that tests can set.
+    virtual std::uint64_t FreshBits();
 
     // Runs work away from the window's thread, so that the window stays
     // live, then done on the window's thread, from the event loop once work

@@ -47,6 +47,7 @@ constexpr Accelerator kAccelerators[] = {
     {SDLK_F1, false, kCmdF1},          {SDLK_RETURN, false, kCmdEnter},
     {SDLK_KP_ENTER, false, kCmdEnter}, {SDLK_KP_MINUS, true, kCmdMinimizeKeypad},
     {SDLK_x, true, kCmdQuit},          {SDLK_z, true, kCmdCredits},
+    {SDLK_b, true, kCmdBoardNumber},
 };
 
 // The keys of play without a mouse, from SDL's key codes.

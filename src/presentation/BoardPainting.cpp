@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/Random.h"
 #include "platform/Platform.h"
 #include "play/BoardView.h"
 #include "presentation/Cursor.h"
@@ -63,7 +64,7 @@ ScreenBoardView screenBoardView;
 }  // namespace
 
 void DrawBoard() {
-    const int diagonal = std::rand() % 2 + 1;
+    const int diagonal = CosmeticRandom().Below(2) + 1;
     if (gameState.view.boardNeedsFullDraw) {
         // The deal: the pieces of one diagonal grow from a speck while every
         // other piece appears at once on the first pass.

@@ -3,8 +3,8 @@
 // The board at the left of the window and its piece animations.
 
 // Paints all 100 cells; plays the deal animation first when
-// gameState.boardNeedsFullDraw is 1. Draws one rand() for the diagonal at
-// every call.
+// gameState.boardNeedsFullDraw is 1. Draws one number from the cosmetic engine for the
+// diagonal at every call.
 void DrawBoard();
 // Grow animation over every cell holding `value`: +1 highlights a newly
 // selected group, -1 turns the group (still holding colour + 4) back.

@@ -87,6 +87,7 @@ void StandingsRows() {
 
 void SinglePlayerPanel() {
     EraseRows(9, 11);
+    DrawPracticeNote();
     const int k = gameState.game.selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), 272, kSinglePlayerColour);
@@ -192,6 +193,16 @@ void DrawScorePanel(int mode) {
         default:
             break;
     }
+}
+
+void DrawPracticeNote() {
+    if (gameState.screenState != ScreenState::PracticeGame || !gameState.practice.undoUsed) {
+        return;
+    }
+    const plat::TextStyle style{panelFont, kSinglePlayerColour, plat::BkMode::Transparent,
+                                plat::kBlack};
+    plat::ThePlatform().GetCanvas().DrawText(kUndoUsedNote, kPracticeNoteRect, plat::kTextRight,
+                                             style);
 }
 
 void DrawStandings() {

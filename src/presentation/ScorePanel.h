@@ -1,11 +1,20 @@
 #pragma once
 
+#include <string_view>
+
+#include "platform/Geometry.h"
 #include "play/BoardView.h"
 
 // The text panel right of the board.
 
 // The panel for a PanelMode (play/BoardView.h); any other mode draws nothing.
 void DrawScorePanel(int mode);
+// The Practice panel's note that a move was taken back, at the right end of the score line,
+// in the panel's font and colour; nothing while no move was taken back or off the Practice
+// screen.
+inline constexpr std::string_view kUndoUsedNote = "Undo used";
+inline constexpr plat::Rect kPracticeNoteRect{378, 318, 596, 338};
+void DrawPracticeNote();
 // The standings list of a versus game.
 void DrawStandings();
 // The Level heading with the level number.

@@ -5,6 +5,7 @@
 #include "board/Scoring.h"
 #include "platform/Platform.h"
 #include "presentation/Layout.h"
+#include "presentation/ScorePanel.h"
 #include "state/GameState.h"
 #include "storage/Scores.h"
 
@@ -63,5 +64,8 @@ void DrawScoreSideList(int list) {
     if (k > 0) {
         SideLine(" Column Bonus: " + std::to_string(k) + ": " + std::to_string(ColumnBonus(k)), 272,
                  292);
+    }
+    if (!level) {
+        DrawPracticeNote();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "state/ScreenState.h"
@@ -133,6 +134,14 @@ struct DemoRun {
     int demoBlink = 0;  // counts the blinks of a lesson's text
 };
 
+// A Practice game: the number its board was dealt from and the board before each of its moves,
+// for taking moves back.
+struct PracticeGame {
+    std::uint32_t boardNumber = 0;
+    std::vector<Board> earlier;  // the live board before each move, the last move's last
+    bool undoUsed = false;       // a move was taken back: the score enters no top-score list
+};
+
 // The one process-wide record of everything the screens, modes and rules share.
 // Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
 // the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
@@ -157,6 +166,7 @@ struct GameState {
     TextEntry entry;
     GameOptions options;
     DemoRun demo;
+    PracticeGame practice;
 };
 
 extern GameState gameState;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/Random.h"
 #include "platform/Platform.h"
 #include "presentation/Colours.h"
 #include "presentation/Cursor.h"
@@ -109,7 +110,7 @@ plat::Canvas& Screen() {
 }
 
 int RandomStrategy() {
-    return 1 + std::rand() % 4;
+    return 1 + GameRandom().Below(4);
 }
 
 bool IsComputer(int type) {
@@ -215,7 +216,7 @@ void Seat4Human() {
     if (s.seats.playerCount < 4) {
         s.seats.playerCount = 4;
         if (!IsHumanOrComputer(s.seats.playerType[3])) {
-            s.seats.playerType[3] = std::rand() % 5;  // a human one time in five
+            s.seats.playerType[3] = GameRandom().Below(5);  // a human one time in five
         }
     }
     Redraw();
@@ -251,7 +252,7 @@ void Seat4Computer() {
     s.seats.playerCount = 4;
     bool seat3Computer = false;
     if (!IsHumanOrComputer(s.seats.playerType[3])) {
-        s.seats.playerType[3] = std::rand() % 5;
+        s.seats.playerType[3] = GameRandom().Below(5);
         seat3Computer = IsComputer(s.seats.playerType[3]);
     }
     Redraw();
@@ -408,6 +409,6 @@ void AssignEmailSeats() {
     }
     const int count = std::min(s.seats.playerCount, 4);
     for (int i = 1; i <= count; ++i) {
-        std::swap(s.seats.seatColour[i], s.seats.seatColour[1 + std::rand() % count]);
+        std::swap(s.seats.seatColour[i], s.seats.seatColour[1 + GameRandom().Below(count)]);
     }
 }

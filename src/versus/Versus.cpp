@@ -1,6 +1,7 @@
 #include "versus/Versus.h"
 
 #include "board/Board.h"
+#include "board/Random.h"
 #include "platform/Platform.h"
 #include "play/LiveGame.h"
 #include "play/Move.h"
@@ -46,7 +47,7 @@ void SetSeatCursor(int seat) {
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
     auto& s = gameState;
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
     ResetMoveCounters(gameState.game);
     s.seats.versusOver = false;
     for (int seat = 1; seat <= 4; ++seat) {

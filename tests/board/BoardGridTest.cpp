@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "play/LiveGame.h"
 #include "presentation/BoardGeometry.h"
 
@@ -56,24 +57,27 @@ TEST_F(GridTest, ColumnAndRowAtCoordinate) {
     }
 }
 
-TEST_F(GridTest, DealUsesExactlyHundredRandCallsColumnByColumn) {
-    std::srand(1234);
+TEST_F(GridTest, DealDrawsColumnByColumnFromItsOwnEngine) {
+    Random draws(1234);
     int expected[11][11] = {};
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            expected[c][r] = std::rand() % 4 + 1;
+            expected[c][r] = draws.Below(4) + 1;
         }
     }
-    const int following = std::rand();
+    const std::uint64_t following = Random(77).Next();
 
     for (auto& column : gameState.game.board) {
         for (int& cell : column) {
             cell = 7;  // junk everywhere, border included
         }
     }
-    std::srand(1234);
-    DealRandomBoard(gameState.game);
-    EXPECT_EQ(std::rand(), following);
+    GameRandom().Seed(77);
+    CosmeticRandom().Seed(77);
+    DealBoard(gameState.game, 1234);
+    // The run's engines are not drawn from.
+    EXPECT_EQ(GameRandom().Next(), following);
+    EXPECT_EQ(CosmeticRandom().Next(), following);
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
             EXPECT_EQ(gameState.game.board[c][r], expected[c][r]) << c << "," << r;

@@ -2,6 +2,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 
 namespace {
@@ -13,8 +14,7 @@ using BoardValueTest = BoardTest;
 TEST_F(BoardValueTest, AWholeGamePlaysOnACopyWhileTheLiveBoardStaysUntouched) {
     for (unsigned seed : {1u, 17u, 4242u}) {
         ResetGameState();
-        std::srand(seed);
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, seed);
         ResetMoveCounters(gameState.game);
         gameState.game.displayScore = 345;
         MarkGroup(gameState.game, 3, 4);  // a selection on the live board stays too

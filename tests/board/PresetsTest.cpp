@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/Presets.h"
+#include "board/Random.h"
 #include "state/ScreenState.h"
 
 namespace {
@@ -74,20 +75,17 @@ TEST_F(PresetsTest, OtherLevelsAndStatesChangeNothing) {
 }
 
 TEST_F(PresetsTest, LevelOneIsTheSameEveryTime) {
-    std::srand(5);
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, 5);
     PlaceLevelLayout(gameState.game, 1, true);
     const auto first = BoardRows();
-    std::srand(6);
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, 6);
     PlaceLevelLayout(gameState.game, 1, true);
     EXPECT_EQ(BoardRows(), first);
 }
 
 TEST_F(PresetsTest, EveryDemoBoardIsSettledWithRowsOneToFiveEmpty) {
     for (int n = 1; n <= 3; ++n) {
-        std::srand(static_cast<unsigned>(n));
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, n);
         PlaceDemoBoard(gameState.game, n);
         ExpectSettled("demo board");
         for (int c = 1; c <= 10; ++c) {
@@ -102,7 +100,7 @@ TEST_F(PresetsTest, EveryDemoBoardIsSettledWithRowsOneToFiveEmpty) {
 }
 
 TEST_F(PresetsTest, DemoBoardTwo) {
-    DealRandomBoard(gameState.game);
+    DealBoard(gameState.game, 2);
     gameState.game.lastColumn = 10;
     PlaceDemoBoard(gameState.game, 2);
     EXPECT_EQ(gameState.game.board[1][10], 1);
@@ -113,7 +111,7 @@ TEST_F(PresetsTest, DemoBoardTwo) {
 
 TEST_F(PresetsTest, UnknownDemoBoardLeavesTheFieldEmpty) {
     for (int n : {0, 4, -2}) {
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, 40 + n);
         PlaceDemoBoard(gameState.game, n);
         EXPECT_EQ(BoardRows(), Rows({})) << n;
     }

@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "play/Move.h"
 #include "presentation/BoardGeometry.h"
 
@@ -64,8 +65,7 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
     long totalMoves = 0;
     for (int game = 0; game < kGames; ++game) {
         ResetGameState();
-        std::srand(static_cast<unsigned>(game));
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, game);
         gameState.game.lastColumn = 10;
         gameState.options.soundOn = game % 2;
         ASSERT_TRUE(Settled());

@@ -2,6 +2,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
 
@@ -97,8 +98,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
     for (int game = 0; game < 50; ++game) {
         ResetGameState();
         gameState.seats.playerCount = 2 + game % 3;
-        std::srand(1000 + game);
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, 1000 + game);
         SaveEmailStartBoard();
         gameState.game.lastColumn = 10;
         int seat = 1;

@@ -318,7 +318,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
-// Two players and the computers; the seed of the C library's random numbers
+// Two players and the computers; the seed of the game's random draws
 // (the deal, the seats, the strategies, the mails' openers) makes a game in
 // which a computer sits first, the last human plays out against the computers
 // on screen, knocks himself out, and the computers end the game silently.
@@ -336,9 +336,7 @@ class MailGameTest : public EmailTest, public ::testing::WithParamInterface<Line
   protected:
     void SetUp() override {
         EmailTest::SetUp();
-        // GMime seeds the C library's random numbers with the time when it
-        // starts (once a process): started before the test seeds them, the
-        // game is the same at every run.
+        // GMime starts once a process, before the test seeds the game.
         testmail::ParseMail("");
         mail::SetTransport(nullptr);  // the transport vortle.toml names
         server = std::make_unique<testmail::SmtpServer>(home / "smtp");
@@ -446,7 +444,7 @@ void MailGameTest::CreateGame() {
     Player& ann = players[0];
     BecomePlayer(ann);
     Start();
-    std::srand(GetParam().seed);
+    SeedRandom(GetParam().seed);
     OpenEmailSetupScreen();
     ASSERT_EQ(gameState.screenState, ScreenState::EmailSetup);
     Click(kComputerDigit[computers]);
@@ -610,7 +608,7 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
     StartWith(file);
     ASSERT_EQ(gameState.screenState, ScreenState::EmailOpened);
     ASSERT_EQ(gameState.options.soundOn, 1);
-    std::srand(GetParam().seed + static_cast<unsigned>(turn));
+    SeedRandom(GetParam().seed + static_cast<unsigned>(turn));
     Paint();
     const int seat = gameState.email.emailSeatToMove;
     ASSERT_EQ(gameState.email.emailAddress[seat], p.address);
@@ -779,8 +777,8 @@ TEST_P(MailGameTest, AWholeGameByMailThroughARealServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, MailGameTest,
-                         ::testing::Values(LineUp{"TwoHumansOneComputer", 1, 4},
-                                           LineUp{"TwoHumansTwoComputers", 2, 73}),
+                         ::testing::Values(LineUp{"TwoHumansOneComputer", 1, 17},
+                                           LineUp{"TwoHumansTwoComputers", 2, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "mail/Mail.h"
 #include "mail/MailText.h"
@@ -94,11 +95,11 @@ TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
     SeatPlayers({0, 0, 0});
     gameState.email.emailMovesMade = 2;  // the third seat's first move
     WriteFile(plat::Paths::EmailGameFile(), "the turn file");
-    std::srand(11);
-    const int firstDraw = std::rand();
-    std::srand(11);
+    Random fresh(11);
+    const std::uint64_t firstDraw = fresh.Next();
+    CosmeticRandom().Seed(11);
     ASSERT_EQ(ReportEmailMail(SendYourMoveMail(3)), 1);
-    EXPECT_EQ(std::rand(), firstDraw);
+    EXPECT_EQ(CosmeticRandom().Next(), firstDraw);
     ASSERT_EQ(recorder->sent.size(), 1u);
     const auto& sent = recorder->sent[0];
     EXPECT_EQ(Addresses(sent.message, false), std::vector<std::string>{"player3@mail.example"});
@@ -124,10 +125,10 @@ TEST_F(MailTextTest, LaterTurnDrawsTheOpenerThenTheTip) {
     SeatPlayers({0, 0});
     gameState.email.emailMovesMade = 2;
     for (const unsigned seed : {1u, 2u, 3u, 99u}) {
-        std::srand(seed);
-        const int opener = std::rand() % 7 + 1;
-        const int tip = std::rand() % 7 + 1;
-        std::srand(seed);
+        Random draws(seed);
+        const int opener = draws.Below(7) + 1;
+        const int tip = draws.Below(7) + 1;
+        CosmeticRandom().Seed(seed);
         recorder->sent.clear();
         ASSERT_EQ(ReportEmailMail(SendYourMoveMail(1)), 1);
         ASSERT_EQ(recorder->sent.size(), 1u);

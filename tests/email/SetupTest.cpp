@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "EmailFixture.h"
+#include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "platform/Paths.h"
@@ -194,7 +195,7 @@ TEST_F(SetupTest, AnInvalidAddressStopsTheGameBeforeAnyMail) {
 // computer in seat 1.
 unsigned SeedWithComputerFirst() {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
+        GameRandom().Seed(seed);
         gameState.email.humanCount = 2;
         gameState.email.cpuCount = 1;
         AssignEmailSeats();
@@ -210,7 +211,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     EnterAddress(2, "bob@example.org");
     Click(kCpuDigit[1]);
     const unsigned seed = SeedWithComputerFirst();
-    std::srand(seed);
+    GameRandom().Seed(seed);
     Click(kStartGame);
 
     const auto& s = gameState;
@@ -381,7 +382,7 @@ TEST_F(SetupTest, AfterAFailedStartTheFieldsShowWhatWasTypedAndARetryWorks) {
     EnterAddress(1, "ann@example.org");
     EnterAddress(2, "bob@example.org");
     Click(kCpuDigit[1]);
-    std::srand(SeedWithComputerFirst());
+    GameRandom().Seed(SeedWithComputerFirst());
     mails->result = 14;
     Click(kStartGame);
     ASSERT_EQ(mails->sent.size(), 1u);

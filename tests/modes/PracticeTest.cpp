@@ -7,6 +7,7 @@
 #include "ExpectedColours.h"
 #include "ModesFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
@@ -90,7 +91,7 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     gameState.game.selectionSize = 4;
     gameState.game.lastColumn = 2;
     practiceList[1] = TopScoreEntry{"Zed", 0, 4321};
-    std::srand(7);
+    SeedRandom(7);
     Click(kPracticeRegion.x, kPracticeRegion.y);
 
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
@@ -100,11 +101,11 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     EXPECT_EQ(gameState.game.lastColumn, 10);
     EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     // The deal is the one a seeded generator gives.
-    std::srand(7);
+    Random draws(7);
     int expected[12][12] = {};
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row)
-            expected[column][row] = std::rand() % 4 + 1;
+            expected[column][row] = draws.Below(4) + 1;
     }
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
@@ -292,17 +293,17 @@ TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
     ClickCell(1, 10);
     ASSERT_GT(gameState.game.displayScore, 0);
     ASSERT_EQ(gameState.game.selectionSize, 50);
-    std::srand(11);
+    SeedRandom(11);
     Key(plat::kCmdRedeal);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_EQ(gameState.game.displayScore, 0);
     EXPECT_EQ(gameState.game.selectionSize, 0);
     EXPECT_EQ(gameState.game.selectionColumns, 0);
     EXPECT_EQ(gameState.game.lastColumn, 10);
-    std::srand(11);
+    Random draws(11);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            ASSERT_EQ(gameState.game.board[column][row], std::rand() % 4 + 1);
+            ASSERT_EQ(gameState.game.board[column][row], draws.Below(4) + 1);
         }
     }
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
@@ -467,7 +468,7 @@ class PracticeScreenTest : public PracticeTest {
   protected:
     // A dealt game after a few moves, each taking the biggest group.
     void PlayAFewMoves(unsigned seed, int moves) {
-        std::srand(seed);
+        SeedRandom(seed);
         EnterPractice();
         for (int i = 0; i < moves; ++i) {
             const plat::Point cell = BiggestGroup();
@@ -529,11 +530,10 @@ TEST_F(PracticeScreenTest, Screenshot) {
 
 namespace {
 
-// The seed whose first rand() picks the given diagonal.
+// The seed whose first cosmetic draw picks the given diagonal.
 unsigned SeedForDiagonal(int diagonal) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 2 + 1 == diagonal)
+        if (Random(seed).Below(2) + 1 == diagonal)
             return seed;
     }
 }
@@ -541,13 +541,13 @@ unsigned SeedForDiagonal(int diagonal) {
 TEST_F(PracticeTest, EveryBoardDrawingDrawsOneRandomNumber) {
     EnterPractice();
     for (bool fullDraw : {false, true}) {
-        std::srand(3);
+        CosmeticRandom().Seed(3);
         gameState.view.boardNeedsFullDraw = fullDraw;
         DrawBoard();
-        const int next = std::rand();
-        std::srand(3);
-        std::rand();
-        EXPECT_EQ(next, std::rand()) << fullDraw;
+        const std::uint64_t next = CosmeticRandom().Next();
+        Random expected(3);
+        expected.Next();
+        EXPECT_EQ(next, expected.Next()) << fullDraw;
     }
 }
 
@@ -558,7 +558,7 @@ TEST_F(PracticeTest, DealGrowsOneDiagonal) {
     for (int diagonal : {1, 2}) {
         ClearScreen();
         const unsigned seed = SeedForDiagonal(diagonal);
-        std::srand(seed);
+        CosmeticRandom().Seed(seed);
         gameState.view.boardNeedsFullDraw = true;
         DrawBoard();
         EXPECT_FALSE(gameState.view.boardNeedsFullDraw);

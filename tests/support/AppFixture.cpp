@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "board/Random.h"
 #include "platform/Canvas.h"
 #include "platform/Paths.h"
 #include "state/GameState.h"
@@ -52,6 +53,12 @@ void AppTest::Click(int x, int y) {
 
 void AppTest::Move(int x, int y) {
     Window().OnMouseMove({x, y});
+}
+
+void AppTest::SeedRandom(std::uint64_t seed) {
+    GameRandom().Seed(seed);
+    CosmeticRandom().Seed(seed);
+    platform->nextFreshBits = seed;
 }
 
 void AppTest::Key(int command) {

@@ -37,6 +37,10 @@ class AppTest : public ::testing::Test {
     void Press(std::initializer_list<std::string_view> names);
     void Press(std::string_view name) { Press({name}); }
 
+    // One seed for every random draw that follows: the game engine, the cosmetic engine and
+    // the fresh deals (boards seed, seed + 1, ...).
+    void SeedRandom(std::uint64_t seed);
+
     // The whole window as it is now, one pixel a value, row by row.
     std::vector<uint32_t> Pixels() const;
     // The pixels of one rectangle of a shot.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "VersusFixture.h"
+#include "board/Random.h"
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -178,7 +179,7 @@ TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {
 }
 
 TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {
-    std::srand(3);
+    GameRandom().Seed(3);
     for (int round = 0; round < 50; ++round) {
         gameState.email.humanCount = 2 + round % 2;
         gameState.email.cpuCount = 1;

@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/Random.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
 #include "state/GameState.h"
@@ -292,14 +293,13 @@ TEST_F(StrategyTest, SilentMoveNeverWritesPastTheMoveList) {
 // Whole e-mail games of computers played silently: replaying the recorded move list from the
 // start board gives the same final board and the same scores.
 TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
-    std::srand(2024);
     const std::vector<std::vector<int>> lineUps = {
         {1, 2, 3, 4}, {4, 4, 4, 4}, {4, 1}, {2, 3, 4}, {3, 4, 1, 2}};
     for (int game = 0; game < 20; ++game) {
         const auto& types = lineUps[game % lineUps.size()];
         ResetGameState();
         Seats(static_cast<int>(types.size()), types);
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, 2024 + game);
         SaveEmailStartBoard();
         int seat = 1;
         int moves = 0;
@@ -380,13 +380,12 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
 // Random boards at every stage of a game, some with a group selected, every seat, strategy and
 // seat count: the search changes nothing but its choice, and the choice is a piece.
 TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
-    std::srand(7);
     std::mt19937 pick(11);
     for (int game = 0; game < 30; ++game) {
         ResetGameState();
         const int players = 2 + game % 3;
         Seats(players, {4, 1 + game % 4, static_cast<int>(game % 5) - 1, 4});
-        DealRandomBoard(gameState.game);
+        DealBoard(gameState.game, 7000 + game);
         gameState.game.displayScore = 1234;
         while (PiecesLeft(gameState.game)) {
             int column, row;

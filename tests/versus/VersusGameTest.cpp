@@ -178,7 +178,7 @@ TEST_F(VersusTest, ASeatWithoutItsColourIsSkippedAndTheLastOneMovesAlone) {
 
 TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     Start();
-    std::srand(7);
+    SeedRandom(7);
     Seats({1, 0});
     gameState.screenState = ScreenState::VersusGame;
     platform->cursorPos = {100, 100};
@@ -209,7 +209,7 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
 
 TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     Start();
-    std::srand(11);
+    SeedRandom(11);
     Seats({1, 2, 3, 4});
     gameState.screenState = ScreenState::VersusGame;
     StartVersusGame();
