@@ -24,6 +24,7 @@
 #include "screens/TopScores.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/FileStore.h"
 #include "storage/Integration.h"
 #include "storage/Scores.h"
 #include "versus/ComputerMove.h"
@@ -140,6 +141,7 @@ void CMainWindow::ShowTitle() {
     gameState.view.titlePending = false;
     // The first frame is on the screen before anything that can wait.
     Platform().UpdateWindow();
+    ReleaseHeldSaves();
     if (!integrationStarted_) {
         integrationStarted_ = true;
         StartSystemIntegration();

@@ -11,6 +11,7 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
+#include "storage/Scores.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
 
@@ -79,6 +80,9 @@ std::optional<std::uint32_t> BoardArgument(const std::vector<std::string>& args)
 }
 
 bool CVortleApp::InitInstance() {
+    // The files a first start writes (the default settings, the empty lists)
+    // are written once the first frame is on the screen (CMainWindow::ShowTitle).
+    HoldSaves({SettingsPath(), TopScoresPath()});
     gameState.options.creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
     gameState.view.titlePending = true;
@@ -111,4 +115,8 @@ bool CVortleApp::InitInstance() {
     yesButtonRect = {105, 110, 169, 146};
     noButtonRect = {213, 110, 277, 146};
     return true;
+}
+
+CVortleApp::~CVortleApp() {
+    ReleaseHeldSaves();
 }

@@ -15,6 +15,8 @@ class CVortleApp {
   public:
     // Start-up in its fixed order; returns true when the window is up.
     bool InitInstance();
+    // Writes what start-up held back when no frame was shown.
+    ~CVortleApp();
     CMainWindow* mainWindow() const { return mainWindow_.get(); }
 
   private:

@@ -1,7 +1,6 @@
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -201,12 +200,7 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
 SdlPlatform::~SdlPlatform() {
     for (const std::unique_ptr<BackgroundWork>& work : background_)
         work->thread.join();
-    if (audioOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-    }
-    if (chunk_)
-        Mix_FreeChunk(chunk_);
+    CloseAudio();
     // A missing cursor picture shares the arrow: free each cursor once.
     std::set<SDL_Cursor*> cursors;
     for (auto& entry : cursors_) {

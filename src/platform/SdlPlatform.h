@@ -100,7 +100,9 @@ class SdlPlatform : public Platform {
     // Window pixel to client point; false outside the client area.
     bool ToClient(int windowX, int windowY, Point& client) const;
     SDL_Cursor* CursorFor(int cursorId);
+    // The sound device and the mixer, opened with the first sound.
     bool OpenAudio();
+    void CloseAudio();
     // Runs the done of one finished background work; returns whether there
     // was one.
     bool FinishOneBackgroundWork();

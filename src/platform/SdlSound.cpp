@@ -1,23 +1,78 @@
 #include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_mixer.h>
+
+#include <cstdio>
 
 #include "platform/SdlPlatform.h"
 
 namespace plat {
 
 namespace {
+
 // The one channel sounds play on: a new sound replaces the one playing.
 constexpr int kChannel = 0;
+
+// SDL2_mixer is opened with the first sound, not linked: it brings a few
+// dozen libraries (decoders, synthesizers, sound servers) that the first
+// frame has no use for. These are the functions the game calls.
+struct Mixer {
+    int (*openAudio)(int, Uint16, int, int);
+    void (*closeAudio)();
+    int (*querySpec)(int*, Uint16*, int*);
+    Mix_Chunk* (*loadWavRw)(SDL_RWops*, int);
+    void (*freeChunk)(Mix_Chunk*);
+    int (*playChannelTimed)(int, Mix_Chunk*, int, int);
+    int (*haltChannel)(int);
+    int (*playing)(int);
+};
+
+constexpr char kMixerLibrary[] = "libSDL2_mixer-2.0.so.0";
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    return function != nullptr;
+}
+
+// The mixer's functions, bound on first use; nullptr (after one line on
+// standard error) when the library cannot be opened: the game stays silent.
+const Mixer* LoadMixer() {
+    static bool tried = false;
+    static Mixer mixer{};
+    static bool loaded = false;
+    if (tried)
+        return loaded ? &mixer : nullptr;
+    tried = true;
+    void* library = SDL_LoadObject(kMixerLibrary);
+    if (library && Bind(library, "Mix_OpenAudio", mixer.openAudio) &&
+        Bind(library, "Mix_CloseAudio", mixer.closeAudio) &&
+        Bind(library, "Mix_QuerySpec", mixer.querySpec) &&
+        Bind(library, "Mix_LoadWAV_RW", mixer.loadWavRw) &&
+        Bind(library, "Mix_FreeChunk", mixer.freeChunk) &&
+        Bind(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) &&
+        Bind(library, "Mix_HaltChannel", mixer.haltChannel) &&
+        Bind(library, "Mix_Playing", mixer.playing)) {
+        loaded = true;
+        return &mixer;  // stays open for the rest of the run
+    }
+    std::fprintf(stderr, "vortle: no sound: %s: %s\n", kMixerLibrary, SDL_GetError());
+    if (library)
+        SDL_UnloadObject(library);
+    return nullptr;
+}
+
 }  // namespace
 
 bool SdlPlatform::OpenAudio() {
     if (audioTried_)
         return audioOpen_;
     audioTried_ = true;
-    // Without a sound device the game stays silent.
+    // Without a sound device or the mixer the game stays silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const Mixer* mixer = LoadMixer();
+    if (!mixer || mixer->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -25,22 +80,35 @@ bool SdlPlatform::OpenAudio() {
     return true;
 }
 
+void SdlPlatform::CloseAudio() {
+    if (!audioOpen_)
+        return;
+    const Mixer* mixer = LoadMixer();
+    mixer->haltChannel(-1);
+    mixer->closeAudio();
+    if (chunk_)
+        mixer->freeChunk(chunk_);
+    chunk_ = nullptr;
+    audioOpen_ = false;
+}
+
 void SdlPlatform::PlaySound(std::string_view fileName, bool wait) {
     if (!OpenAudio())
         return;
-    Mix_HaltChannel(kChannel);
+    const Mixer* mixer = LoadMixer();
+    mixer->haltChannel(kChannel);
     if (chunk_) {
-        Mix_FreeChunk(chunk_);
+        mixer->freeChunk(chunk_);
         chunk_ = nullptr;
     }
     const std::filesystem::path file = resourceDir_ / std::string(fileName);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return;
-    chunk_ = Mix_LoadWAV(file.c_str());
+    chunk_ = mixer->loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk_)
         return;
-    if (Mix_PlayChannel(kChannel, chunk_, 0) < 0 || !wait)
+    if (mixer->playChannelTimed(kChannel, chunk_, 0, -1) < 0 || !wait)
         return;
 
     // Wait for the end; the length of the sound (and a little) bounds the
@@ -48,14 +116,14 @@ void SdlPlatform::PlaySound(std::string_view fileName, bool wait) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     int64_t lengthMs = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+    if (mixer->querySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         const int64_t bytesPerSecond =
             static_cast<int64_t>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         if (bytesPerSecond > 0)
             lengthMs = int64_t{chunk_->alen} * 1000 / bytesPerSecond;
     }
     const Uint64 giveUp = SDL_GetTicks64() + static_cast<Uint64>(lengthMs) + 1000;
-    while (Mix_Playing(kChannel) && SDL_GetTicks64() < giveUp)
+    while (mixer->playing(kChannel) && SDL_GetTicks64() < giveUp)
         SDL_Delay(5);
 }
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -175,7 +177,65 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
         std::filesystem::remove(file, ec);
 }
 
+namespace {
+
+struct HeldSave {
+    std::filesystem::path path;
+    std::string bytes;
+    mode_t mode = 0600;
+    bool saved = false;
+};
+
+struct HeldSaves {
+    std::mutex mutex;
+    std::vector<HeldSave> saves;
+};
+
+HeldSaves& Held() {
+    static HeldSaves held;
+    return held;
+}
+
+// Keeps the save when its path is held; false when it is not.
+bool KeepHeldSave(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    HeldSaves& held = Held();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    for (HeldSave& save : held.saves) {
+        if (save.path == path) {
+            save.bytes.assign(bytes);
+            save.mode = mode;
+            save.saved = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void HoldSaves(std::vector<std::filesystem::path> paths) {
+    HeldSaves& held = Held();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    for (std::filesystem::path& path : paths)
+        held.saves.push_back({std::move(path), {}, 0600, false});
+}
+
+void ReleaseHeldSaves() {
+    std::vector<HeldSave> saves;
+    {
+        HeldSaves& held = Held();
+        const std::lock_guard<std::mutex> lock(held.mutex);
+        saves.swap(held.saves);
+    }
+    for (const HeldSave& save : saves) {
+        if (save.saved)
+            SaveFileAtomically(save.path, save.bytes, save.mode);
+    }
+}
+
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    if (KeepHeldSave(path, bytes, mode))
+        return true;
     // The game's files always have a folder of their own: a path without one
     // (no data folder) is not written to whatever the current folder is.
     if (!path.is_absolute())

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reading and writing the game's small files in its data folder.
 
@@ -67,3 +68,12 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 // the path is not absolute.
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                         mode_t mode = 0600);
+
+// Start-up holds back the saves of the files a first start (or a damaged
+// file) has to write, so that the first frame waits for no disk: while
+// held, a save of one of these paths keeps its bytes (a later save of the
+// same path replaces them) and returns true. ReleaseHeldSaves ends the hold
+// and writes what was kept, in the order HoldSaves named the paths. Reads meanwhile see
+// the file as it is on the disk.
+void HoldSaves(std::vector<std::filesystem::path> paths);
+void ReleaseHeldSaves();

@@ -6,6 +6,7 @@
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/FileStore.h"
 
 namespace {
 
@@ -56,6 +57,42 @@ TEST_F(AppTest, DesktopRegistrationStartsAfterTheFirstFrame) {
     ASSERT_TRUE(platform->DispatchPendingErase());
     EXPECT_EQ(updatesAtFirstWait, 1);
     EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+// A first start writes the default settings and the empty lists once the
+// title is on the screen, so that the first frame waits for no disk; the
+// settings file holds the defaults as they were before the computer seats'
+// strategies were drawn afresh.
+constexpr char kDefaultSettings[] = "1\r\n2\r\n1\r\n0\r\n4\r\n0\r\n1\r\n2\r\n3\r\n";
+
+TEST_F(AppTest, AFirstStartWritesItsFilesAfterTheFirstFrame) {
+    const std::filesystem::path settings = home / "data" / "vortle" / "vortle.vsc";
+    const std::filesystem::path scores = home / "data" / "vortle" / "qv_ts.vsc";
+    Start(false);
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    EXPECT_FALSE(std::filesystem::exists(scores));
+    bool writtenAtFirstWait = false;
+    int waits = 0;
+    platform->onSleep = [&](int) {
+        if (waits++ == 0)
+            writtenAtFirstWait =
+                std::filesystem::exists(settings) && std::filesystem::exists(scores);
+    };
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    EXPECT_EQ(platform->updates, 1);
+    EXPECT_TRUE(writtenAtFirstWait);
+    EXPECT_EQ(ReadWholeFile(settings), kDefaultSettings);
+    EXPECT_GT(std::filesystem::file_size(scores), 0u);
+}
+
+// Without a frame, they are written when the game ends.
+TEST_F(AppTest, AFirstStartWithoutAFrameWritesItsFilesAtTheEnd) {
+    const std::filesystem::path settings = home / "data" / "vortle" / "vortle.vsc";
+    Start(false);
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    app.reset();
+    EXPECT_EQ(ReadWholeFile(settings), kDefaultSettings);
+    EXPECT_GT(std::filesystem::file_size(home / "data" / "vortle" / "qv_ts.vsc"), 0u);
 }
 
 TEST_F(AppTest, TitleIsSilentWithSoundOff) {
