@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,68 +13,13 @@
 
 #include "mail/MailBackends.h"
 #include "platform/QuitSignals.h"
-
-extern char** environ;
+#include "storage/Spawn.h"
 
 namespace mail {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A file in memory holding the bytes, positioned at its start, for a
-// program's standard input; -1 when it cannot be made.
-int InputFile(const std::string& bytes) {
-    const int fd = ::memfd_create("vortle-input", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_t* pid) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // A group of its own, so that the program and whatever it starts can be
-    // ended together.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const int result = posix_spawnp(pid, args[0], &actions, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
 
 int ExitStatus(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -105,7 +48,7 @@ int RunBoundedProgram(const std::vector<std::string>& argv, std::chrono::millise
         return -1;
     }
     pid_t pid = 0;
-    const int spawned = Spawn(argv, inputFd, pipeFds[1], &pid);
+    const int spawned = SpawnProgram(argv, pipeFds[1], &pid, inputFd, /*ownGroup=*/true);
     if (inputFd >= 0)
         ::close(inputFd);
     if (pipeFds[1] >= 0)

@@ -1,8 +1,6 @@
 #include "storage/Integration.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +16,7 @@
 #include "platform/Platform.h"
 #include "storage/FileStore.h"
 #include "storage/Publisher.h"
-
-extern char** environ;
+#include "storage/Spawn.h"
 
 namespace {
 
@@ -135,29 +132,6 @@ void PlaceShortcutNote(const fs::path& folder, const std::string& text,
         notices.push_back({kNoteFailure, path.string()});
 }
 
-int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd, pid_t* pid, int stdinFd = -1) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int result = posix_spawnp(pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
 int WaitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -165,30 +139,6 @@ int WaitFor(pid_t pid) {
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A file in memory holding the bytes, positioned at its start, for a
-// program's standard input; -1 when it cannot be made.
-int InputFile(std::string_view bytes) {
-    const int fd = ::memfd_create("vortle-input", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The game made the default program of its e-mail file type, in the
