@@ -14,8 +14,19 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests never need a sound card.
 export SDL_AUDIODRIVER=dummy
 
-# Each phase is announced with the seconds since the start.
-phase() { echo "== $1 == ($SECONDS s)"; }
+# Each phase is announced with the seconds since the start and the processor seconds (user +
+# system) that the finished steps have used so far: on a shared machine the second figure is
+# the one to compare between runs.
+phase() {
+  local times_file cpu
+  times_file=$(mktemp)
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{ n = split($0, f, /[ms ]+/); s = 0
+    for (i = 1; i + 1 <= n; i += 2) if (f[i] != "") s += f[i] * 60 + f[i + 1]
+    printf "%.0f", s }')
+  rm -f "$times_file"
+  echo "== $1 == ($SECONDS s, $cpu s of processor time)"
+}
 
 phase formatting
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -21,4 +21,4 @@ target_include_directories(mail_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(mail_tests PRIVATE vortle_app vortle_mail vortle_mail_testing vortle_platform
   GTest::gtest_main)
 add_dependencies(mail_tests vortle_resources)
-gtest_discover_tests(mail_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+vortle_gtest(mail_tests SHARDS 2 COST 3)
