@@ -36,7 +36,7 @@ done
 url=http://127.0.0.1:$port/
 
 rc=0
-for test in ${VORTLE_WEB_TESTS:-page_test email_test}; do
+for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test}; do
   phase "$test"
   if node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
        >"$results/$test.log" 2>&1; then

@@ -10,8 +10,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {execFileSync} = require('child_process');
-const {startBrowser, openGame, check} = require('./web_driver');
+const {startBrowser, openGame, check, cellCentre, desktopTurn} = require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
 const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16;
@@ -19,21 +18,13 @@ const kSendPicture = [470, 140];
 const kMove = [1, 10];  // column, row: every cell of the bottom row starts a whole column
 const kName = 'Page Player';
 const kChat = 'From the page';
-const cellCentre = (c, r) => [34 * c - 15, 34 * r - 15];
-
-// One half of the turn in the desktop game.
-function desktop(test, turns) {
-  const log = execFileSync(webTurnTests, ['--gtest_filter=WebTurnTest.' + test],
-                           {env: {...process.env, VORTLE_WEB_TURNS: turns}, encoding: 'utf8'});
-  check(/\[  PASSED  \] 1 test/.test(log) && !/SKIPPED/.test(log), 'the desktop game: ' + test);
-}
 
 (async () => {
   fs.mkdirSync(out, {recursive: true});
   const turns = path.join(out, 'turns');
   const downloads = path.join(turns, 'page');
   fs.mkdirSync(downloads, {recursive: true});
-  desktop('DesktopMakesATurnForThePage', turns);
+  desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
   const bytes = fs.readFileSync(path.join(turns, 'desktop-turn.vtl'));
 
   const browser = await startBrowser(path.join(out, 'profile'));
@@ -55,17 +46,7 @@ function desktop(test, turns) {
 
     // The file dropped on the page.
     await game.page.evaluate(() => FS.unlink('/data/inbox/turn.vtl'));
-    const dropped = game.page.waitForNavigation({waitUntil: 'load'});
-    await game.page.evaluate((b64) => {
-      const bin = atob(b64);
-      const data = new Uint8Array(bin.length);
-      for (let i = 0; i < bin.length; ++i) data[i] = bin.charCodeAt(i);
-      const dt = new DataTransfer();
-      dt.items.add(new File([data], 'turn.vtl'));
-      document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
-    }, bytes.toString('base64'));
-    await dropped;
-    await game.load();
+    await game.dropFile(bytes);
     check((await game.readFile('/data/inbox/turn.vtl')) === bytes.toString('latin1'),
           'the dropped file reaches the data folder byte for byte');
     check((await game.page.evaluate(() => Module.arguments || [])).includes('/data/inbox/turn.vtl'),
@@ -137,7 +118,7 @@ function desktop(test, turns) {
   fs.writeFileSync(path.join(downloads, 'move.txt'), kMove.join(' '));
   fs.writeFileSync(path.join(downloads, 'name.txt'), kName);
   fs.writeFileSync(path.join(downloads, 'chat.txt'), kChat);
-  desktop('DesktopOpensTheTurnFromThePage', turns);
+  desktopTurn(webTurnTests, 'DesktopOpensTheTurnFromThePage', turns);
   console.log('PASS');
 })().catch(e => {
   console.error('FAIL: ' + (e && e.stack || e));

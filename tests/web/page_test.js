@@ -8,7 +8,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check} = require('./web_driver');
+const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup} =
+    require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
 
@@ -17,11 +18,9 @@ const kPractice = [370, 220];
 const kTopScores = [520, 258];
 const kOptions = [470, 153];
 const kOptionsReturn = [300, 314];
-const kCell = 34;
 const kPracticeGame = 4;
 const kScoreNameEntry = 21;
 const kPlayAgainYes = [137, 128];
-const cellCentre = (c, r) => [kCell * c - 15, kCell * r - 15];
 // Practice is the seventh item of the main menu in reading order.
 const kTabsToPractice = 7;
 const kMenuBlank = [300, 320];
@@ -202,60 +201,4 @@ const kBottomLeftRing = ringAround(1, 10);
 function soundWords(frame) {
   const on = frame.crop(349, 78, 18, 25), off = frame.crop(463, 78, 25, 25);
   return {same: other => on.same(other.on) && off.same(other.off), on, off};
-}
-
-function cellRect(c, r) {
-  return [kCell * c - 30, kCell * r - 30, 30, 30];
-}
-
-// The board as the player sees it: each cell's pixels, grouped by equal
-// pictures. `pieces` names the piece pictures seen at the deal (when known),
-// so that anything else counts as empty.
-function readBoard(frame, pieces) {
-  const cells = [];
-  const count = new Map();
-  for (let c = 1; c <= 10; ++c) {
-    cells[c] = [];
-    for (let r = 1; r <= 10; ++r) {
-      const key = frame.crop(...cellRect(c, r)).key();
-      cells[c][r] = key;
-      count.set(key, (count.get(key) || 0) + 1);
-    }
-  }
-  if (!pieces) {
-    pieces = new Set([...count.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4).map(e => e[0]));
-  }
-  let empty = 0;
-  for (let c = 1; c <= 10; ++c)
-    for (let r = 1; r <= 10; ++r)
-      if (!pieces.has(cells[c][r])) { cells[c][r] = null; ++empty; }
-  return {cells, pieces, empty, kinds: new Set([...count.keys()].filter(k => pieces.has(k))).size};
-}
-
-// The largest group of same pieces joined up, down, left or right.
-function largestGroup(board) {
-  const seen = new Set();
-  let best = null;
-  for (let c = 1; c <= 10; ++c) {
-    for (let r = 1; r <= 10; ++r) {
-      const kind = board.cells[c][r];
-      if (!kind || seen.has(c * 100 + r)) continue;
-      const group = [];
-      const stack = [[c, r]];
-      seen.add(c * 100 + r);
-      while (stack.length) {
-        const [a, b] = stack.pop();
-        group.push([a, b]);
-        for (const [da, db] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
-          const [na, nb] = [a + da, b + db];
-          if (na < 1 || na > 10 || nb < 1 || nb > 10 || seen.has(na * 100 + nb)) continue;
-          if (board.cells[na][nb] !== kind) continue;
-          seen.add(na * 100 + nb);
-          stack.push([na, nb]);
-        }
-      }
-      if (!best || group.length > best.cells.length) best = {cells: group};
-    }
-  }
-  return best;
 }

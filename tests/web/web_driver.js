@@ -4,6 +4,7 @@
 // data folder), never for a fixed time.
 'use strict';
 const path = require('path');
+const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const kWidth = 600, kHeight = 350, kBorder = 1;
@@ -33,6 +34,14 @@ class Frame {
     const i = (y * this.w + x) * 4;
     return [this.data[i], this.data[i + 1], this.data[i + 2]];
   }
+}
+
+// One half of an e-mail turn in the desktop game (a test of web_turn_tests,
+// on the headless platform), its files in the folder turns.
+function desktopTurn(webTurnTests, test, turns) {
+  const log = execFileSync(webTurnTests, ['--gtest_filter=WebTurnTest.' + test],
+                           {env: {...process.env, VORTLE_WEB_TURNS: turns}, encoding: 'utf8'});
+  check(/\[  PASSED  \] 1 test/.test(log) && !/SKIPPED/.test(log), 'the desktop game: ' + test);
 }
 
 async function startBrowser(profile) {
@@ -142,6 +151,21 @@ async function openGame(browser, url, out) {
       await page.reload({waitUntil: 'load'});
       await game.load();
     },
+    // A file dropped on the page, as from a file manager: the page starts
+    // the game again with its path.
+    async dropFile(bytes) {
+      const dropped = page.waitForNavigation({waitUntil: 'load'});
+      await page.evaluate((b64) => {
+        const bin = atob(b64);
+        const data = new Uint8Array(bin.length);
+        for (let i = 0; i < bin.length; ++i) data[i] = bin.charCodeAt(i);
+        const dt = new DataTransfer();
+        dt.items.add(new File([data], 'turn.vtl'));
+        document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
+      }, bytes.toString('base64'));
+      await dropped;
+      await game.load();
+    },
     async shot(name) {
       if (!out) return;
       await (await page.$('#canvas')).screenshot({path: path.join(out, name + '.png')});
@@ -158,4 +182,64 @@ async function openGame(browser, url, out) {
   return game;
 }
 
-module.exports = {startBrowser, openGame, check, Frame};
+// The Practice board: cell (c, r), columns and rows 1 to 10, in client points.
+const kCell = 34;
+const cellCentre = (c, r) => [kCell * c - 15, kCell * r - 15];
+
+function cellRect(c, r) {
+  return [kCell * c - 30, kCell * r - 30, 30, 30];
+}
+
+// The board as the player sees it: each cell's pixels, grouped by equal
+// pictures. `pieces` names the piece pictures seen at the deal (when known),
+// so that anything else counts as empty.
+function readBoard(frame, pieces) {
+  const cells = [];
+  const count = new Map();
+  for (let c = 1; c <= 10; ++c) {
+    cells[c] = [];
+    for (let r = 1; r <= 10; ++r) {
+      const key = frame.crop(...cellRect(c, r)).key();
+      cells[c][r] = key;
+      count.set(key, (count.get(key) || 0) + 1);
+    }
+  }
+  if (!pieces) {
+    pieces = new Set([...count.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4).map(e => e[0]));
+  }
+  let empty = 0;
+  for (let c = 1; c <= 10; ++c)
+    for (let r = 1; r <= 10; ++r)
+      if (!pieces.has(cells[c][r])) { cells[c][r] = null; ++empty; }
+  return {cells, pieces, empty, kinds: new Set([...count.keys()].filter(k => pieces.has(k))).size};
+}
+
+// The largest group of same pieces joined up, down, left or right.
+function largestGroup(board) {
+  const seen = new Set();
+  let best = null;
+  for (let c = 1; c <= 10; ++c) {
+    for (let r = 1; r <= 10; ++r) {
+      const kind = board.cells[c][r];
+      if (!kind || seen.has(c * 100 + r)) continue;
+      const group = [];
+      const stack = [[c, r]];
+      seen.add(c * 100 + r);
+      while (stack.length) {
+        const [a, b] = stack.pop();
+        group.push([a, b]);
+        for (const [da, db] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+          const [na, nb] = [a + da, b + db];
+          if (na < 1 || na > 10 || nb < 1 || nb > 10 || seen.has(na * 100 + nb)) continue;
+          if (board.cells[na][nb] !== kind) continue;
+          seen.add(na * 100 + nb);
+          stack.push([na, nb]);
+        }
+      }
+      if (!best || group.length > best.cells.length) best = {cells: group};
+    }
+  }
+  return best;
+}
+
+module.exports = {startBrowser, openGame, check, Frame, desktopTurn, kCell, cellCentre, cellRect, readBoard, largestGroup};

@@ -1,0 +1,200 @@
+// What a browser does to a page in the middle of a game leaves nothing
+// broken: a Practice game survives its tab being hidden and shown again, the
+// window being resized (the game stays magnified by a whole number, drawn,
+// and answers clicks and keys at the right cells) and a lost focus; an e-mail
+// turn interrupted by a reload opens again from its file.
+//   node resume_test.js URL OUTPUT_DIR WEB_TURN_TESTS
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup, desktopTurn} =
+    require('./web_driver');
+
+const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
+const kPractice = [370, 220];
+const kPracticeGame = 4;
+const kEmailTurn = 15, kEmailNameEntry = 17;
+const kPanel = [378, 272, 232, 66];
+// Browser windows and the magnification the game gets in each (the page
+// keeps 48 points of its height for its two lines of text).
+const kWindows = [
+  {width: 1300, height: 800, scale: 2},
+  {width: 700, height: 420, scale: 1},
+  {width: 1900, height: 1200, scale: 3},
+];
+
+(async () => {
+  fs.mkdirSync(out, {recursive: true});
+  const browser = await startBrowser(path.join(out, 'profile'));
+  const game = await openGame(browser, url, out);
+  const page = game.page;
+  try {
+    await game.waitFrame(f => !f.uniform(), 'the title picture');
+    await game.waitState(0);
+    await game.click(...kPractice);
+    await game.waitState(kPracticeGame);
+    const dealt = await game.settle();
+    let board = readBoard(dealt);
+    let group = largestGroup(board);
+    await game.click(...cellCentre(...group.cells[0]));
+    const lit = await game.settle();
+    check(!lit.crop(...kPanel).same(dealt.crop(...kPanel)), 'a group of the Practice game is lit');
+
+    // The tab hidden behind another, then shown again.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 10000});
+    check(true, 'the game\'s tab is hidden behind another');
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', {timeout: 10000});
+    await other.close();
+    const shown = await game.settle();
+    check(shown.same(lit), 'shown again, the tab shows the game as it was');
+    check((await game.state()) === kPracticeGame, 'the Practice game goes on');
+
+    // The window resized: at each size the game is magnified by the largest
+    // whole number that fits, the page shows its pixels unblurred, and the
+    // board answers clicks where its cells are drawn.
+    let frame = shown;
+    let removals = 0;
+    for (const w of kWindows) {
+      await page.setViewport({width: w.width, height: w.height});
+      await page.waitForFunction(
+          (k) => document.getElementById('canvas').getBoundingClientRect().width === 600 * k,
+          {timeout: 10000}, w.scale);
+      const box = await (await page.$('#canvas')).boundingBox();
+      check(box.width === 600 * w.scale && box.height === 350 * w.scale,
+            `in a ${w.width} x ${w.height} window the game is shown at ${w.scale} x`);
+      check((await game.settle()).same(frame), 'the resized window shows the same game');
+      const bad = await shownPixelsDiffer(page);
+      check(bad === 0, `every pixel on the screen is the game's, magnified ${w.scale} times (${bad} differ)`);
+      await game.shot(`resized-${w.scale}x`);
+      // The second click on the lit group removes it; the next group is lit.
+      const [x, y] = cellCentre(...group.cells[0]);
+      await game.click(x + 6, y + 6);
+      frame = await game.settle();
+      const after = readBoard(frame, board.pieces);
+      check(after.empty >= board.empty + group.cells.length &&
+            group.cells.every(([c, r]) => after.cells[c][r] !== board.cells[c][r]),
+            `at ${w.scale} x the click removes the group at column ${group.cells[0][0]}, ` +
+            `row ${group.cells[0][1]}`);
+      ++removals;
+      board = after;
+      group = largestGroup(board);
+      if (!group || group.cells.length < 2 || (await game.state()) !== kPracticeGame) break;
+      await game.click(...cellCentre(...group.cells[0]));
+      frame = await game.settle();
+    }
+    check(removals === kWindows.length, 'a group removed at each size');
+
+    // The focus lost to the page around the game, then to another window: the
+    // keys still reach the game, and a click on it takes the focus back.
+    await page.setViewport({width: 1300, height: 800});
+    frame = await game.settle();
+    await page.mouse.click(5, 400);
+    check(await page.evaluate(() => document.activeElement !== document.getElementById('canvas')),
+          'a click beside the game takes the focus off it');
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await game.key('ArrowUp');
+    const framed = await game.settle();
+    check(!framed.same(frame), 'a key still reaches the game (the cell frame shows)');
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    const [gx, gy] = cellCentre(...group.cells[0]);
+    await game.click(gx, gy);
+    await game.settle();
+    check(await page.evaluate(() => document.activeElement === document.getElementById('canvas')),
+          'a click on the game gives it the focus back');
+    await game.click(gx + 6, gy + 6);
+    const removed = readBoard(await game.settle(), board.pieces);
+    check(removed.empty >= board.empty + group.cells.length, 'after the focus came back a group is removed');
+    check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
+
+    // An e-mail turn from the desktop game, opened on the page and reloaded
+    // while the player is at it: the page opens the turn again from its file.
+    const turns = path.join(out, 'turns');
+    desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
+    const file = path.join(turns, 'desktop-turn.vtl');
+    await game.dropFile(fs.readFileSync(file));
+    await game.waitState(kEmailNameEntry);
+    await enterNameAndWatchReplay(game);
+    const turn = await game.settle();
+    await game.shot('turn-before-reload');
+    await game.reload();
+    await game.waitState(kEmailNameEntry);
+    check(true, 'reloaded in the middle of the turn, the page opens the turn again');
+    await enterNameAndWatchReplay(game);
+    check((await game.settle()).same(turn), 'the turn looks as it did before the reload');
+
+    // The same with the page's plain address: the main menu, and the file
+    // picker opens the turn again.
+    await page.goto(url, {waitUntil: 'load'});
+    await game.load();
+    await game.waitState(0);
+    const picked = page.waitForNavigation({waitUntil: 'load'});
+    await (await page.$('#turn input')).uploadFile(file);
+    await picked;
+    await game.load();
+    await game.waitState(kEmailNameEntry);
+    await enterNameAndWatchReplay(game);
+    check((await game.settle()).same(turn), 'the file picker opens the turn again where it was');
+    await game.click(...cellCentre(1, 10));
+    const moved = await game.settle();
+    check(!moved.same(turn), 'and the move can be made');
+    check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
+    console.log('PASS');
+  } catch (e) {
+    await page.screenshot({path: path.join(out, 'failed.png')}).catch(() => {});
+    throw e;
+  } finally {
+    await browser.close();
+  }
+})().catch(e => {
+  console.error('FAIL: ' + (e && e.stack || e));
+  process.exit(1);
+});
+
+// The name entered, then the replay watched to the player's turn (its
+// message boxes, the desktop player's chat among them, answered).
+async function enterNameAndWatchReplay(game) {
+  await game.type('Page Player');
+  await game.key('Enter');
+  for (;;) {
+    await game.page.waitForFunction(
+        (s) => document.querySelector('#vortle-message[open]') ||
+               (Module._vortle_screen_state() === s && Module.vortleIdle()),
+        {timeout: 60000, polling: 'raf'}, kEmailTurn);
+    if (!(await game.page.$('#vortle-message[open]'))) break;
+    await game.page.click('#vortle-message button');
+    await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
+  }
+}
+
+// Compares what the screen shows of the canvas (a screenshot of it) with the
+// canvas's own pixels magnified by the whole-number scale: returns how many
+// of the screen's pixels differ.
+async function shownPixelsDiffer(page) {
+  const shot = await (await page.$('#canvas')).screenshot({encoding: 'base64'});
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const seen = g.getImageData(0, 0, c.width, c.height).data;
+    const game = document.getElementById('canvas');
+    const own = game.getContext('2d').getImageData(0, 0, game.width, game.height).data;
+    const k = c.width / game.width;
+    if (k !== Math.floor(k) || c.height !== game.height * k) return c.width * c.height;
+    let bad = 0;
+    for (let y = 0; y < c.height; ++y) {
+      for (let x = 0; x < c.width; ++x) {
+        const i = (y * c.width + x) * 4, j = (Math.floor(y / k) * game.width + Math.floor(x / k)) * 4;
+        if (seen[i] !== own[j] || seen[i + 1] !== own[j + 1] || seen[i + 2] !== own[j + 2]) ++bad;
+      }
+    }
+    return bad;
+  }, shot);
+}
