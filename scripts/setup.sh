@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
   libfontconfig-dev libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-comfortaa
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick

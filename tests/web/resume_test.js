@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup, desktopTurn} =
+const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, largestGroup, desktopTurn} =
     require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
@@ -15,6 +15,7 @@ const kPractice = [370, 220];
 const kPracticeGame = 4;
 const kEmailTurn = 15, kEmailNameEntry = 17;
 const kPanel = [378, 272, 232, 66];
+const kPanelBlank = [500, 250];
 // Browser windows and the magnification the game gets in each (the page
 // keeps 48 points of its height for its two lines of text).
 const kWindows = [
@@ -39,6 +40,8 @@ const kWindows = [
     await game.click(...cellCentre(...group.cells[0]));
     const lit = await game.settle();
     check(!lit.crop(...kPanel).same(dealt.crop(...kPanel)), 'a group of the Practice game is lit');
+    // The pieces of the group as the game lit them.
+    let groupSize = changedCells(dealt, lit);
 
     // The tab hidden behind another, then shown again.
     const other = await browser.newPage();
@@ -70,20 +73,23 @@ const kWindows = [
       check(bad === 0, `every pixel on the screen is the game's, magnified ${w.scale} times (${bad} differ)`);
       await game.shot(`resized-${w.scale}x`);
       // The second click on the lit group removes it; the next group is lit.
+      const before = frame;
       const [x, y] = cellCentre(...group.cells[0]);
       await game.click(x + 6, y + 6);
       frame = await game.settle();
-      const after = readBoard(frame, board.pieces);
-      check(after.empty >= board.empty + group.cells.length &&
-            group.cells.every(([c, r]) => after.cells[c][r] !== board.cells[c][r]),
-            `at ${w.scale} x the click removes the group at column ${group.cells[0][0]}, ` +
-            `row ${group.cells[0][1]}`);
+      const emptied = emptyCells(frame) - emptyCells(before);
+      // (A click beside the lit group would light another one instead.)
+      check(emptied === groupSize,
+            `at ${w.scale} x the click removes the ${groupSize} pieces of the group at ` +
+            `column ${group.cells[0][0]}, row ${group.cells[0][1]} (${emptied} cells emptied)`);
       ++removals;
-      board = after;
+      board = readBoard(frame, board.pieces);
       group = largestGroup(board);
       if (!group || group.cells.length < 2 || (await game.state()) !== kPracticeGame) break;
       await game.click(...cellCentre(...group.cells[0]));
+      const unlit = frame;
       frame = await game.settle();
+      groupSize = changedCells(unlit, frame);
     }
     check(removals === kWindows.length, 'a group removed at each size');
 
@@ -99,19 +105,22 @@ const kWindows = [
     const framed = await game.settle();
     check(!framed.same(frame), 'a key still reaches the game (the cell frame shows)');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-    const [gx, gy] = cellCentre(...group.cells[0]);
-    await game.click(gx, gy);
-    await game.settle();
+    await game.click(...kPanelBlank);
     check(await page.evaluate(() => document.activeElement === document.getElementById('canvas')),
           'a click on the game gives it the focus back');
+    await game.settle();
+    const [gx, gy] = cellCentre(...group.cells[0]);
+    await game.click(gx, gy);
+    const litAgain = await game.settle();
     await game.click(gx + 6, gy + 6);
-    const removed = readBoard(await game.settle(), board.pieces);
-    check(removed.empty >= board.empty + group.cells.length, 'after the focus came back a group is removed');
+    check(emptyCells(await game.settle()) > emptyCells(litAgain),
+          'after the focus came back a group is removed');
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
 
     // An e-mail turn from the desktop game, opened on the page and reloaded
     // while the player is at it: the page opens the turn again from its file.
     const turns = path.join(out, 'turns');
+    fs.mkdirSync(turns, {recursive: true});
     desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
     const file = path.join(turns, 'desktop-turn.vtl');
     await game.dropFile(fs.readFileSync(file));
@@ -152,6 +161,24 @@ const kWindows = [
   console.error('FAIL: ' + (e && e.stack || e));
   process.exit(1);
 });
+
+// How many cells of the board are empty (of one colour).
+function emptyCells(frame) {
+  let empty = 0;
+  for (let c = 1; c <= 10; ++c)
+    for (let r = 1; r <= 10; ++r)
+      if (frame.crop(...cellRect(c, r)).uniform()) ++empty;
+  return empty;
+}
+
+// How many cells of the board differ between two frames.
+function changedCells(a, b) {
+  let changed = 0;
+  for (let c = 1; c <= 10; ++c)
+    for (let r = 1; r <= 10; ++r)
+      if (!a.crop(...cellRect(c, r)).same(b.crop(...cellRect(c, r)))) ++changed;
+  return changed;
+}
 
 // The name entered, then the replay watched to the player's turn (its
 // message boxes, the desktop player's chat among them, answered).

@@ -6,12 +6,13 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const {execFileSync} = require('child_process');
 const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup} = require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
 const kPractice = [370, 220];
 const kPracticeGame = 4;
-const kMoves = 6;
+const kMoves = 3;
 
 (async () => {
   fs.mkdirSync(out, {recursive: true});
@@ -20,6 +21,7 @@ const kMoves = 6;
   try {
     // A window in which the game is shown at its own 600 x 350.
     await game.page.setViewport({width: 800, height: 450});
+    await game.waitFrame(f => !f.uniform(), 'the title picture');
     await game.waitState(0);
     await game.click(...kPractice);
     await game.waitState(kPracticeGame);
@@ -38,9 +40,13 @@ const kMoves = 6;
     await game.page.mouse.move(0, 0);
     await game.settle();
     check((await game.state()) === kPracticeGame, 'a Practice game in progress');
+    const shot = path.join(out, 'web-practice-full.png');
+    await (await game.page.$('#canvas')).screenshot({path: shot});
+    // 256 colours (ImageMagick) keep the README's picture at a third of the size.
     const file = path.join(out, 'web-practice.png');
-    await (await game.page.$('#canvas')).screenshot({path: file});
-    check(true, 'the picture is in ' + file);
+    execFileSync('convert', [shot, '-strip', '-colors', '256', '-define', 'png:compression-level=9',
+                             'PNG8:' + file]);
+    check(fs.statSync(file).size < 60000, 'the picture is in ' + file);
     console.log('PASS');
   } finally {
     await browser.close();

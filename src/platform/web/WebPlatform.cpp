@@ -22,6 +22,7 @@ char* web_chat_dialog(const char* caption, const char* prompt, const char* initi
 void web_play_sound(const char* path, int wait);  // suspends when wait
 void web_set_cursor(int id, const char* path, int hotX, int hotY);
 void web_window_closed();
+void web_focus_game();
 }
 
 namespace plat {
@@ -93,6 +94,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
             lastDown = dbl ? -1e9 : now;
             lastAt = p;
             lastButton = e->button;
+            // The browser's own handling of the button is held back, and with
+            // it the focus it would give the canvas: the click takes it back.
+            web_focus_game();
             self->Post([p, right, dbl](WindowHandler& h) {
                 if (right)
                     dbl ? h.OnRButtonDblClk(p) : h.OnRButtonDown(p);

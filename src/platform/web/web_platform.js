@@ -198,6 +198,11 @@ mergeInto(LibraryManager.library, {
     img.src = url;
   },
 
+  web_focus_game__deps: ['$WEB'],
+  web_focus_game: function() {
+    if (document.activeElement !== WEB.canvas()) WEB.canvas().focus({preventScroll: true});
+  },
+
   web_window_closed: function() {
     if (Module.onWindowClosed) Module.onWindowClosed();
   },
