@@ -116,9 +116,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from what the executable and the mail module link; what it opens at run time: SDL2_mixer
-# with the first sound, Liberation Serif through fontconfig, and the Vortle face when linked.
+# with the first sound, SDL2_ttf and fontconfig with the first text, Liberation Serif through
+# fontconfig, and the Vortle face when linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-liberation2")
 if(VORTLE_FONT_LINK)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa")
 endif()

@@ -132,11 +132,13 @@ void CMainWindow::RestartIdleTimerOnMenu() {
 // The title picture, held for five seconds, before the first screen.
 void CMainWindow::ShowTitle() {
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    ClearScreen();
     plat::Canvas& canvas = Platform().GetCanvas();
+    // The picture covers the whole client area; black only in its absence.
     if (const plat::Image* title = canvas.LoadImage(kTitlePicture)) {
         canvas.StretchBitmap(kTitlePicture, {0, 0, title->width - 1, title->height - 1},
                              plat::kClientRect);
+    } else {
+        ClearScreen();
     }
     gameState.view.titlePending = false;
     // The first frame is on the screen before anything that can wait.

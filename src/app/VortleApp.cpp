@@ -1,5 +1,7 @@
 #include "app/VortleApp.h"
 
+#include <unordered_set>
+
 #include "board/Random.h"
 #include "email/GameFile.h"
 #include "modes/Practice.h"
@@ -52,6 +54,19 @@ std::string CheckResources(const std::filesystem::path& dir) {
     const SmallFile list = ReadSmallFile(dir / kResourceList);
     if (list.status != FileStatus::Read)
         return "incomplete resources folder " + dir.string() + ": " + kResourceList + " is missing";
+    // One listing of the folder (the names and their kinds, a few system
+    // calls) in place of a look-up of every file; a folder that cannot be
+    // listed is checked file by file.
+    std::unordered_set<std::string> files;
+    bool listedFolder = false;
+    if (std::filesystem::directory_iterator it(dir, ec); !ec) {
+        for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            std::error_code kindError;
+            if (it->is_regular_file(kindError))
+                files.insert(it->path().filename().string());
+        }
+        listedFolder = !ec;
+    }
     std::size_t start = 0;
     int listed = 0;
     while (start < list.bytes.size()) {
@@ -63,7 +78,8 @@ std::string CheckResources(const std::filesystem::path& dir) {
         if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
             continue;
         ++listed;
-        if (!std::filesystem::is_regular_file(dir / name, ec))
+        if (listedFolder ? !files.contains(name)
+                         : !std::filesystem::is_regular_file(dir / name, ec))
             return "incomplete resources folder " + dir.string() + ": " + name + " is missing";
     }
     if (listed == 0)

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -90,6 +92,42 @@ void InstallXErrorHandler() {
     if (previous != DropStaleWakeups)
         previousXErrorHandler = previous;
 }
+
+// Whether the session has a message bus: its address in the environment, or
+// the socket that a user session keeps at $XDG_RUNTIME_DIR/bus.
+bool HaveSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return false;
+    struct stat st {};
+    return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// SDL connects to the session bus when it starts. Without one, D-Bus would
+// go looking for one by running `dbus-launch --autolaunch` (through all of
+// PATH, waiting for it, perhaps leaving a bus daemon behind) before the
+// window can show. Nothing the game uses lives on a bus started for it, so
+// SDL is given an address that fails at once; the environment is put back
+// afterwards, so that the programs the game starts see it as it was.
+class NoBusAutolaunch {
+  public:
+    NoBusAutolaunch() : set_(!HaveSessionBus()) {
+        if (set_)
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    ~NoBusAutolaunch() {
+        if (set_)
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoBusAutolaunch(const NoBusAutolaunch&) = delete;
+    NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
+
+  private:
+    bool set_;
+};
 
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -176,7 +214,12 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
     // A puzzle game left on its menu lets the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     InstallXErrorHandler();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    {
+        const NoBusAutolaunch noAutolaunch;
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
         return;
     }

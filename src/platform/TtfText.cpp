@@ -1,10 +1,16 @@
 // The desktop's text engine: SDL2_ttf, and fontconfig to find the system's
-// faces.
+// faces. Neither is linked: both are opened the first time text is measured
+// or drawn (the title picture, the first frame, has no text), which keeps
+// about ten libraries (FreeType, HarfBuzz, GLib, ...) out of the start.
 
+#include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/TextEngine.h"
 
@@ -12,34 +18,122 @@ namespace plat {
 
 namespace {
 
+constexpr char kTtfLibrary[] = "libSDL2_ttf-2.0.so.0";
+constexpr char kFontconfigLibrary[] = "libfontconfig.so.1";
+
+// The functions of SDL2_ttf the engine calls.
+struct Ttf {
+    decltype(&TTF_WasInit) wasInit;
+    decltype(&TTF_Init) init;
+    decltype(&TTF_OpenFont) openFont;
+    decltype(&TTF_CloseFont) closeFont;
+    decltype(&TTF_SetFontSize) setFontSize;
+    decltype(&TTF_FontHeight) fontHeight;
+    decltype(&TTF_SetFontStyle) setFontStyle;
+    decltype(&TTF_SizeUTF8) sizeUtf8;
+    decltype(&TTF_MeasureUTF8) measureUtf8;
+    decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended;
+};
+
+// The functions of fontconfig that find a face by its family.
+struct Fontconfig {
+    decltype(&FcInit) init;
+    decltype(&FcFini) fini;
+    decltype(&FcNameParse) nameParse;
+    decltype(&FcConfigSubstitute) configSubstitute;
+    decltype(&FcDefaultSubstitute) defaultSubstitute;
+    decltype(&FcFontMatch) fontMatch;
+    decltype(&FcPatternGetString) patternGetString;
+    decltype(&FcPatternDestroy) patternDestroy;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    return function != nullptr;
+}
+
+// Opens a library and binds its functions once for the run; nullptr (after
+// one line on standard error) when it cannot be opened or lacks one of them.
+template <typename Api, typename BindAll>
+const Api* LoadOnce(std::once_flag& once, Api& api, bool& loaded, const char* name,
+                    BindAll bindAll) {
+    std::call_once(once, [&] {
+        void* library = SDL_LoadObject(name);
+        if (library && bindAll(library)) {
+            loaded = true;  // stays open for the rest of the run
+            return;
+        }
+        std::fprintf(stderr, "vortle: no text: %s: %s\n", name, SDL_GetError());
+        if (library)
+            SDL_UnloadObject(library);
+    });
+    return loaded ? &api : nullptr;
+}
+
+const Ttf* LoadTtf() {
+    static std::once_flag once;
+    static Ttf ttf{};
+    static bool loaded = false;
+    return LoadOnce(once, ttf, loaded, kTtfLibrary, [](void* library) {
+        return Bind(library, "TTF_WasInit", ttf.wasInit) && Bind(library, "TTF_Init", ttf.init) &&
+               Bind(library, "TTF_OpenFont", ttf.openFont) &&
+               Bind(library, "TTF_CloseFont", ttf.closeFont) &&
+               Bind(library, "TTF_SetFontSize", ttf.setFontSize) &&
+               Bind(library, "TTF_FontHeight", ttf.fontHeight) &&
+               Bind(library, "TTF_SetFontStyle", ttf.setFontStyle) &&
+               Bind(library, "TTF_SizeUTF8", ttf.sizeUtf8) &&
+               Bind(library, "TTF_MeasureUTF8", ttf.measureUtf8) &&
+               Bind(library, "TTF_RenderUTF8_Blended", ttf.renderUtf8Blended);
+    });
+}
+
+const Fontconfig* LoadFontconfig() {
+    static std::once_flag once;
+    static Fontconfig fc{};
+    static bool loaded = false;
+    return LoadOnce(once, fc, loaded, kFontconfigLibrary, [](void* library) {
+        return Bind(library, "FcInit", fc.init) && Bind(library, "FcFini", fc.fini) &&
+               Bind(library, "FcNameParse", fc.nameParse) &&
+               Bind(library, "FcConfigSubstitute", fc.configSubstitute) &&
+               Bind(library, "FcDefaultSubstitute", fc.defaultSubstitute) &&
+               Bind(library, "FcFontMatch", fc.fontMatch) &&
+               Bind(library, "FcPatternGetString", fc.patternGetString) &&
+               Bind(library, "FcPatternDestroy", fc.patternDestroy);
+    });
+}
+
 // SDL_ttf is initialised once for the process, on the first font.
-bool EnsureTtf() {
-    static bool ok = TTF_WasInit() || TTF_Init() == 0;
-    return ok;
+const Ttf* EnsureTtf() {
+    const Ttf* ttf = LoadTtf();
+    if (!ttf)
+        return nullptr;
+    static const bool ok = ttf->wasInit() || ttf->init() == 0;
+    return ok ? ttf : nullptr;
 }
 
 class TtfFont : public TextFont {
   public:
-    explicit TtfFont(TTF_Font* font) : font_(font) {}
-    ~TtfFont() override { TTF_CloseFont(font_); }
+    TtfFont(const Ttf& ttf, TTF_Font* font) : ttf_(ttf), font_(font) {}
+    ~TtfFont() override { ttf_.closeFont(font_); }
     TtfFont(const TtfFont&) = delete;
     TtfFont& operator=(const TtfFont&) = delete;
 
-    bool SetSize(int points) override { return TTF_SetFontSize(font_, points) == 0; }
-    int Height() const override { return TTF_FontHeight(font_); }
+    bool SetSize(int points) override { return ttf_.setFontSize(font_, points) == 0; }
+    int Height() const override { return ttf_.fontHeight(font_); }
     void SetBold(bool bold) override {
-        TTF_SetFontStyle(font_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        ttf_.setFontStyle(font_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     }
     bool Size(const std::string& text, int* width) override {
         int h = 0;
-        return TTF_SizeUTF8(font_, text.c_str(), width, &h) == 0;
+        return ttf_.sizeUtf8(font_, text.c_str(), width, &h) == 0;
     }
     bool Measure(const std::string& text, int maxWidth, int* extent, int* count) override {
-        return TTF_MeasureUTF8(font_, text.c_str(), maxWidth, extent, count) == 0;
+        return ttf_.measureUtf8(font_, text.c_str(), maxWidth, extent, count) == 0;
     }
     bool Render(const std::string& text, GlyphCoverage& out) override {
         SDL_Surface* raw =
-            TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+            ttf_.renderUtf8Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* surface =
             raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (raw)
@@ -61,42 +155,45 @@ class TtfFont : public TextFont {
     }
 
   private:
+    const Ttf& ttf_;
     TTF_Font* font_;
 };
 
 }  // namespace
 
 std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int points) {
-    if (!EnsureTtf())
+    const Ttf* ttf = EnsureTtf();
+    if (!ttf)
         return nullptr;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), points);
+    TTF_Font* font = ttf->openFont(file.c_str(), points);
     if (!font)
         return nullptr;
-    return std::make_unique<TtfFont>(font);
+    return std::make_unique<TtfFont>(*ttf, font);
 }
 
 std::filesystem::path FindSystemFont(const char* family) {
     std::filesystem::path found;
-    if (!FcInit())
+    const Fontconfig* fc = LoadFontconfig();
+    if (!fc || !fc->init())
         return found;
     // Fontconfig keeps its configuration until FcFini: give it back at exit.
-    static const bool releasedAtExit = std::atexit([] { FcFini(); }) == 0;
+    static const bool releasedAtExit = std::atexit([] { LoadFontconfig()->fini(); }) == 0;
     (void)releasedAtExit;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcPattern* pattern = fc->nameParse(reinterpret_cast<const FcChar8*>(family));
     if (!pattern)
         return found;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->defaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = fc->fontMatch(nullptr, pattern, &result);
     if (match) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        if (fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             found = reinterpret_cast<const char*>(file);
         }
-        FcPatternDestroy(match);
+        fc->patternDestroy(match);
     }
-    FcPatternDestroy(pattern);
+    fc->patternDestroy(pattern);
     return found;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the real game in an X window (run under run_xvfb.sh), checks the
 # window's title, size and place, waits for the title picture to give way to the menu and
-# closes the game with Ctrl+X.
+# closes the game with Ctrl+X. The session has no message bus, as under a bare Xvfb: the game
+# must not go looking for one by starting dbus-launch.
 #   real_window_test.sh VORTLE OUTPUT_DIR
 set -u
 vortle=$1
@@ -9,6 +10,15 @@ out=$2
 mkdir -p "$out"
 
 . "$(dirname "$0")/game_env.sh"
+
+# A dbus-launch first on PATH that notes who started it (the programs of the desktop registration
+# may look for a bus their own way: only the game's own search counts).
+mkdir -p "$home/bin"
+# shellcheck disable=SC2016 # $PPID is the fake's to expand
+printf '#!/bin/sh\necho $PPID >>"%s/dbus-launch.log"\nexit 1\n' "$home" >"$home/bin/dbus-launch"
+chmod +x "$home/bin/dbus-launch"
+unset DBUS_SESSION_BUS_ADDRESS
+export PATH="$home/bin:$PATH"
 
 start_game "$vortle"
 echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -27,5 +37,9 @@ import -window root "$out/title.png" || fail "screenshot failed"
 wait_change "$seen"
 import -window root "$out/menu.png" || fail "screenshot failed"
 
+game=$pid
 quit_game
+if grep -qx "$game" "$home/dbus-launch.log" 2>/dev/null; then
+    fail "the game started dbus-launch to look for a session bus"
+fi
 echo "PASS"
