@@ -85,7 +85,7 @@ exec 9>&-
 # build is done, beside whatever plain tests are still running; the plain tests' report is
 # printed when both have finished.
 # It compiles with clang (installed for the fuzzers): with the sanitizers at -O0, clang compiles
-# the suite in about two thirds of g++'s processor time. A folder g++ configured starts afresh.
+# the suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
 if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
   rm -rf build-asan
 fi
