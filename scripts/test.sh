@@ -56,26 +56,46 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j"$2" --timeout 120
 }
 
+# The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
+# and FreeType compiled to wasm: scripts/web-deps.sh) need nothing from the desktop build: they
+# are prepared at a lower priority while the plain build compiles. Its page and tests
+# (scripts/web-test.sh) wait for the plain build's pictures and sounds: the plain build holds
+# the lock on build-web/plain-build.lock until it is done.
+mkdir -p build-web
+exec 9>build-web/plain-build.lock
+flock -x 9
+setsid nice -n 10 bash -c 'echo "== web: tools and wasm libraries =="
+  bash scripts/web-deps.sh >/dev/null && flock -s build-web/plain-build.lock true &&
+  exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
+  >build-web/tests.log 2>&1 9>&- &
+web_tests=$!
+# In a process group of its own: stopped with everything under it if this script ends early.
+trap 'kill -- -"$web_tests" 2>/dev/null || true' EXIT
+
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
 # failure's stack, at a fraction of the compile time of full debugging information.
 phase "plain build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build-test -j"$jobs"
+flock -u 9
+exec 9>&-
 
 # The sanitizer build compiles, at a lower priority, while the plain tests run: those spend
 # most of their time waiting for windows and timers. The sanitizer tests start as soon as their
 # build is done, beside whatever plain tests are still running; the plain tests' report is
 # printed when both have finished.
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF \
-  -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
+# It compiles with clang (installed for the fuzzers): with the sanitizers at -O0, clang compiles
+# the suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
+if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
+  rm -rf build-asan
+fi
+configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
-# The browser edition (scripts/web-test.sh) builds from the plain build's pictures and sounds
-# and runs its tests in headless Chromium, beside the rest; its report comes at the end.
-mkdir -p build-web
-setsid nice -n 10 bash scripts/web-test.sh "$root/build-test/bin/resources" >build-web/tests.log 2>&1 &
-web_tests=$!
+# The browser edition, started above, now builds its page from the plain build's pictures and
+# sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
 setsid ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   >build-test/tests.log 2>&1 &
 plain_tests=$!

@@ -34,7 +34,10 @@ if [ ${#missing[@]} -gt 0 ] && ! { command -v emcc >/dev/null && command -v chro
   say "installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q >&2
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+  # As scripts/setup.sh: a throw-away CI machine's dpkg need not fsync every unpacked file.
+  dpkg_options=()
+  if [ "${CI:-}" = true ]; then dpkg_options=(-o Dpkg::Options::=--force-unsafe-io); fi
+  $SUDO apt-get install -y -q --no-install-recommends "${dpkg_options[@]}" "${missing[@]}" >&2
 fi
 
 # emcc needs Debian's node modules (acorn) and a cache it may write to.

@@ -3,8 +3,9 @@
 // its figures and the targets they are held against.
 //
 //   game start   the real game (bin/vortle beside this program) started in a
-//                fresh home and again in the same, now used, home, 7 times
-//                each, interleaved; medians of: process start to main(),
+//                fresh home and twice more in the same, now used, home (the
+//                third start counts: the second writes what later starts
+//                read), 7 times each, interleaved; medians of: process start to main(),
 //                process start to the first frame on screen (the title
 //                picture), the peak resident memory at that frame and the
 //                number of shared libraries mapped then
@@ -306,6 +307,9 @@ int main(int argc, char** argv) {
             resources.parent_path() /
             ("vortle_bench_home_" + std::to_string(getpid()) + "_" + std::to_string(i));
         fresh.Add(StartGame(game, home));
+        // The second start writes Xlib's compose cache (for a user other
+        // than root); the third is the start of a home used before.
+        StartGame(game, home);
         used.Add(StartGame(game, home));
         fs::remove_all(home);
     }

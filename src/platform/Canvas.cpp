@@ -157,17 +157,23 @@ void Canvas::StretchBitmap(int id, Rect src, Rect dst) {
         return;
     }
     Rect area = Intersect(clip_, dst);
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return;
+    // The source column of each target column, worked out once for all rows.
+    std::vector<int> columns(static_cast<size_t>(area.Width()));
+    for (int px = area.left; px < area.right; ++px) {
+        const int sx = src.left + static_cast<int>(static_cast<int64_t>(px - dst.left) *
+                                                   src.Width() / dst.Width());
+        columns[static_cast<size_t>(px - area.left)] = std::clamp(sx, 0, image->width - 1);
+    }
     for (int py = area.top; py < area.bottom; ++py) {
         int sy = src.top +
                  static_cast<int>(static_cast<int64_t>(py - dst.top) * src.Height() / dst.Height());
         sy = std::clamp(sy, 0, image->height - 1);
-        uint32_t* row = &pixels_[static_cast<size_t>(py) * width_];
-        for (int px = area.left; px < area.right; ++px) {
-            int sx = src.left + static_cast<int>(static_cast<int64_t>(px - dst.left) * src.Width() /
-                                                 dst.Width());
-            sx = std::clamp(sx, 0, image->width - 1);
-            row[px] = image->pixels[static_cast<size_t>(sy) * image->width + sx] & 0x00ffffff;
-        }
+        const uint32_t* from = &image->pixels[static_cast<size_t>(sy) * image->width];
+        uint32_t* row = &pixels_[static_cast<size_t>(py) * width_ + area.left];
+        for (const int sx : columns)
+            *row++ = from[sx] & 0x00ffffff;
     }
 }
 

@@ -29,10 +29,10 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
     return home.empty() ? home : home / fallback;
 }
 
-// Creates a folder (and its parents) private to the user, or makes an
-// existing one of the user's own private; returns whether it exists
-// afterwards. A folder that belongs to someone else is left as it is.
-bool MakePrivateDir(const std::filesystem::path& dir) {
+}  // namespace
+
+// A folder that belongs to someone else is left as it is.
+bool Paths::MakePrivateDir(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {
         std::filesystem::create_directories(dir, ec);
@@ -45,8 +45,6 @@ bool MakePrivateDir(const std::filesystem::path& dir) {
         ::chmod(dir.c_str(), 0700);
     return true;
 }
-
-}  // namespace
 
 std::filesystem::path Paths::ExecutableDir() {
     std::error_code ec;
@@ -114,6 +112,11 @@ std::filesystem::path Paths::DataFile(std::string_view name) {
 std::filesystem::path Paths::ConfigFile() {
     const std::filesystem::path base = XdgDir("XDG_CONFIG_HOME", ".config");
     return base.empty() ? base : base / "vortle" / "vortle.toml";
+}
+
+std::filesystem::path Paths::ComposeCacheDir() {
+    const std::filesystem::path base = XdgDir("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? base : base / "vortle" / "compose";
 }
 
 std::filesystem::path Paths::EmailGameFile() {

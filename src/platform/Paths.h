@@ -27,6 +27,13 @@ struct Paths {
     // $XDG_CONFIG_HOME/vortle/vortle.toml (default ~/.config/vortle/vortle.toml);
     // empty without a home folder.
     static std::filesystem::path ConfigFile();
+    // $XDG_CACHE_HOME/vortle/compose (default ~/.cache/vortle/compose): where
+    // Xlib may keep its parsed table of compose sequences. Not created here;
+    // empty without a home folder.
+    static std::filesystem::path ComposeCacheDir();
+    // Creates a folder (and its parents) private to the user, or makes an
+    // existing one of the user's own private; whether it exists afterwards.
+    static bool MakePrivateDir(const std::filesystem::path& dir);
     // The private file an e-mail game is written to before it is mailed:
     // $XDG_RUNTIME_DIR/vortle/email.vtl, else inside the data folder (empty
     // when there is neither).

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/Paths.h"
 #include "platform/SdlSurface.h"
 #include "platform/StartupReport.h"
 
@@ -129,6 +131,52 @@ class NoBusAutolaunch {
     bool set_;
 };
 
+// When SDL starts, it opens the input method (dead keys in the name entry
+// need it), and Xlib then parses the locale's table of compose sequences,
+// half a megabyte of text for UTF-8, most of the time SDL takes to start.
+// Xlib can keep the parsed table in a cache folder of the user's own: unless
+// the user keeps one already (~/.compose-cache, or XCOMPOSECACHE set), the
+// game names its own for the time SDL starts. The folder is made once a
+// start has found a display, so the next start writes the table and the ones
+// after read it. Xlib keeps no cache for the superuser.
+class ComposeCache {
+  public:
+    ComposeCache() {
+        if (::geteuid() == 0 || std::getenv("XCOMPOSECACHE"))
+            return;
+        std::error_code ec;
+        const char* home = std::getenv("HOME");
+        if (home &&
+            std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", ec))
+            return;
+        dir_ = Paths::ComposeCacheDir();
+        // Xlib would read a '=' in the value as the start of another field.
+        if (dir_.empty() || dir_.string().find('=') != std::string::npos) {
+            dir_.clear();
+            return;
+        }
+        set_ = std::filesystem::is_directory(dir_, ec);
+        if (set_)
+            setenv("XCOMPOSECACHE", dir_.c_str(), 1);
+    }
+    ~ComposeCache() {
+        if (set_)
+            unsetenv("XCOMPOSECACHE");
+    }
+    ComposeCache(const ComposeCache&) = delete;
+    ComposeCache& operator=(const ComposeCache&) = delete;
+
+    // SDL has started on a display: the folder for the next start.
+    void Started() {
+        if (!dir_.empty() && !set_)
+            Paths::MakePrivateDir(dir_);
+    }
+
+  private:
+    std::filesystem::path dir_;
+    bool set_ = false;
+};
+
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -214,12 +262,10 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
     // A puzzle game left on its menu lets the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     InstallXErrorHandler();
-    bool started = false;
-    {
-        const NoBusAutolaunch noAutolaunch;
-        started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    if (!started) {
+    // Both put the environment back when the constructor ends.
+    const NoBusAutolaunch noAutolaunch;
+    ComposeCache composeCache;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
         return;
     }
@@ -236,6 +282,7 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
         return;
     }
     videoReady_ = true;
+    composeCache.Started();
     scale_ = ChooseScale(scale);
     wakeEvent_ = SDL_RegisterEvents(1);
 }
