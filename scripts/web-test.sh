@@ -13,6 +13,31 @@ phase() { echo "== web: $1 == ($SECONDS s)"; }
 phase "wasm libraries and the page"
 bash scripts/web.sh --build-only
 
+results=$out/test-output
+rm -rf "$results" && mkdir -p "$results"
+rc=0
+
+# The rules and file-format tests compiled to wasm, run under node: the programs and their
+# filters are listed in wasm-tests.txt (tests/wasm/CMakeLists.txt says what each leaves out).
+phase "unit tests in wasm: build"
+eval "$(bash scripts/web-deps.sh)"
+if nice cmake --build "$out/wasm" --target vortle_wasm_tests >"$results/wasm-build.log" 2>&1; then
+  phase "unit tests in wasm: run"
+  while read -r program filter; do
+    if node "$out/wasm/bin/$program.js" --gtest_filter="$filter" </dev/null >"$results/$program.log" 2>&1; then
+      echo "$program: $(grep -h '^\[  PASSED  \]' "$results/$program.log")"
+    else
+      cat "$results/$program.log"
+      echo "$program: FAILED"
+      rc=1
+    fi
+  done <"$out/wasm/wasm-tests.txt"
+else
+  tail -n 40 "$results/wasm-build.log"
+  echo "unit tests in wasm: the build FAILED (whole log: $results/wasm-build.log)"
+  rc=1
+fi
+
 phase "puppeteer-core"
 if [ ! -d "$out/node/node_modules/puppeteer-core" ]; then
   mkdir -p "$out/node"
@@ -22,8 +47,6 @@ fi
 export NODE_PATH=$out/node/node_modules
 
 # The site served as any static web server would, on a free port of 127.0.0.1.
-results=$out/test-output
-rm -rf "$results" && mkdir -p "$results"
 /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/site" >"$results/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
@@ -35,7 +58,6 @@ while [ -z "$port" ]; do
 done
 url=http://127.0.0.1:$port/
 
-rc=0
 for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test}; do
   phase "$test"
   if node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
