@@ -3,7 +3,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <mutex>
 
+#include "platform/SdlLibrary.h"
 #include "platform/SdlPlatform.h"
 
 namespace plat {
@@ -29,37 +31,23 @@ struct Mixer {
 
 constexpr char kMixerLibrary[] = "libSDL2_mixer-2.0.so.0";
 
-template <typename F>
-bool Bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-    return function != nullptr;
-}
-
 // The mixer's functions, bound on first use; nullptr (after one line on
 // standard error) when the library cannot be opened: the game stays silent.
 const Mixer* LoadMixer() {
-    static bool tried = false;
+    static std::once_flag once;
     static Mixer mixer{};
     static bool loaded = false;
-    if (tried)
-        return loaded ? &mixer : nullptr;
-    tried = true;
-    void* library = SDL_LoadObject(kMixerLibrary);
-    if (library && Bind(library, "Mix_OpenAudio", mixer.openAudio) &&
-        Bind(library, "Mix_CloseAudio", mixer.closeAudio) &&
-        Bind(library, "Mix_QuerySpec", mixer.querySpec) &&
-        Bind(library, "Mix_LoadWAV_RW", mixer.loadWavRw) &&
-        Bind(library, "Mix_FreeChunk", mixer.freeChunk) &&
-        Bind(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) &&
-        Bind(library, "Mix_HaltChannel", mixer.haltChannel) &&
-        Bind(library, "Mix_Playing", mixer.playing)) {
-        loaded = true;
-        return &mixer;  // stays open for the rest of the run
-    }
-    std::fprintf(stderr, "vortle: no sound: %s: %s\n", kMixerLibrary, SDL_GetError());
-    if (library)
-        SDL_UnloadObject(library);
-    return nullptr;
+    return sdl::LoadOnce(once, mixer, loaded, kMixerLibrary, "sound", [](void* library) {
+        using sdl::Bind;
+        return Bind(library, "Mix_OpenAudio", mixer.openAudio) &&
+               Bind(library, "Mix_CloseAudio", mixer.closeAudio) &&
+               Bind(library, "Mix_QuerySpec", mixer.querySpec) &&
+               Bind(library, "Mix_LoadWAV_RW", mixer.loadWavRw) &&
+               Bind(library, "Mix_FreeChunk", mixer.freeChunk) &&
+               Bind(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) &&
+               Bind(library, "Mix_HaltChannel", mixer.haltChannel) &&
+               Bind(library, "Mix_Playing", mixer.playing);
+    });
 }
 
 }  // namespace

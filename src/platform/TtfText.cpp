@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/SdlLibrary.h"
 #include "platform/TextEngine.h"
 
 namespace plat {
@@ -47,35 +48,14 @@ struct Fontconfig {
     decltype(&FcPatternDestroy) patternDestroy;
 };
 
-template <typename F>
-bool Bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-    return function != nullptr;
-}
-
-// Opens a library and binds its functions once for the run; nullptr (after
-// one line on standard error) when it cannot be opened or lacks one of them.
-template <typename Api, typename BindAll>
-const Api* LoadOnce(std::once_flag& once, Api& api, bool& loaded, const char* name,
-                    BindAll bindAll) {
-    std::call_once(once, [&] {
-        void* library = SDL_LoadObject(name);
-        if (library && bindAll(library)) {
-            loaded = true;  // stays open for the rest of the run
-            return;
-        }
-        std::fprintf(stderr, "vortle: no text: %s: %s\n", name, SDL_GetError());
-        if (library)
-            SDL_UnloadObject(library);
-    });
-    return loaded ? &api : nullptr;
-}
+using sdl::Bind;
+using sdl::LoadOnce;
 
 const Ttf* LoadTtf() {
     static std::once_flag once;
     static Ttf ttf{};
     static bool loaded = false;
-    return LoadOnce(once, ttf, loaded, kTtfLibrary, [](void* library) {
+    return LoadOnce(once, ttf, loaded, kTtfLibrary, "text", [](void* library) {
         return Bind(library, "TTF_WasInit", ttf.wasInit) && Bind(library, "TTF_Init", ttf.init) &&
                Bind(library, "TTF_OpenFont", ttf.openFont) &&
                Bind(library, "TTF_CloseFont", ttf.closeFont) &&
@@ -92,7 +72,7 @@ const Fontconfig* LoadFontconfig() {
     static std::once_flag once;
     static Fontconfig fc{};
     static bool loaded = false;
-    return LoadOnce(once, fc, loaded, kFontconfigLibrary, [](void* library) {
+    return LoadOnce(once, fc, loaded, kFontconfigLibrary, "text", [](void* library) {
         return Bind(library, "FcInit", fc.init) && Bind(library, "FcFini", fc.fini) &&
                Bind(library, "FcNameParse", fc.nameParse) &&
                Bind(library, "FcConfigSubstitute", fc.configSubstitute) &&
