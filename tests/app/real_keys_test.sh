@@ -12,9 +12,12 @@ mkdir -p "$out"
 
 export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
-# The keys go to the window under the pointer: rest it on the menu's
-# background, away from the board, and leave it there.
-xdotool mousemove --sync $((X + 1 + 300)) $((Y + 1 + 120))
+# The keys go to the window under the pointer: rest it where both the menu
+# and the Practice screen show background (right of the title, above the
+# score list), off the board, and leave it there. Over the board, any motion
+# event the window gets (an enter, a focus change) would move the key frame
+# to the cell under the pointer, and Space would then play that cell.
+xdotool mousemove --sync $((X + 1 + 560)) $((Y + 1 + 60))
 wait_still              # the main menu
 
 # The menu's items in reading order: Credits, Level Mode, Quit, Versus,
