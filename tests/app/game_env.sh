@@ -78,19 +78,72 @@ wait_still() {
     done
 }
 
-# Waits until the window (or the part given) no longer looks as $1, then until it is still.
-wait_change() {
+# Waits until the window (or the part given, as to look) no longer looks as $1: for a change made
+# in one paint. Sets now to the new look.
+wait_diff() {
     was=$1
     shift
     tries=0
     while :; do
         now=$(look "$@") || fail "cannot read the screen"
-        [ "$now" = "$was" ] || break
+        [ "$now" = "$was" ] || return 0
         tries=$((tries + 1))
-        [ $tries -le 100 ] || fail "the window did not change"
-        sleep 0.1
+        [ $tries -le 200 ] || fail "the window did not change"
+        sleep 0.05
     done
+}
+
+# Waits until the window (or the part given) no longer looks as $1, then until it is still.
+wait_change() {
+    wait_diff "$@"
+    shift
     wait_still "$@"
+}
+
+# ---- The window and its dialogs.
+# A screenshot of the client area, saved in the output folder ($out) as $1.
+shot() { import -window root -crop "600x350+$((X + 1))+$((Y + 1))" +repage "$out/$1"; }
+# The part of the client area W H X Y, as look does.
+part() { look "$1" "$2" $(($3 + 1)) $(($4 + 1)); }
+# Whether part W H X Y shows something other than $5.
+part_differs() {
+    now=$(part "$1" "$2" "$3" "$4") || fail "cannot read the screen"
+    [ "$now" != "$5" ]
+}
+# Whether more than the share $6 (0 to 1) of part W H X Y is near the colour $5 (#rrggbb): within
+# 15% of the largest colour distance.
+shows_colour() {
+    got=$("$xprobe" share "$1" "$2" $((X + 1 + $3)) $((Y + 1 + $4)) "$5" 0.15) ||
+        fail "cannot read the screen"
+    awk "BEGIN { exit !($got > $6) }"
+}
+# The name entry: its green request and its white "Enter your name:".
+name_entry_shows() {
+    shows_colour 570 150 10 56 '#00ff00' 0.05 && shows_colour 230 45 20 285 '#ffffff' 0.05
+}
+
+dialog_shows() { dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$dialog" ]; }
+dialog_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
+# Waits for the dialog titled $1, saves a screenshot as $2, then with the pointer over the
+# dialog types the keys that follow (xdotool arguments) and waits until the dialog has gone.
+answer_dialog() {
+    title=$1
+    picture=$2
+    shift 2
+    wait_for "the dialog \"$title\"" dialog_shows "$title"
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D/')"
+    wait_for "the dialog \"$title\" to be drawn" dialog_drawn
+    import -window root "$out/$picture"
+    xdotool mousemove --sync $((DX + DWIDTH / 2)) $((DY + DHEIGHT / 2))
+    for keys in "$@"; do
+        eval "xdotool $keys"
+    done
+    wait_for "the dialog \"$title\" to close" dialog_gone "$title"
+}
+# A dialog is drawn in light grey (192, 192, 192).
+dialog_drawn() {
+    m=$("$xprobe" mean "$DWIDTH" "$DHEIGHT" "$DX" "$DY") || fail "cannot read the screen"
+    awk "BEGIN { exit !($m > 0.5) }"
 }
 
 # Ctrl+X must close the game with exit status 0.

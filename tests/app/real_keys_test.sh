@@ -1,7 +1,9 @@
 #!/bin/sh
 # A whole Practice game in the real game with keys only (run under
-# run_xvfb.sh): Tab through the main menu to Practice, Enter; then Space twice
-# on the bottom-left piece, move after move, until the board is empty.
+# run_xvfb.sh): Tab through the main menu to Practice, Enter; Ctrl+B and a
+# board number; then Space twice on the bottom-left piece, move after move,
+# until the board is empty.
+# Then the name for the top scores, and N for no other game.
 #   real_keys_test.sh VORTLE OUTPUT_DIR
 set -u
 vortle=$1
@@ -10,14 +12,19 @@ mkdir -p "$out"
 
 . "$(dirname "$0")/game_env.sh"
 
+# Played from its bottom-left piece, this board empties in 23 moves (the
+# rules give the same count; every board number deals the same board on every
+# machine).
+board=133873
+board_moves=23
+
 export VORTLE_SKIP_TITLE=1
 start_game "$vortle"
 # The keys go to the window under the pointer: rest it where both the menu
 # and the Practice screen show background (right of the title, above the
-# score list), off the board, and leave it there. Over the board, any motion
-# event the window gets (an enter, a focus change) would move the key frame
-# to the cell under the pointer, and Space would then play that cell.
-xdotool mousemove --sync $((X + 1 + 560)) $((Y + 1 + 60))
+# score list), off the board.
+rest_pointer() { xdotool mousemove --sync $((X + 1 + 560)) $((Y + 1 + 60)); }
+rest_pointer
 wait_still              # the main menu
 
 # The menu's items in reading order: Credits, Level Mode, Quit, Versus,
@@ -25,33 +32,73 @@ wait_still              # the main menu
 xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab
 wait_still
 xdotool key Return
-wait_change "$seen"     # the board is dealt
-import -window root -crop "600x350+$X+$Y" +repage "$out/keys-practice.png"
+wait_change "$seen"     # a board is dealt
+dealt=$seen
+
+# Ctrl+B: the board number's box shows the number of this deal; it is
+# replaced by the one typed.
+xdotool key ctrl+b
+answer_dialog "Board Number" keys-board-number.png \
+    "key --repeat 12 BackSpace" "type $board" "key Return"
+# Without a window manager nobody gives the focus back to the game when the
+# box closes: the script does, as a desktop would.
+xdotool windowfocus --sync "$win"
+rest_pointer
+wait_still
+[ "$seen" != "$dealt" ] || fail "board $board was not dealt"
+shot keys-practice.png
 
 # The bottom-left cell (client 2,308 to 34,340) and the frame's ring around it.
 cell() { look 32 32 $((1 + 2)) $((1 + 308)); }
 ring() { look 36 36 1 $((1 + 306)); }
 ring_before=$(ring) || fail "cannot read the screen"
-xdotool key Up          # shows the frame on the bottom-left piece
+# The frame shows where the pointer last was on the board (the box stood over
+# it); nine steps left and down bring it to the bottom-left piece from
+# anywhere.
+xdotool key Up
+xdotool key --delay 20 Left Left Left Left Left Left Left Left Left \
+    Down Down Down Down Down Down Down Down Down
 wait_change "$ring_before" 36 36 1 $((1 + 306))
-import -window root -crop "600x350+$X+$Y" +repage "$out/keys-frame.png"
+shot keys-frame.png
+
+# The top scores' name entry: its green congratulations and its white
+# "Enter your name:".
+entry_shows() {
+    shows_colour 570 80 10 56 '#00ff00' 0.05 && shows_colour 230 45 20 285 '#ffffff' 0.05
+}
 
 moves=0
-while :; do
-    now=$(cell) || fail "cannot read the screen"
-    case $now in
-        *" 0") break ;;  # black: the board is empty
+while [ $moves -lt $board_moves ]; do
+    ! entry_shows || fail "board $board was over after $moves moves"
+    here=$(cell) || fail "cannot read the screen"
+    case $here in
+        *" 0") fail "board $board was empty after $moves moves" ;;
     esac
-    [ $moves -lt 100 ] || fail "still pieces after $moves moves"
     whole=$(look) || fail "cannot read the screen"
     xdotool key space
-    wait_change "$whole"  # the group lights up
+    # The group lights up in one paint. The game takes the next key after
+    # it, as it takes keys that come during an animation: in their order.
+    wait_diff "$whole"
     xdotool key space
-    wait_change "$seen"   # and goes
+    wait_change "$now"    # and goes (now: the lit group's look)
     moves=$((moves + 1))
 done
-import -window root -crop "600x350+$X+$Y" +repage "$out/keys-end.png"
 echo "played $moves moves by keys"
+shot keys-end.png
+
+# The empty board's score makes the empty list: the name is typed and
+# Enter puts it there.
+wait_for "the name entry" entry_shows
+shot keys-name-entry.png
+entry=$(look) || fail "cannot read the screen"
+xdotool type --delay 40 "Keys"
+wait_change "$entry"
+xdotool key Return
+wait_change "$seen"
+shot keys-top-scores.png
+# No more games: N leaves for the main menu.
+xdotool key n
+wait_change "$seen"
 
 quit_game
 echo PASS

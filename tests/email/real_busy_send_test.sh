@@ -19,9 +19,6 @@ mkdir -p "$out"
 export VORTLE_SKIP_TITLE=1
 wait_seconds=30  # for wait_for
 
-shot() { import -window root -crop "600x350+$((X + 1))+$((Y + 1))" +repage "$out/$1"; }
-dialog_shows() { dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$dialog" ]; }
-dialog_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
 looks_as() { now=$(look) && [ "$now" = "$1" ]; }
 stalled() { grep -q STALLED "$home/sink.err"; }
 game_gone() { ! kill -0 "$pid" 2>/dev/null; }

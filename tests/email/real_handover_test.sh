@@ -72,51 +72,6 @@ print("%s|%s|%d|%s" % (" ".join(sorted(envelope["rcpt_tos"])), message["Subject"
 EOF
 }
 
-# ---- The window and its dialogs.
-shot() { import -window root -crop "600x350+$((X + 1))+$((Y + 1))" +repage "$out/$1"; }
-# The part of the client area W H X Y, as look does.
-part() { look "$1" "$2" $(($3 + 1)) $(($4 + 1)); }
-# Whether part W H X Y shows something other than $5.
-part_differs() {
-    now=$(part "$1" "$2" "$3" "$4") || fail "cannot read the screen"
-    [ "$now" != "$5" ]
-}
-# Whether more than the share $6 (0 to 1) of part W H X Y is near the colour $5 (#rrggbb): within
-# 15% of the largest colour distance.
-shows_colour() {
-    got=$("$xprobe" share "$1" "$2" $((X + 1 + $3)) $((Y + 1 + $4)) "$5" 0.15) ||
-        fail "cannot read the screen"
-    awk "BEGIN { exit !($got > $6) }"
-}
-# The name entry: its green request and its white "Enter your name:".
-name_entry_shows() {
-    shows_colour 570 150 10 56 '#00ff00' 0.05 && shows_colour 230 45 20 285 '#ffffff' 0.05
-}
-
-dialog_shows() { dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$dialog" ]; }
-dialog_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
-# Waits for the dialog titled $1, saves a screenshot as $2, then with the pointer over the
-# dialog types the keys that follow (xdotool arguments) and waits until the dialog has gone.
-answer_dialog() {
-    title=$1
-    picture=$2
-    shift 2
-    wait_for "the dialog \"$title\"" dialog_shows "$title"
-    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D/')"
-    wait_for "the dialog \"$title\" to be drawn" dialog_drawn
-    import -window root "$out/$picture"
-    xdotool mousemove --sync $((DX + DWIDTH / 2)) $((DY + DHEIGHT / 2))
-    for keys in "$@"; do
-        eval "xdotool $keys"
-    done
-    wait_for "the dialog \"$title\" to close" dialog_gone "$title"
-}
-# A dialog is drawn in light grey (192, 192, 192).
-dialog_drawn() {
-    m=$("$xprobe" mean "$DWIDTH" "$DHEIGHT" "$DX" "$DY") || fail "cannot read the screen"
-    awk "BEGIN { exit !($m > 0.5) }"
-}
-
 # A turn file that went out by mail is deleted, and none was kept as unsent.
 sent_off() {
     [ ! -e "$home/$1/run/vortle/email.vtl" ] || fail "$1's turn file is still there"
