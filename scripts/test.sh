@@ -58,13 +58,14 @@ run_tests() {
 
 # The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
 # and FreeType compiled to wasm: scripts/web-deps.sh) need nothing from the desktop build: they
-# are prepared at a lower priority while the plain build compiles. Its page and tests
+# are prepared at a lower priority while the plain build compiles (the lowest of all: the desktop
+# build and its tests come first, the browser edition takes what they leave). Its page and tests
 # (scripts/web-test.sh) wait for the plain build's pictures and sounds: the plain build holds
 # the lock on build-web/plain-build.lock until it is done.
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
-setsid nice -n 10 bash -c 'echo "== web: tools and wasm libraries =="
+setsid nice -n 15 bash -c 'echo "== web: tools and wasm libraries =="
   bash scripts/web-deps.sh >/dev/null && flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   >build-web/tests.log 2>&1 9>&- &
@@ -80,7 +81,8 @@ cmake --build build-test -j"$jobs"
 flock -u 9
 exec 9>&-
 
-# The sanitizer build compiles, at a lower priority, while the plain tests run: those spend
+# The sanitizer build compiles, at a lower priority (above the browser edition's), while the
+# plain tests run: those spend
 # most of their time waiting for windows and timers. The sanitizer tests start as soon as their
 # build is done, beside whatever plain tests are still running; the plain tests' report is
 # printed when both have finished.
@@ -92,7 +94,7 @@ fi
 configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
-setsid nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
+setsid nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
