@@ -449,7 +449,10 @@ TEST_F(SdlWindowTest, TicksMissedDuringABlockingHandlerMergeIntoOne) {
     platform_->Run();
     ASSERT_EQ(ticks.size(), 3u);
     EXPECT_GE(ticks[1] - ticks[0], 200);
-    EXPECT_GE(ticks[2] - ticks[1], 20) << "a backlog of ticks was delivered";
+    // A backlog would come at once, a millisecond or less apart. The next tick is due a period
+    // after the previous one was taken, and each handler reads the clock a little after that:
+    // later for the tick that ended the long sleep than for the next, on a busy machine.
+    EXPECT_GE(ticks[2] - ticks[1], 10) << "a backlog of ticks was delivered";
 }
 
 TEST_F(SdlWindowTest, InputDuringSleepWaitsForTheHandlerToReturn) {
