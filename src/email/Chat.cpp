@@ -61,7 +61,8 @@ std::string Printable(const std::string& text) {
 void AskChatMessage() {
     const int n = CosmeticRandom().Below(20) + 1;
     const plat::ChatResult result = plat::ThePlatform().ChatDialog(
-        "Chat Message", "Enter the message you would like to send:", kSuggestions[n]);
+        "Chat Message", "Enter the message you would like to send:", kSuggestions[n],
+        "Do not send a chat message");
     gameState.email.myChatText =
         result.ok ? TextPrefix(Printable(result.text), kMaxChatBytes) : std::string("NONE");
 }

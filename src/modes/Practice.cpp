@@ -151,9 +151,9 @@ void AskBoardNumber() {
         return;
     }
     plat::Platform& platform = plat::ThePlatform();
-    const plat::ChatResult answer =
-        platform.ChatDialog(kBoardNumberCaption, kBoardNumberPrompt,
-                            practice ? std::to_string(s.practice.boardNumber) : std::string());
+    const plat::ChatResult answer = platform.ChatDialog(
+        kBoardNumberCaption, kBoardNumberPrompt,
+        practice ? std::to_string(s.practice.boardNumber) : std::string(), "Cancel");
     if (!answer.ok) {
         return;
     }

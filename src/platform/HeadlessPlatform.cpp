@@ -141,9 +141,10 @@ bool HeadlessPlatform::AskYesNo(std::string_view text, std::string_view caption)
     return yes;
 }
 
-ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view prompt,
-                                        std::string_view) {
+ChatResult HeadlessPlatform::ChatDialog(std::string_view, std::string_view prompt, std::string_view,
+                                        std::string_view cancelLabel) {
     Record(chatPrompts, std::string(prompt));
+    Record(chatCancelLabels, std::string(cancelLabel));
     if (chatAnswers.empty())
         return ChatResult{};
     ChatResult answer = chatAnswers.front();
@@ -234,6 +235,7 @@ void HeadlessPlatform::ClearRecords() {
     messages.clear();
     redraws.clear();
     chatPrompts.clear();
+    chatCancelLabels.clear();
     totalWaitMs_ = 0;
 }
 

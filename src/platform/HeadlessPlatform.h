@@ -56,7 +56,7 @@ class HeadlessPlatform : public Platform {
     // none is left.
     bool AskYesNo(std::string_view text, std::string_view caption) override;
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
-                          std::string_view initialText) override;
+                          std::string_view initialText, std::string_view cancelLabel) override;
     void PlaySound(std::string_view fileName, bool wait) override;
     // The work runs on a thread of its own; without onBusy this thread waits
     // for it (no virtual time passes), with onBusy it calls onBusy until the
@@ -107,14 +107,15 @@ class HeadlessPlatform : public Platform {
     int cursor = kArrowCursor;
     Point cursorPos{0, 0};
     // The latest calls, in order (see kRecordLimit).
-    std::vector<int> waits;                // Sleep
-    std::vector<Point> cursorMoves;        // SetCursorPos
-    std::vector<SoundPlayed> sounds;       // PlaySound
-    std::vector<MessageShown> messages;    // MessageBox
-    std::vector<unsigned> redraws;         // RedrawWindow's flags
-    std::deque<ChatResult> chatAnswers;    // answers for the next chat dialogs
-    std::deque<bool> yesNoAnswers;         // answers for the next Yes/No boxes
-    std::vector<std::string> chatPrompts;  // ChatDialog
+    std::vector<int> waits;                     // Sleep
+    std::vector<Point> cursorMoves;             // SetCursorPos
+    std::vector<SoundPlayed> sounds;            // PlaySound
+    std::vector<MessageShown> messages;         // MessageBox
+    std::vector<unsigned> redraws;              // RedrawWindow's flags
+    std::deque<ChatResult> chatAnswers;         // answers for the next chat dialogs
+    std::deque<bool> yesNoAnswers;              // answers for the next Yes/No boxes
+    std::vector<std::string> chatPrompts;       // ChatDialog
+    std::vector<std::string> chatCancelLabels;  // ChatDialog's decline button
     int64_t destroyedAtMs = -1;
     // What the next FreshBits returns: a fresh deal's board number, unless it is above the last.
     std::uint64_t nextFreshBits = 1;

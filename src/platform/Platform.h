@@ -150,9 +150,10 @@ class Platform {
     // A modal message box with Yes (the default) and No; true for Yes.
     // Escape and the close box answer No.
     virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
-    // A modal dialog with a line of static text and one edit field.
+    // A modal dialog with a line of static text, one edit field, OK and a
+    // decline button labelled cancelLabel.
     virtual ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
-                                  std::string_view initialText) = 0;
+                                  std::string_view initialText, std::string_view cancelLabel) = 0;
 
     // Plays a sound file from the resources folder; a new sound replaces the
     // one playing; wait = true returns only when it has ended. A missing file

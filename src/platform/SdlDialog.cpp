@@ -38,7 +38,6 @@ constexpr Rect kChatPrompt{13, 8, 509, 24};
 constexpr Rect kChatEdit{12, 29, 514, 52};
 constexpr Rect kChatOk{39, 62, 210, 85};
 constexpr Rect kChatCancel{310, 62, 481, 85};
-constexpr char kChatCancelLabel[] = "Do not send a chat message";
 
 Rect Inset(Rect r, int d) {
     return Rect{r.left + d, r.top + d, r.right - d, r.bottom - d};
@@ -436,7 +435,7 @@ bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool 
 }
 
 ChatResult SdlPlatform::ChatDialog(std::string_view caption, std::string_view prompt,
-                                   std::string_view initialText) {
+                                   std::string_view initialText, std::string_view cancelLabel) {
     if (!videoReady_ || quitPending_)
         return ChatResult{};
     Dialog dialog(kChatWidth, kChatHeight, scale_, resourceDir_);
@@ -445,13 +444,13 @@ ChatResult SdlPlatform::ChatDialog(std::string_view caption, std::string_view pr
     dialog.AddButton(kChatOk, "OK", Dialog::kOk, true);
     // The decline button is made wider when its label needs it.
     Rect cancel = kChatCancel;
-    const int labelWidth = dialog.GetCanvas().MeasureText(kChatCancelLabel, dialog.Font()).x + 12;
+    const int labelWidth = dialog.GetCanvas().MeasureText(cancelLabel, dialog.Font()).x + 12;
     if (labelWidth > cancel.Width()) {
         const int grow = (labelWidth - cancel.Width() + 1) / 2;
         cancel.left -= grow;
         cancel.right += grow;
     }
-    dialog.AddButton(cancel, kChatCancelLabel, Dialog::kCancel, false);
+    dialog.AddButton(cancel, std::string(cancelLabel), Dialog::kCancel, false);
     dialog.escapeResult = Dialog::kCancel;
     if (!dialog.Open(caption, window_))
         return ChatResult{};

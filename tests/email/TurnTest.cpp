@@ -148,6 +148,7 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     EXPECT_EQ(gameState.view.sendButtonHot, 0);
     EXPECT_EQ(platform->chatPrompts,
               std::vector<std::string>{"Enter the message you would like to send:"});
+    EXPECT_EQ(platform->chatCancelLabels, std::vector<std::string>{"Do not send a chat message"});
     ASSERT_EQ(mails->sent.size(), 1u);
     EXPECT_EQ(Recipients(0), std::vector<std::string>{Address(2)});
     const auto sent = Attached(mails->sent[0]);

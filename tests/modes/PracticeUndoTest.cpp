@@ -276,6 +276,8 @@ TEST_P(BoardNumberTest, CtrlBDealsTheTypedBoardOrRefusesIt) {
         Key(plat::kCmdBoardNumber);
         ASSERT_EQ(platform->chatPrompts.size(), 1u);
         EXPECT_EQ(platform->chatPrompts[0], kBoardNumberPrompt);
+        // Declining a board number sends no chat message: the button says Cancel.
+        EXPECT_EQ(platform->chatCancelLabels, std::vector<std::string>{"Cancel"});
         if (GetParam().number) {
             EXPECT_TRUE(platform->messages.empty());
             EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);

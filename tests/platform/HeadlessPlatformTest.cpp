@@ -112,7 +112,7 @@ TEST_F(HeadlessPlatformTest, RecordersKeepABoundedHistory) {
         platform.SetCursorPos({i, i});
         platform.RedrawWindow(0);
         platform.MessageBox(std::to_string(i), "caption");
-        platform.ChatDialog("caption", std::to_string(i), "");
+        platform.ChatDialog("caption", std::to_string(i), "", "Cancel");
     }
     const size_t limit = HeadlessPlatform::kRecordLimit;
     for (size_t size :

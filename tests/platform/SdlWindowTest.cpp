@@ -780,7 +780,8 @@ TEST_F(SdlDialogTest, AMessageBoxBeforeTheWindowExistsIsCentredOnTheScreen) {
 TEST_F(SdlDialogTest, ChatDialogTypingReplacesTheSuggestionAndEnterSendsIt) {
     PlayDialog("Chat Message", {"type 'Good luck!'", "key Return"}, "sdl_chat_dialog.png");
     ChatResult r = platform_->ChatDialog(
-        "Chat Message", "Enter the message you would like to send:", "Don't count me out!");
+        "Chat Message", "Enter the message you would like to send:", "Don't count me out!",
+        "Do not send a chat message");
     helper_.join();
     ExpectCentredOverTheWindow();
     EXPECT_TRUE(r.ok);
@@ -802,7 +803,8 @@ TEST_F(SdlDialogTest, ChatDialogEditsAndDeclines) {
         done_ = false;
         PlayDialog("Chat Message", c.keys, "sdl_chat_dialog_edit.png");
         ChatResult r =
-            platform_->ChatDialog("Chat Message", "Enter the message:", "Are you talking to me?");
+            platform_->ChatDialog("Chat Message", "Enter the message:", "Are you talking to me?",
+                                  "Do not send a chat message");
         helper_.join();
         EXPECT_TRUE(done_);
         EXPECT_EQ(r.ok, c.ok) << c.keys.front();
@@ -828,7 +830,8 @@ TEST_F(SdlDialogTest, ChatDialogButtonsAnswerToClicks) {
         done_ = false;
         TypeAndClickDialog("Chat Message", c.typed, c.button);
         ChatResult r =
-            platform_->ChatDialog("Chat Message", "Enter the message:", "Are you talking to me?");
+            platform_->ChatDialog("Chat Message", "Enter the message:", "Are you talking to me?",
+                                  "Do not send a chat message");
         helper_.join();
         EXPECT_TRUE(done_);
         EXPECT_EQ(r.ok, c.ok) << c.typed;

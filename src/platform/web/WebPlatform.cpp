@@ -17,8 +17,9 @@ void web_present(const uint8_t* rgba, int width, int height, int border);
 void web_wait(int ms, int wakeOnInput);  // suspends
 void web_wake();
 // yesNo: Yes and No in place of OK; returns 1 for Yes (and for OK).
-int web_message_box(const char* text, const char* caption, int yesNo);                // suspends
-char* web_chat_dialog(const char* caption, const char* prompt, const char* initial);  // suspends
+int web_message_box(const char* text, const char* caption, int yesNo);  // suspends
+char* web_chat_dialog(const char* caption, const char* prompt, const char* initial,
+                      const char* cancelLabel);   // suspends
 void web_play_sound(const char* path, int wait);  // suspends when wait
 void web_set_cursor(int id, const char* path, int hotX, int hotY);
 void web_window_closed();
@@ -363,11 +364,12 @@ bool WebPlatform::AskYesNo(std::string_view text, std::string_view caption) {
 }
 
 ChatResult WebPlatform::ChatDialog(std::string_view caption, std::string_view prompt,
-                                   std::string_view initialText) {
+                                   std::string_view initialText, std::string_view cancelLabel) {
     Present();
     modal = true;
-    char* answer = web_chat_dialog(std::string(caption).c_str(), std::string(prompt).c_str(),
-                                   std::string(initialText).c_str());
+    char* answer =
+        web_chat_dialog(std::string(caption).c_str(), std::string(prompt).c_str(),
+                        std::string(initialText).c_str(), std::string(cancelLabel).c_str());
     modal = false;
     ChatResult result;
     if (answer) {

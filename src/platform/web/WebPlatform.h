@@ -42,7 +42,7 @@ class WebPlatform : public Platform {
     void MessageBox(std::string_view text, std::string_view caption) override;
     bool AskYesNo(std::string_view text, std::string_view caption) override;
     ChatResult ChatDialog(std::string_view caption, std::string_view prompt,
-                          std::string_view initialText) override;
+                          std::string_view initialText, std::string_view cancelLabel) override;
     void PlaySound(std::string_view fileName, bool wait) override;
     void RunBusy(const std::function<void()>& work) override;
     bool PeekAndDispatchOne() override;

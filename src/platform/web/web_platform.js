@@ -96,8 +96,9 @@ mergeInto(LibraryManager.library, {
   },
 
   web_chat_dialog__deps: ['$WEB', '$stringToNewUTF8'],
-  web_chat_dialog: function(caption, prompt, initial) {
+  web_chat_dialog: function(caption, prompt, initial, cancelLabel) {
     caption = UTF8ToString(caption); prompt = UTF8ToString(prompt); initial = UTF8ToString(initial);
+    cancelLabel = UTF8ToString(cancelLabel);
     return Asyncify.handleSleep(function(wakeUp) {
       var d = document.createElement('dialog');
       d.id = 'vortle-chat';
@@ -107,6 +108,7 @@ mergeInto(LibraryManager.library, {
                     '<button value="cancel" type="button">Cancel</button></div></form>';
       d.querySelector('.caption').textContent = caption;
       d.querySelector('p').textContent = prompt;
+      d.querySelector('button[value=cancel]').textContent = cancelLabel;
       var input = d.querySelector('input');
       input.value = initial;
       var ok = false;
