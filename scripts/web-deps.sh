@@ -21,16 +21,15 @@ say() { echo "web-deps: $*" >&2; }
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-packages=(emscripten chromium nodejs npm dpkg-dev)
+# Each command the web scripts run, and the Debian package that brings it. A package is
+# installed only when its command is missing: a machine whose node and npm come from elsewhere
+# (NodeSource's nodejs carries its own npm, and conflicts with Debian's) keeps them.
+commands=(emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev)
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+for entry in "${commands[@]}"; do
+  command -v "${entry%%:*}" >/dev/null || missing+=("${entry#*:}")
 done
-if [ ${#missing[@]} -gt 0 ] && ! { command -v emcc >/dev/null && command -v chromium >/dev/null &&
-                                    command -v node >/dev/null && command -v npm >/dev/null &&
-                                    command -v dpkg-source >/dev/null; }; then
+if [ ${#missing[@]} -gt 0 ]; then
   say "installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q >&2
