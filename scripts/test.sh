@@ -58,15 +58,16 @@ run_tests() {
 
 # The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
 # and FreeType compiled to wasm: scripts/web-deps.sh) need nothing from the desktop build: they
-# are prepared at a lower priority while the plain build compiles (the lowest of all: the desktop
-# build and its tests come first, the browser edition takes what they leave). Its page and tests
-# (scripts/web-test.sh) wait for the plain build's pictures and sounds: the plain build holds
-# the lock on build-web/plain-build.lock until it is done.
+# are prepared while the plain build compiles. Its page and tests (scripts/web-test.sh) wait for
+# the plain build's pictures and sounds: the plain build holds the lock on
+# build-web/plain-build.lock until it is done. The browser edition's compiles run at the lowest
+# priority (nice 15 here, 19 for its wasm libraries), below the sanitizer build's; its browser
+# tests, which mostly wait for pages to draw, at the sanitizer build's (nice 5).
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
-setsid nice -n 15 bash -c 'echo "== web: tools and wasm libraries =="
-  bash scripts/web-deps.sh >/dev/null && flock -s build-web/plain-build.lock true &&
+setsid nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
+  nice bash scripts/web-deps.sh >/dev/null && flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   >build-web/tests.log 2>&1 9>&- &
 web_tests=$!

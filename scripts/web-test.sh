@@ -10,8 +10,10 @@ out=${VORTLE_WEB_DIR:-$root/build-web}
 export VORTLE_RESOURCES_FROM=${1:-$root/build-test/bin/resources}
 phase() { echo "== web: $1 == ($SECONDS s)"; }
 
+# The compiles run at a lower priority than the browser tests: beside other work (the desktop
+# builds in scripts/test.sh) the tests' pages get their share of the processor.
 phase "wasm libraries and the page"
-bash scripts/web.sh --build-only
+nice bash scripts/web.sh --build-only
 
 results=$out/test-output
 rm -rf "$results" && mkdir -p "$results"
