@@ -10,7 +10,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, desktopTurn} = require('./web_driver');
+const {startBrowser, openGame, check, cellCentre, desktopTurn, run} = require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
 const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16;
@@ -19,7 +19,7 @@ const kMove = [1, 10];  // column, row: every cell of the bottom row starts a wh
 const kName = 'Page Player';
 const kChat = 'From the page';
 
-(async () => {
+run(async () => {
   fs.mkdirSync(out, {recursive: true});
   const turns = path.join(out, 'turns');
   const downloads = path.join(turns, 'page');
@@ -120,7 +120,4 @@ const kChat = 'From the page';
   fs.writeFileSync(path.join(downloads, 'chat.txt'), kChat);
   desktopTurn(webTurnTests, 'DesktopOpensTheTurnFromThePage', turns);
   console.log('PASS');
-})().catch(e => {
-  console.error('FAIL: ' + (e && e.stack || e));
-  process.exit(1);
 });

@@ -8,7 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup} =
+const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup, run} =
     require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
@@ -28,7 +28,7 @@ const kMenuBlank = [300, 320];
 const ringAround = (c, r) => [kCell * c - 34, kCell * r - 34, 36, 36];
 const kBottomLeftRing = ringAround(1, 10);
 
-(async () => {
+run(async () => {
   fs.mkdirSync(out, {recursive: true});
   const browser = await startBrowser(path.join(out, 'profile'));
   let game = await openGame(browser, url, out);
@@ -191,9 +191,6 @@ const kBottomLeftRing = ringAround(1, 10);
   } finally {
     await browser.close();
   }
-})().catch(e => {
-  console.error('FAIL: ' + (e && e.stack || e));
-  process.exit(1);
 });
 
 // The words "ON" and "OFF" of the sound row, lit by the option's state (the

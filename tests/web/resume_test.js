@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, largestGroup, desktopTurn} =
+const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, largestGroup, desktopTurn, run} =
     require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
@@ -24,7 +24,7 @@ const kWindows = [
   {width: 1900, height: 1200, scale: 3},
 ];
 
-(async () => {
+run(async () => {
   fs.mkdirSync(out, {recursive: true});
   const browser = await startBrowser(path.join(out, 'profile'));
   const game = await openGame(browser, url, out);
@@ -157,9 +157,6 @@ const kWindows = [
   } finally {
     await browser.close();
   }
-})().catch(e => {
-  console.error('FAIL: ' + (e && e.stack || e));
-  process.exit(1);
 });
 
 // How many cells of the board are empty (of one colour).

@@ -7,14 +7,14 @@
 const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup} = require('./web_driver');
+const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup, run} = require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
 const kPractice = [370, 220];
 const kPracticeGame = 4;
 const kMoves = 3;
 
-(async () => {
+run(async () => {
   fs.mkdirSync(out, {recursive: true});
   const browser = await startBrowser(path.join(out, 'profile'));
   const game = await openGame(browser, url, null);
@@ -51,7 +51,4 @@ const kMoves = 3;
   } finally {
     await browser.close();
   }
-})().catch(e => {
-  console.error('FAIL: ' + (e && e.stack || e));
-  process.exit(1);
 });

@@ -242,4 +242,13 @@ function largestGroup(board) {
   return best;
 }
 
-module.exports = {startBrowser, openGame, check, Frame, desktopTurn, kCell, cellCentre, cellRect, readBoard, largestGroup};
+// Runs a test script's body: a failure prints FAIL with its stack and ends the process with 1.
+function run(main) {
+  main().catch(e => {
+    console.error('FAIL: ' + (e && e.stack || e));
+    process.exit(1);
+  });
+}
+
+module.exports = {startBrowser, openGame, check, Frame, desktopTurn, kCell, cellCentre, cellRect, readBoard, largestGroup,
+                  run};
