@@ -83,10 +83,9 @@ flock -u 9
 exec 9>&-
 
 # The sanitizer build compiles, at a lower priority (above the browser edition's), while the
-# plain tests run: those spend
-# most of their time waiting for windows and timers. The sanitizer tests start as soon as their
-# build is done, beside whatever plain tests are still running; the plain tests' report is
-# printed when both have finished.
+# plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
+# tests start as soon as their build is done, beside whatever plain tests are still running; the
+# plain tests' report is printed when both have finished.
 # It compiles with clang (installed for the fuzzers): with the sanitizers at -O0, clang compiles
 # the suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
 if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
