@@ -118,12 +118,20 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from what the executable and the mail module link; what it opens at run time: SDL2_mixer
 # with the first sound, SDL2_ttf and fontconfig with the first text, Liberation Serif through
 # fontconfig, and the Vortle face when linked.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-liberation2")
 if(VORTLE_FONT_LINK)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa")
 endif()
+# The linked libraries' packages come from dpkg-shlibdeps, run by cpack on the two programs that
+# link any (cmake/DebianShlibdeps.cmake). CPack's own option would run `file` on each of the
+# package's four hundred files to find them, about twenty seconds.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake CONTENT
+  "set(VORTLE_SHLIBDEPS_BINARIES \"$<TARGET_FILE:vortle>;$<TARGET_FILE:vortle_mailkit>\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/DebianShlibdeps.cmake\")
+")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
 # The desktop tools the game starts (xdg-open, xdg-mime, xdg-user-dir).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
 # No maintainer scripts: shared-mime-info and desktop-file-utils watch
