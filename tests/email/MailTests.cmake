@@ -7,7 +7,7 @@ add_library(vortle_mail_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/SmtpServer.cpp)
 target_include_directories(vortle_mail_testing PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(vortle_mail_testing PRIVATE
   VORTLE_SMTP_SINK="${CMAKE_CURRENT_LIST_DIR}/smtp_sink.py")
-target_link_libraries(vortle_mail_testing PUBLIC PkgConfig::TEST_GMIME)
+target_link_libraries(vortle_mail_testing PRIVATE PkgConfig::TEST_GMIME)
 
 add_executable(mail_tests
   ${CMAKE_CURRENT_LIST_DIR}/MailFixture.cpp
