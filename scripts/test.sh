@@ -86,12 +86,15 @@ exec 9>&-
 # plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
 # tests start as soon as their build is done, beside whatever plain tests are still running; the
 # plain tests' report is printed when both have finished.
-# It compiles with clang (installed for the fuzzers): with the sanitizers at -O0, clang compiles
-# the suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
+# It compiles with clang (installed for the fuzzers): with the sanitizers, clang compiles the
+# suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
+# The game's code is compiled at -O1, as the sanitizers' authors advise: its tests then take 136
+# processor seconds instead of 197 at -O0, for 28 more in the compile. The tests' own sources,
+# the biggest to compile, stay at -O0 (tests/CMakeLists.txt).
 if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
   rm -rf build-asan
 fi
-configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 setsid nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
