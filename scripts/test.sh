@@ -63,6 +63,14 @@ run_tests() {
 # build-web/plain-build.lock until it is done. The browser edition's compiles run at the lowest
 # priority (nice 15 here, 19 for its wasm libraries), below the sanitizer build's; its browser
 # tests, which mostly wait for pages to draw, at the sanitizer build's (nice 5).
+# Each job started with setsid is a session of its own. Where the kernel shares the processor
+# between sessions first (autogroups, /proc/sys/kernel/sched_autogroup_enabled = 1, as here),
+# these nice values only order the processes inside each session, and the busy
+# sessions share the processor equally. Measured here: with the browser edition's session given
+# nice 10 (through /proc/PID/autogroup), the plain build ended 50 s earlier and the desktop part
+# 120 s earlier, but the browser edition, whose wasm libraries and page then waited, ended at
+# 715 s instead of 586: too near the twelve minutes that the whole command has. With equal
+# shares it keeps its margin.
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
@@ -82,7 +90,7 @@ cmake --build build-test -j"$jobs"
 flock -u 9
 exec 9>&-
 
-# The sanitizer build compiles, at a lower priority (above the browser edition's), while the
+# The sanitizer build compiles, at nice 5 in a session of its own (see above), while the
 # plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
 # tests start as soon as their build is done, beside whatever plain tests are still running; the
 # plain tests' report is printed when both have finished.
