@@ -92,47 +92,83 @@ unpack() {
   echo "$dir"
 }
 
+# Compiles C sources into wasm objects in a folder: compile_c OBJ FLAGS... -- SOURCES...
+# Each run of emcc starts Python and node before the compiler (half a processor second), so
+# the sources go to two runs side by side, one a core, each compiling its half in turn.
+compile_c() {
+  local obj=$1 flags=() half rc=0 first
+  shift
+  while [ "$1" != -- ]; do flags+=("$1"); shift; done
+  shift
+  rm -rf "$obj" && mkdir -p "$obj"
+  half=$(( ($# + 1) / 2 ))
+  (cd "$obj" && nice emcc "${flags[@]}" -c "${@:1:half}" >>"$log" 2>&1) &
+  first=$!
+  (cd "$obj" && nice emcc "${flags[@]}" -c "${@:half+1}" >>"$log" 2>&1) || rc=1
+  wait "$first" || rc=1
+  return $rc
+}
+
 build_zlib() {
   [ -f "$prefix/lib/libz.a" ] && return
   say "building zlib for wasm"
-  local src obj
+  local src obj=$deps/obj/zlib
   src=$(unpack zlib)
-  obj=$deps/obj/zlib
-  rm -rf "$obj" && mkdir -p "$obj" "$prefix/lib" "$prefix/include"
+  mkdir -p "$prefix/lib" "$prefix/include"
   # Its CMake wants a file Debian's tarball leaves out: compile the sources directly.
-  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
-           inftrees trees uncompr zutil; do
-    nice emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$src" -c "$src/$c.c" -o "$obj/$c.o" >>"$log" 2>&1
-  done
+  compile_c "$obj" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$src" -- \
+    "$src"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
   emar rcs "$prefix/lib/libz.a" "$obj"/*.o
   cp "$src/zlib.h" "$prefix/include/"
   if [ -f "$src/zconf.h" ]; then cp "$src/zconf.h" "$prefix/include/"; else cp "$src/zconf.h.in" "$prefix/include/zconf.h"; fi
 }
 
+# libpng's sources with the configuration it ships prebuilt (its defaults, as its CMake
+# generates them), at the optimisation its CMake gives a release build.
 build_libpng() {
   [ -f "$prefix/lib/libpng16.a" ] && return
   say "building libpng for wasm"
-  local src
+  local src obj=$deps/obj/libpng
   src=$(unpack libpng1.6)
-  rm -rf "$deps/obj/libpng"
-  nice emcmake cmake -G Ninja -S "$src" -B "$deps/obj/libpng" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >>"$log" 2>&1
-  nice cmake --build "$deps/obj/libpng" --target install >>"$log" 2>&1
+  mkdir -p "$prefix/include/libpng16"
+  local vernum
+  vernum=$(sed -n 's/^#define ZLIB_VERNUM \(0x[0-9a-fA-F]*\).*/\1/p' "$prefix/include/zlib.h")
+  sed "s/^#define PNG_ZLIB_VERNUM .*/#define PNG_ZLIB_VERNUM ${vernum:-0}/" \
+    "$src/scripts/pnglibconf.h.prebuilt" >"$prefix/include/pnglibconf.h"
+  cp "$src/png.h" "$src/pngconf.h" "$prefix/include/"
+  cp "$prefix/include/png.h" "$prefix/include/pngconf.h" "$prefix/include/pnglibconf.h" \
+    "$prefix/include/libpng16/"
+  compile_c "$obj" -O3 -DNDEBUG -I"$prefix/include" -I"$src" -- \
+    "$src"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c
+  emar rcs "$prefix/lib/libpng16.a" "$obj"/*.o
 }
 
+# FreeType with the modules a TrueType font needs (the game draws its text in one .ttf):
+# its driver, the SFNT tables, the auto-hinter and the anti-aliased renderer. Compiled as its
+# CMake compiles them for a release, with the same options (the system's zlib, Unix files).
 build_freetype() {
   [ -f "$prefix/lib/libfreetype.a" ] && return
   say "building FreeType for wasm"
-  local src
+  local src inc=$prefix/include/freetype2
   src=$(unpack freetype)
-  rm -rf "$deps/obj/freetype"
-  nice emcmake cmake -G Ninja -S "$src" -B "$deps/obj/freetype" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    >>"$log" 2>&1
-  nice cmake --build "$deps/obj/freetype" --target install >>"$log" 2>&1
+  rm -rf "$inc" && mkdir -p "$inc"
+  cp -r "$src/include/ft2build.h" "$src/include/freetype" "$inc/"
+  rm -rf "$inc/freetype/internal"
+  sed -e 's|/\* *\(#define FT_CONFIG_OPTION_SYSTEM_ZLIB\) *\*/|\1|' \
+    "$src/include/freetype/config/ftoption.h" >"$inc/freetype/config/ftoption.h"
+  sed -e 's/^#undef *HAVE_UNISTD_H/#define HAVE_UNISTD_H 1/' -e 's/^#undef *HAVE_FCNTL_H/#define HAVE_FCNTL_H 1/' \
+    "$src/builds/unix/ftconfig.h.in" >"$inc/freetype/config/ftconfig.h"
+  printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' autofit_module_class >"$inc/freetype/config/ftmodule.h"
+  printf 'FT_USE_MODULE( FT_Driver_ClassRec, %s )\n' tt_driver_class >>"$inc/freetype/config/ftmodule.h"
+  printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' psnames_module_class sfnt_module_class \
+    >>"$inc/freetype/config/ftmodule.h"
+  printf 'FT_USE_MODULE( FT_Renderer_Class, %s )\n' ft_smooth_renderer_class \
+    >>"$inc/freetype/config/ftmodule.h"
+  compile_c "$deps/obj/freetype" -O3 -DNDEBUG -fvisibility=hidden -DFT2_BUILD_LIBRARY \
+    -I"$inc" -I"$src/include" -I"$prefix/include" -- \
+    "$src"/src/{autofit/autofit,base/ftbase,base/ftbitmap,base/ftdebug,base/ftinit,gzip/ftgzip,psnames/psnames,sfnt/sfnt,smooth/smooth,truetype/truetype}.c \
+    "$src/builds/unix/ftsystem.c"
+  emar rcs "$prefix/lib/libfreetype.a" "$deps/obj/freetype"/*.o
 }
 
 if [ ! -f "$prefix/lib/libz.a" ] || [ ! -f "$prefix/lib/libpng16.a" ] ||
