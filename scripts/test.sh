@@ -57,8 +57,8 @@ run_tests() {
 }
 
 # The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
-# and FreeType compiled to wasm: scripts/web-deps.sh) need nothing from the desktop build: they
-# are prepared while the plain build compiles. Its page and tests (scripts/web-test.sh) wait for
+# and FreeType compiled to wasm: scripts/web-deps.sh), and the browser tests' puppeteer-core from
+# npm, need nothing from the desktop build: they are prepared while the plain build compiles. Its page and tests (scripts/web-test.sh) wait for
 # the plain build's pictures and sounds: the plain build holds the lock on
 # build-web/plain-build.lock until it is done. The browser edition's compiles run at the lowest
 # priority (nice 15 here, 19 for its wasm libraries), below the sanitizer build's; its browser
@@ -75,7 +75,8 @@ mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
 setsid nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
-  nice bash scripts/web-deps.sh >/dev/null && flock -s build-web/plain-build.lock true &&
+  nice bash scripts/web-deps.sh >/dev/null && bash scripts/web-test.sh --prepare &&
+  flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   >build-web/tests.log 2>&1 9>&- &
 web_tests=$!

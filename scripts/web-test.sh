@@ -3,10 +3,23 @@
 # from npm, kept in build-web/node). The pictures and sounds come from a desktop build, whose
 # web_turn_tests plays the desktop's half of the e-mail turn:
 #   bash scripts/web-test.sh [RESOURCES]     (default: build-test/bin/resources)
+#   bash scripts/web-test.sh --prepare       only installs puppeteer-core (needs web-deps.sh's node)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${VORTLE_WEB_DIR:-$root/build-web}
+
+install_puppeteer() {
+  if [ ! -d "$out/node/node_modules/puppeteer-core" ]; then
+    mkdir -p "$out/node"
+    (cd "$out/node" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error \
+       puppeteer-core@24 >/dev/null)
+  fi
+}
+if [ "${1:-}" = --prepare ]; then
+  install_puppeteer
+  exit 0
+fi
 export VORTLE_RESOURCES_FROM=${1:-$root/build-test/bin/resources}
 phase() { echo "== web: $1 == ($SECONDS s)"; }
 
@@ -41,11 +54,7 @@ else
 fi
 
 phase "puppeteer-core"
-if [ ! -d "$out/node/node_modules/puppeteer-core" ]; then
-  mkdir -p "$out/node"
-  (cd "$out/node" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error \
-     puppeteer-core@24 >/dev/null)
-fi
+install_puppeteer
 export NODE_PATH=$out/node/node_modules
 
 # The site served as any static web server would, on a free port of 127.0.0.1.
