@@ -58,29 +58,31 @@ run_tests() {
 
 # The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
 # and FreeType compiled to wasm: scripts/web-deps.sh), and the browser tests' puppeteer-core from
-# npm, need nothing from the desktop build: they are prepared while the plain build compiles. Its page and tests (scripts/web-test.sh) wait for
-# the plain build's pictures and sounds: the plain build holds the lock on
-# build-web/plain-build.lock until it is done. The browser edition's compiles run at the lowest
-# priority (nice 15 here, 19 for its wasm libraries), below the sanitizer build's; its browser
-# tests, which mostly wait for pages to draw, at the sanitizer build's (nice 5).
-# Each job started with setsid is a session of its own. Where the kernel shares the processor
-# between sessions first (autogroups, /proc/sys/kernel/sched_autogroup_enabled = 1, as here),
-# these nice values only order the processes inside each session, and the busy
-# sessions share the processor equally. Measured here: with the browser edition's session given
-# nice 10 (through /proc/PID/autogroup), the plain build ended 50 s earlier and the desktop part
-# 120 s earlier, but the browser edition, whose wasm libraries and page then waited, ended at
-# 715 s instead of 586: too near the twelve minutes that the whole command has. With equal
-# shares it keeps its margin.
+# npm, need nothing from the desktop build: they are prepared while the plain build compiles. Its
+# page and tests (scripts/web-test.sh) wait for the plain build's pictures and sounds, and its
+# web_turn_tests: the plain build holds the lock on build-web/plain-build.lock until it is done.
+#
+# Priorities: the desktop part comes first. Its builds and tests run at nice 0 (the sanitizer
+# build at 5), the browser edition's compiles at 15 and 19: they take what the desktop part
+# leaves, and have the processor to themselves once it is done. Its browser tests, which mostly
+# wait for frames, run at 5. The jobs below are started with job control on (set -m): each is a
+# process group of its own, to be stopped with everything under it, in this script's session.
+# (As sessions of their own, setsid, they would not be weighed by their nice values where the
+# kernel shares the processor between sessions first: autogroups,
+# /proc/sys/kernel/sched_autogroup_enabled = 1. Each busy session then gets an equal share, and the
+# browser edition's compiles took half of it from the plain build.)
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
-setsid nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
+set -m
+nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
   nice bash scripts/web-deps.sh >/dev/null && bash scripts/web-test.sh --prepare &&
   flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   >build-web/tests.log 2>&1 9>&- &
 web_tests=$!
-# In a process group of its own: stopped with everything under it if this script ends early.
+set +m
+# Stopped with everything under it if this script ends early.
 trap 'kill -- -"$web_tests" 2>/dev/null || true' EXIT
 
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
@@ -91,7 +93,7 @@ cmake --build build-test -j"$jobs"
 flock -u 9
 exec 9>&-
 
-# The sanitizer build compiles, at nice 5 in a session of its own (see above), while the
+# The sanitizer build compiles, at nice 5 (see above), while the
 # plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
 # tests start as soon as their build is done, beside whatever plain tests are still running; the
 # plain tests' report is printed when both have finished.
@@ -108,14 +110,16 @@ configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMA
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=gold \
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
-setsid nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
+set -m
+nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
-setsid ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
+ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   >build-test/tests.log 2>&1 &
 plain_tests=$!
-# Each in a process group of its own: stopped with everything under it if this script ends early.
+set +m
+# Stopped with everything under it if this script ends early.
 trap 'kill -- -"$asan_build" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
 
 asan_rc=0

@@ -32,6 +32,32 @@ results=$out/test-output
 rm -rf "$results" && mkdir -p "$results"
 rc=0
 
+phase "puppeteer-core"
+install_puppeteer
+export NODE_PATH=$out/node/node_modules
+
+# The site served as any static web server would, on a free port of 127.0.0.1.
+/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/site" >"$results/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+port=
+while [ -z "$port" ]; do
+  kill -0 "$server" 2>/dev/null || { cat "$results/server.log"; exit 1; }
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$results/server.log" | head -n 1)
+  [ -n "$port" ] || sleep 0.1  # polls for the line the server prints once it listens
+done
+url=http://127.0.0.1:$port/
+
+# The browser tests run all at once, each in a Chromium of its own with its own profile and
+# folder: they mostly wait for frames and timers, so together they take as long as the longest.
+phase "browser tests: ${VORTLE_WEB_TESTS:-page_test email_test resume_test}"
+tests=() pids=()
+for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test}; do
+  node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
+    >"$results/$test.log" 2>&1 &
+  tests+=("$test") pids+=($!)
+done
+
 # The rules and file-format tests compiled to wasm, run under node: the programs and their
 # filters are listed in wasm-tests.txt (tests/wasm/CMakeLists.txt says what each leaves out).
 phase "unit tests in wasm: build"
@@ -53,26 +79,9 @@ else
   rc=1
 fi
 
-phase "puppeteer-core"
-install_puppeteer
-export NODE_PATH=$out/node/node_modules
-
-# The site served as any static web server would, on a free port of 127.0.0.1.
-/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/site" >"$results/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-port=
-while [ -z "$port" ]; do
-  kill -0 "$server" 2>/dev/null || { cat "$results/server.log"; exit 1; }
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$results/server.log" | head -n 1)
-  [ -n "$port" ] || sleep 0.1  # polls for the line the server prints once it listens
-done
-url=http://127.0.0.1:$port/
-
-for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test}; do
-  phase "$test"
-  if node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
-       >"$results/$test.log" 2>&1; then
+for i in "${!tests[@]}"; do
+  test=${tests[$i]}
+  if wait "${pids[$i]}"; then
     echo "$test: passed"
   else
     cat "$results/$test.log"
@@ -80,4 +89,5 @@ for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test}; do
     rc=1
   fi
 done
+phase "browser tests: done"
 exit $rc
