@@ -87,16 +87,16 @@ trap 'kill -- -"$web_tests" 2>/dev/null || true' EXIT
 
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
 # failure's stack, at a fraction of the compile time of full debugging information.
-phase "plain build, then beside it the AddressSanitizer + UndefinedBehaviorSanitizer build"
+phase "plain build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-# The pictures and sounds first: the sanitizer build copies them when it is configured.
-cmake --build build-test -j"$jobs" --target vortle_resources
+cmake --build build-test -j"$jobs"
+flock -u 9
+exec 9>&-
 
-# The sanitizer build compiles at nice 5 (see above) beside the plain build, taking what that
-# leaves (while it links, say), then beside the plain tests, which spend most of their time
-# waiting for windows and timers. The sanitizer tests start as soon as their build is done,
-# beside whatever plain tests are still running; the plain tests' report is printed when both
-# have finished.
+# The sanitizer build compiles, at nice 5 (see above), while the
+# plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
+# tests start as soon as their build is done, beside whatever plain tests are still running; the
+# plain tests' report is printed when both have finished.
 # It compiles with clang (installed for the fuzzers): with the sanitizers, clang compiles the
 # suite in half to two thirds of g++'s processor time. A folder g++ configured starts afresh.
 # The game's code is compiled at -O1, as the sanitizers' authors advise: its tests then take 136
@@ -109,22 +109,13 @@ fi
 configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=gold \
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
+phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 set -m
 nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
 asan_build=$!
-set +m
-trap 'kill -- -"$asan_build" -"$web_tests" 2>/dev/null || true' EXIT
-
-cmake --build build-test -j"$jobs"
-flock -u 9
-exec 9>&-
-
-phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
-# The plain tests run one more at once than there are cores: most of them wait.
-set -m
-ctest --test-dir build-test --output-on-failure -j$((jobs + 1)) --timeout 120 \
+ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   >build-test/tests.log 2>&1 &
 plain_tests=$!
 set +m
