@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ const char* const kUsage =
     "  close WINDOW                 asks the window (an id as xdotool prints it) to close, as\n"
     "                               its close button does (WM_DELETE_WINDOW)\n";
 
+// One byte a channel: a whole window's picture stays small (it is written once per probe).
 struct Rgb {
-    int r, g, b;
+    std::uint8_t r, g, b;
 };
 
 struct Picture {
@@ -72,7 +74,8 @@ std::optional<Rgb> hexColour(std::string_view text) {
         return std::nullopt;
     }
     unsigned long value = std::strtoul(std::string(text).c_str(), nullptr, 16);
-    return Rgb{int(value >> 16 & 0xff), int(value >> 8 & 0xff), int(value & 0xff)};
+    return Rgb{std::uint8_t(value >> 16 & 0xff), std::uint8_t(value >> 8 & 0xff),
+               std::uint8_t(value & 0xff)};
 }
 
 // The position of a TrueColor mask's lowest bit and its width in bits.
@@ -84,9 +87,9 @@ struct Channel {
         while (mask & 1)
             mask >>= 1, ++bits;
     }
-    int value(unsigned long pixel) const {
+    std::uint8_t value(unsigned long pixel) const {
         unsigned long raw = (pixel >> shift) & ((1ul << bits) - 1);
-        return bits >= 8 ? int(raw >> (bits - 8)) : int(raw * 255 / ((1ul << bits) - 1));
+        return std::uint8_t(bits >= 8 ? raw >> (bits - 8) : raw * 255 / ((1ul << bits) - 1));
     }
 };
 
@@ -115,9 +118,23 @@ std::optional<Picture> grab(int width, int height, int x, int y, std::string& wh
         picture->width = width;
         picture->height = height;
         picture->pixels.reserve(std::size_t(width) * height);
+        // A screen of 32-bit pixels in this machine's byte order (Xvfb's at 24 bits) is read
+        // straight from the image: XGetPixel, a call a pixel, took most of the probe's time.
+        const std::uint32_t one = 1;
+        const int nativeOrder =
+            *reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst : MSBFirst;
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == nativeOrder;
         for (int row = 0; row < height; ++row) {
+            const char* line = image->data + std::ptrdiff_t(row) * image->bytes_per_line;
             for (int column = 0; column < width; ++column) {
-                unsigned long pixel = XGetPixel(image, column, row);
+                unsigned long pixel;
+                if (direct) {
+                    std::uint32_t word;
+                    std::memcpy(&word, line + std::ptrdiff_t(column) * 4, sizeof word);
+                    pixel = word;
+                } else {
+                    pixel = XGetPixel(image, column, row);
+                }
                 picture->pixels.push_back(
                     {red.value(pixel), green.value(pixel), blue.value(pixel)});
             }
@@ -164,7 +181,7 @@ void look(const Picture& picture) {
     int brightest = 0;
     for (const Rgb& p : picture.pixels) {
         mix(unsigned(p.r)), mix(unsigned(p.g)), mix(unsigned(p.b));
-        brightest = std::max({brightest, p.r, p.g, p.b});
+        brightest = std::max({brightest, int(p.r), int(p.g), int(p.b)});
     }
     std::printf("%016llx %d\n", static_cast<unsigned long long>(hash), brightest);
 }
