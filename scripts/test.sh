@@ -70,7 +70,9 @@ run_tests() {
 # (As sessions of their own, setsid, they would not be weighed by their nice values where the
 # kernel shares the processor between sessions first: autogroups,
 # /proc/sys/kernel/sched_autogroup_enabled = 1. Each busy session then gets an equal share, and the
-# browser edition's compiles took half of it from the plain build.)
+# browser edition's compiles took half of it from the plain build.) Measured here from clean
+# clones with the packages present: the desktop part ended at 350, 381 and 368 s instead of 488 s
+# with equal shares, the whole command at 475, 493 and 490 s.
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
