@@ -67,6 +67,7 @@ run_tests() {
 # leaves, and have the processor to themselves once it is done. Its browser tests, which mostly
 # wait for frames, run at 5. The jobs below are started with job control on (set -m): each is a
 # process group of its own, to be stopped with everything under it, in this script's session.
+# Being in the background of a terminal, none of them reads from it: stdin is /dev/null.
 # (As sessions of their own, setsid, they would not be weighed by their nice values where the
 # kernel shares the processor between sessions first: autogroups,
 # /proc/sys/kernel/sched_autogroup_enabled = 1. Each busy session then gets an equal share, and the
@@ -81,7 +82,7 @@ nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
   nice bash scripts/web-deps.sh >/dev/null && bash scripts/web-test.sh --prepare &&
   flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
-  >build-web/tests.log 2>&1 9>&- &
+  </dev/null >build-web/tests.log 2>&1 9>&- &
 web_tests=$!
 set +m
 # Stopped with everything under it if this script ends early.
@@ -113,12 +114,12 @@ configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMA
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 set -m
-nice -n 5 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 &
+nice -n 5 cmake --build build-asan -j"$jobs" </dev/null >build-asan/build.log 2>&1 &
 asan_build=$!
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
-  >build-test/tests.log 2>&1 &
+  </dev/null >build-test/tests.log 2>&1 &
 plain_tests=$!
 set +m
 # Stopped with everything under it if this script ends early.
