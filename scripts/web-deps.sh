@@ -92,6 +92,10 @@ unpack() {
   echo "$dir"
 }
 
+# These functions run where `set -e` does not hold (in the condition below): each step that
+# can fail says so with `|| return 1`, and the library is archived last, through a temporary
+# name, so that a library present is a library complete.
+
 # Compiles C sources into wasm objects in a folder: compile_c OBJ FLAGS... -- SOURCES...
 # Each run of emcc starts Python and node before the compiler (half a processor second), so
 # the sources go to two runs side by side, one a core, each compiling its half in turn.
@@ -100,27 +104,39 @@ compile_c() {
   shift
   while [ "$1" != -- ]; do flags+=("$1"); shift; done
   shift
-  rm -rf "$obj" && mkdir -p "$obj"
+  rm -rf "$obj" && mkdir -p "$obj" || return 1
   half=$(( ($# + 1) / 2 ))
   (cd "$obj" && nice emcc "${flags[@]}" -c "${@:1:half}" >>"$log" 2>&1) &
   first=$!
-  (cd "$obj" && nice emcc "${flags[@]}" -c "${@:half+1}" >>"$log" 2>&1) || rc=1
+  if [ $# -gt "$half" ]; then
+    (cd "$obj" && nice emcc "${flags[@]}" -c "${@:half+1}" >>"$log" 2>&1) || rc=1
+  fi
   wait "$first" || rc=1
   return $rc
+}
+
+# archive LIBRARY OBJ: the objects in OBJ as the static library LIBRARY.
+archive() {
+  rm -f "$1.tmp" && emar rcs "$1.tmp" "$2"/*.o >>"$log" 2>&1 && mv "$1.tmp" "$1"
 }
 
 build_zlib() {
   [ -f "$prefix/lib/libz.a" ] && return
   say "building zlib for wasm"
   local src obj=$deps/obj/zlib
-  src=$(unpack zlib)
-  mkdir -p "$prefix/lib" "$prefix/include"
+  src=$(unpack zlib) || return 1
+  mkdir -p "$prefix/lib" "$prefix/include" || return 1
+  cp "$src/zlib.h" "$prefix/include/" || return 1
+  if [ -f "$src/zconf.h" ]; then
+    cp "$src/zconf.h" "$prefix/include/" || return 1
+  else
+    cp "$src/zconf.h.in" "$prefix/include/zconf.h" || return 1
+  fi
   # Its CMake wants a file Debian's tarball leaves out: compile the sources directly.
   compile_c "$obj" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$src" -- \
-    "$src"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
-  emar rcs "$prefix/lib/libz.a" "$obj"/*.o
-  cp "$src/zlib.h" "$prefix/include/"
-  if [ -f "$src/zconf.h" ]; then cp "$src/zconf.h" "$prefix/include/"; else cp "$src/zconf.h.in" "$prefix/include/zconf.h"; fi
+    "$src"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c ||
+    return 1
+  archive "$prefix/lib/libz.a" "$obj"
 }
 
 # libpng's sources with the configuration it ships prebuilt (its defaults, as its CMake
@@ -128,19 +144,19 @@ build_zlib() {
 build_libpng() {
   [ -f "$prefix/lib/libpng16.a" ] && return
   say "building libpng for wasm"
-  local src obj=$deps/obj/libpng
-  src=$(unpack libpng1.6)
-  mkdir -p "$prefix/include/libpng16"
-  local vernum
+  local src obj=$deps/obj/libpng vernum
+  src=$(unpack libpng1.6) || return 1
+  mkdir -p "$prefix/include/libpng16" || return 1
   vernum=$(sed -n 's/^#define ZLIB_VERNUM \(0x[0-9a-fA-F]*\).*/\1/p' "$prefix/include/zlib.h")
   sed "s/^#define PNG_ZLIB_VERNUM .*/#define PNG_ZLIB_VERNUM ${vernum:-0}/" \
-    "$src/scripts/pnglibconf.h.prebuilt" >"$prefix/include/pnglibconf.h"
-  cp "$src/png.h" "$src/pngconf.h" "$prefix/include/"
+    "$src/scripts/pnglibconf.h.prebuilt" >"$prefix/include/pnglibconf.h" || return 1
+  cp "$src/png.h" "$src/pngconf.h" "$prefix/include/" || return 1
   cp "$prefix/include/png.h" "$prefix/include/pngconf.h" "$prefix/include/pnglibconf.h" \
-    "$prefix/include/libpng16/"
+    "$prefix/include/libpng16/" || return 1
   compile_c "$obj" -O3 -DNDEBUG -I"$prefix/include" -I"$src" -- \
-    "$src"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c
-  emar rcs "$prefix/lib/libpng16.a" "$obj"/*.o
+    "$src"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c ||
+    return 1
+  archive "$prefix/lib/libpng16.a" "$obj"
 }
 
 # FreeType with the modules a TrueType font needs (the game draws its text in one .ttf):
@@ -149,26 +165,26 @@ build_libpng() {
 build_freetype() {
   [ -f "$prefix/lib/libfreetype.a" ] && return
   say "building FreeType for wasm"
-  local src inc=$prefix/include/freetype2
-  src=$(unpack freetype)
-  rm -rf "$inc" && mkdir -p "$inc"
-  cp -r "$src/include/ft2build.h" "$src/include/freetype" "$inc/"
+  local src inc=$prefix/include/freetype2 modules
+  src=$(unpack freetype) || return 1
+  rm -rf "$inc" && mkdir -p "$inc" || return 1
+  cp -r "$src/include/ft2build.h" "$src/include/freetype" "$inc/" || return 1
   rm -rf "$inc/freetype/internal"
   sed -e 's|/\* *\(#define FT_CONFIG_OPTION_SYSTEM_ZLIB\) *\*/|\1|' \
-    "$src/include/freetype/config/ftoption.h" >"$inc/freetype/config/ftoption.h"
+    "$src/include/freetype/config/ftoption.h" >"$inc/freetype/config/ftoption.h" || return 1
   sed -e 's/^#undef *HAVE_UNISTD_H/#define HAVE_UNISTD_H 1/' -e 's/^#undef *HAVE_FCNTL_H/#define HAVE_FCNTL_H 1/' \
-    "$src/builds/unix/ftconfig.h.in" >"$inc/freetype/config/ftconfig.h"
-  printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' autofit_module_class >"$inc/freetype/config/ftmodule.h"
-  printf 'FT_USE_MODULE( FT_Driver_ClassRec, %s )\n' tt_driver_class >>"$inc/freetype/config/ftmodule.h"
-  printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' psnames_module_class sfnt_module_class \
-    >>"$inc/freetype/config/ftmodule.h"
-  printf 'FT_USE_MODULE( FT_Renderer_Class, %s )\n' ft_smooth_renderer_class \
-    >>"$inc/freetype/config/ftmodule.h"
+    "$src/builds/unix/ftconfig.h.in" >"$inc/freetype/config/ftconfig.h" || return 1
+  modules=$inc/freetype/config/ftmodule.h
+  { printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' autofit_module_class
+    printf 'FT_USE_MODULE( FT_Driver_ClassRec, %s )\n' tt_driver_class
+    printf 'FT_USE_MODULE( FT_Module_Class, %s )\n' psnames_module_class sfnt_module_class
+    printf 'FT_USE_MODULE( FT_Renderer_Class, %s )\n' ft_smooth_renderer_class; } >"$modules" ||
+    return 1
   compile_c "$deps/obj/freetype" -O3 -DNDEBUG -fvisibility=hidden -DFT2_BUILD_LIBRARY \
     -I"$inc" -I"$src/include" -I"$prefix/include" -- \
     "$src"/src/{autofit/autofit,base/ftbase,base/ftbitmap,base/ftdebug,base/ftinit,gzip/ftgzip,psnames/psnames,sfnt/sfnt,smooth/smooth,truetype/truetype}.c \
-    "$src/builds/unix/ftsystem.c"
-  emar rcs "$prefix/lib/libfreetype.a" "$deps/obj/freetype"/*.o
+    "$src/builds/unix/ftsystem.c" || return 1
+  archive "$prefix/lib/libfreetype.a" "$deps/obj/freetype"
 }
 
 if [ ! -f "$prefix/lib/libz.a" ] || [ ! -f "$prefix/lib/libpng16.a" ] ||
