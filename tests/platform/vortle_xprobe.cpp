@@ -119,7 +119,8 @@ std::optional<Picture> grab(int width, int height, int x, int y, std::string& wh
         picture->height = height;
         picture->pixels.reserve(std::size_t(width) * height);
         // A screen of 32-bit pixels in this machine's byte order (Xvfb's at 24 bits) is read
-        // straight from the image: XGetPixel, a call a pixel, took most of the probe's time.
+        // straight from the image, not by XGetPixel, a call a pixel. With one byte a channel
+        // this saves about a quarter of a whole-window look's processor time.
         const std::uint32_t one = 1;
         const int nativeOrder =
             *reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst : MSBFirst;
