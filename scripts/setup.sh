@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need. Safe to run again:
 # when everything is present it only checks and returns.
+#   setup.sh          everything
+#   setup.sh --build  only what building needs (the test command installs the rest, the
+#                     programs only the tests run, while the plain build compiles)
 set -euo pipefail
 
-PACKAGES=(
+# What the build reads or runs, and the game's fonts: compilers, the libraries' headers, the
+# tools its configuration looks for (clang++ for the fuzzers, dpkg-shlibdeps).
+BUILD_PACKAGES=(
   build-essential cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
   libfontconfig-dev libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   clang libclang-rt-14-dev
-  fonts-liberation2 fonts-comfortaa
+  fonts-comfortaa fonts-liberation2 dpkg-dev
+)
+# What only the tests run: the X server and its tools, pictures compared with ImageMagick, the
+# SMTP server, the desktop's file-type tools.
+TEST_PACKAGES=(
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   python3 python3-aiosmtpd
   shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs libglib2.0-bin
-  appstream dpkg-dev file hicolor-icon-theme
+  appstream file hicolor-icon-theme
 )
+
+PACKAGES=("${BUILD_PACKAGES[@]}")
+if [ "${1:-}" != --build ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,7 +5,9 @@
 # test runs in the plain build only. The sanitizer build compiles while the plain tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# What the build needs is installed first; the programs only the tests run are installed below,
+# while the plain build compiles.
+bash scripts/setup.sh --build
 
 jobs=$(nproc)
 root=$(pwd)
@@ -36,6 +38,14 @@ else
   find src tests bench resources \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
 fi
+
+# The compilers' heaps on transparent huge pages (glibc's malloc asks the kernel for them): g++
+# and clang then take a tenth to a sixth less processor time, spent in page faults and missed
+# address translations. Fresh builds here, alternated, in processor seconds: the plain build
+# 225, 223 and 200 without, 193, 201 and 187 with; the sanitizer build 141 and 163 without, 120
+# and 131 with. The builds (the fuzzers' too) and the browser edition's job run with it; the
+# desktop tests run as a player's game would, without.
+hugepages="GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -77,8 +87,17 @@ run_tests() {
 mkdir -p build-web
 exec 9>build-web/plain-build.lock
 flock -x 9
+# The rest of the Debian packages. The browser edition's own (apt again) wait for them: the job
+# holds the lock on build-web/packages.lock until it ends. On a fresh machine this takes a
+# quarter of a minute off the desktop part.
+exec 8>build-web/packages.lock
+flock -x 8
 set -m
-nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
+nice -n 5 bash scripts/setup.sh </dev/null >build-web/packages.log 2>&1 9>&- &
+packages=$!
+exec 8>&-
+nice -n 5 env "$hugepages" bash -c 'echo "== web: tools and wasm libraries =="
+  flock -s build-web/packages.lock true &&
   nice bash scripts/web-deps.sh >/dev/null && bash scripts/web-test.sh --prepare &&
   flock -s build-web/plain-build.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
@@ -86,15 +105,22 @@ nice -n 5 bash -c 'echo "== web: tools and wasm libraries =="
 web_tests=$!
 set +m
 # Stopped with everything under it if this script ends early.
-trap 'kill -- -"$web_tests" 2>/dev/null || true' EXIT
+trap 'kill -- -"$packages" -"$web_tests" 2>/dev/null || true' EXIT
 
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
 # failure's stack, at a fraction of the compile time of full debugging information.
 phase "plain build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-cmake --build build-test -j"$jobs"
+env "$hugepages" cmake --build build-test -j"$jobs"
 flock -u 9
 exec 9>&-
+packages_rc=0
+wait "$packages" || packages_rc=$?
+if [ "$packages_rc" != 0 ]; then
+  cat build-web/packages.log
+  echo "installing the tests' packages failed" >&2
+  exit "$packages_rc"
+fi
 
 # The sanitizer build compiles, at nice 5 (see above), while the
 # plain tests run: those spend most of their time waiting for windows and timers. The sanitizer
@@ -114,7 +140,7 @@ configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMA
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 set -m
-nice -n 5 cmake --build build-asan -j"$jobs" </dev/null >build-asan/build.log 2>&1 &
+nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >build-asan/build.log 2>&1 &
 asan_build=$!
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
