@@ -40,11 +40,11 @@ else
 fi
 
 # The compilers' heaps on transparent huge pages (glibc's malloc asks the kernel for them): g++
-# and clang then take a tenth to a sixth less processor time, spent in page faults and missed
-# address translations. Fresh builds here, alternated, in processor seconds: the plain build
-# 225, 223 and 200 without, 193, 201 and 187 with; the sanitizer build 141 and 163 without, 120
-# and 131 with. The builds (the fuzzers' too) and the browser edition's job run with it; the
-# desktop tests run as a player's game would, without.
+# and clang then spend less processor time in page faults and missed address translations.
+# Fresh builds here, alternated, in processor seconds: the plain build 225, 223, 200 and 169
+# without, 193, 201, 187 and 166 with; the sanitizer build 141 and 163 without, 120 and 131
+# with. The builds (the fuzzers' too) and the browser edition's job run with it; the desktop
+# tests run as a player's game would, without.
 hugepages="GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
 launcher=()
@@ -63,7 +63,7 @@ configure() {
 }
 run_tests() {
   # A test that hangs fails after two minutes unless it sets a longer time of its own.
-  ctest --test-dir "$1" --output-on-failure -j"$2" --timeout 120
+  ctest --test-dir "$1" --output-on-failure -j"$2" --timeout 120 "${@:3}"
 }
 
 # The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
@@ -140,30 +140,50 @@ configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMA
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 set -m
-nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >build-asan/build.log 2>&1 &
-asan_build=$!
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   </dev/null >build-test/tests.log 2>&1 &
 plain_tests=$!
+# The sanitizer build makes what the real-window tests (label xvfb) run first: the game, the
+# window test program and the screen probe. Those tests, which mostly wait for frames, then run
+# while the rest compiles, instead of holding places among the tests that keep the processor
+# busy once it is built.
+nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" --target vortle sdl_window_test vortle_xprobe \
+  </dev/null >build-asan/build.log 2>&1 &
+asan_build=$!
 set +m
 # Stopped with everything under it if this script ends early.
 trap 'kill -- -"$asan_build" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
-
-asan_rc=0
-wait "$asan_build" || asan_rc=$?
-if [ "$asan_rc" != 0 ]; then
-  cat build-asan/build.log
-  echo "the sanitizer build failed" >&2
-  exit "$asan_rc"
-fi
+wait_asan_build() {
+  local rc=0
+  wait "$asan_build" || rc=$?
+  if [ "$rc" != 0 ]; then
+    cat build-asan/build.log
+    echo "the sanitizer build failed" >&2
+    exit "$rc"
+  fi
+}
+wait_asan_build
+set -m
+ctest --test-dir build-asan --output-on-failure -L xvfb -j"$jobs" --timeout 120 \
+  </dev/null >build-asan/window-tests.log 2>&1 &
+asan_window_tests=$!
+nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >>build-asan/build.log 2>&1 &
+asan_build=$!
+set +m
+trap 'kill -- -"$asan_build" -"$asan_window_tests" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
+wait_asan_build
 tail -n 1 build-asan/build.log
 
 phase "AddressSanitizer + UndefinedBehaviorSanitizer tests"
 asan_rc=0
-# The real-window tests mostly wait: two more at once than there are cores keep both busy.
-run_tests build-asan $((jobs + 2)) || asan_rc=$?
+# Some of them wait for a mail server or a dialog: two more at once than there are cores keep
+# both busy.
+run_tests build-asan $((jobs + 2)) -LE xvfb || asan_rc=$?
+wait "$asan_window_tests" || asan_rc=$?
+echo "The real-window tests:"
+cat build-asan/window-tests.log
 
 phase "plain tests (their report)"
 plain_rc=0
