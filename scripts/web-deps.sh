@@ -81,6 +81,13 @@ fetch_sources() {
   (cd "$deps/src" && apt-get source --download-only -q zlib libpng1.6 freetype >&2)
 }
 
+# --packages: only what may need sudo, the Debian packages and the source packages (for
+# scripts/test.sh, not as root, where sudo may ask for a password).
+if [ "${1:-}" = --packages ]; then
+  fetch_sources
+  exit 0
+fi
+
 # Unpacks a source package into src/<name>/ (once) and prints that folder.
 unpack() {
   local pkg=$1 dir=$deps/src/$1
