@@ -72,11 +72,15 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j"$2" --timeout 120 "${@:3}"
 }
 
-# The browser edition's tools and wasm libraries (Debian's emscripten and Chromium, zlib, libpng
-# and FreeType compiled to wasm: scripts/web-deps.sh), and the browser tests' puppeteer-core from
-# npm, need nothing from the desktop build: they are prepared while the plain build compiles. Its
-# page and tests (scripts/web-test.sh) wait for the plain build's pictures and sounds, and its
-# web_turn_tests: the plain build holds the lock on build-web/plain-build.lock until it is done.
+# The browser edition's tools (Debian's emscripten and Chromium, and the source packages of
+# zlib, libpng and FreeType: scripts/web-deps.sh --packages), and the browser tests'
+# puppeteer-core from npm, need nothing from the desktop build: they are fetched while the plain
+# build compiles. The rest of it, the wasm libraries, the page and its tests (scripts/web-test.sh),
+# waits for the plain build's pictures and sounds and its web_turn_tests, and, as it would only
+# take the processor from them, for the sanitizer build: the desktop builds hold the lock on
+# build-web/desktop-builds.lock until both are done. On two cores of a faster machine (taskset -c
+# 0,1), from clean clones with the packages present, waiting for the sanitizer build as well
+# ended the desktop part at 187 s instead of 201 s, and the whole command at 256 s instead of 255.
 #
 # Priorities: the desktop part comes first. Its builds and tests run at nice 0 (the sanitizer
 # build at 5), the browser edition's compiles at 15 and 19: they take what the desktop part
@@ -91,7 +95,7 @@ run_tests() {
 # clones with the packages present: the desktop part ended at 350, 381 and 368 s instead of 488 s
 # with equal shares, the whole command at 475, 493 and 490 s.
 mkdir -p build-web
-exec 9>build-web/plain-build.lock
+exec 9>build-web/desktop-builds.lock
 flock -x 9
 # The rest of the Debian packages. The browser edition's own (apt again) wait for them: the job
 # holds the lock on build-web/packages.lock until it ends. On a fresh machine the packages held
@@ -104,8 +108,8 @@ packages=$!
 exec 8>&-
 nice -n 5 env "$hugepages" bash -c 'echo "== web: tools and wasm libraries =="
   flock -s build-web/packages.lock true &&
-  nice bash scripts/web-deps.sh >/dev/null && bash scripts/web-test.sh --prepare &&
-  flock -s build-web/plain-build.lock true &&
+  nice bash scripts/web-deps.sh --packages && bash scripts/web-test.sh --prepare &&
+  flock -s build-web/desktop-builds.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   </dev/null >build-web/tests.log 2>&1 9>&- &
 web_tests=$!
@@ -118,8 +122,6 @@ trap 'kill -- -"$packages" -"$web_tests" 2>/dev/null || true' EXIT
 phase "plain build"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 env "$hugepages" cmake --build build-test -j"$jobs"
-flock -u 9
-exec 9>&-
 packages_rc=0
 wait "$packages" || packages_rc=$?
 if [ "$packages_rc" != 0 ]; then
@@ -149,14 +151,14 @@ set -m
 # The browser edition, started above, now builds its page from the plain build's pictures and
 # sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
-  </dev/null >build-test/tests.log 2>&1 &
+  </dev/null >build-test/tests.log 2>&1 9>&- &
 plain_tests=$!
 # The sanitizer build makes what the real-window tests (label xvfb) run first: the game, the
 # window test program and the screen probe. Those tests, which mostly wait for frames, then run
 # while the rest compiles, instead of holding places among the tests that keep the processor
 # busy once it is built.
 nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" --target vortle sdl_window_test vortle_xprobe \
-  </dev/null >build-asan/build.log 2>&1 &
+  </dev/null >build-asan/build.log 2>&1 9>&- &
 asan_build=$!
 set +m
 # Stopped with everything under it if this script ends early.
@@ -173,14 +175,16 @@ wait_asan_build() {
 wait_asan_build
 set -m
 ctest --test-dir build-asan --output-on-failure -L xvfb -j"$jobs" --timeout 120 \
-  </dev/null >build-asan/window-tests.log 2>&1 &
+  </dev/null >build-asan/window-tests.log 2>&1 9>&- &
 asan_window_tests=$!
-nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >>build-asan/build.log 2>&1 &
+nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >>build-asan/build.log 2>&1 9>&- &
 asan_build=$!
 set +m
 trap 'kill -- -"$asan_build" -"$asan_window_tests" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
 wait_asan_build
 tail -n 1 build-asan/build.log
+flock -u 9
+exec 9>&-
 
 phase "AddressSanitizer + UndefinedBehaviorSanitizer tests"
 asan_rc=0
