@@ -8,8 +8,13 @@ find_program(VORTLE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT VORTLE_DPKG_SHLIBDEPS)
   message(FATAL_ERROR "dpkg-shlibdeps (package dpkg-dev) is needed to build the Debian package")
 endif()
-# dpkg-shlibdeps wants a source package's debian/control, even an empty one.
-set(workdir "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+# dpkg-shlibdeps wants a source package's debian/control, even an empty one. It gets a folder in
+# the build tree: when cpack reads this file, none of its own folders is named yet
+# (CPACK_TOPLEVEL_DIRECTORY is empty), and a path built on one would point at the file system's root.
+set(workdir "${VORTLE_SHLIBDEPS_DIR}")
+if(NOT IS_ABSOLUTE "${workdir}")
+  message(FATAL_ERROR "VORTLE_SHLIBDEPS_DIR must name a folder in the build tree")
+endif()
 file(MAKE_DIRECTORY "${workdir}/debian")
 file(TOUCH "${workdir}/debian/control")
 execute_process(

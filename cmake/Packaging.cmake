@@ -129,6 +129,7 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake CONTENT
   "set(VORTLE_SHLIBDEPS_BINARIES \"$<TARGET_FILE:vortle>;$<TARGET_FILE:vortle_mailkit>\")
+set(VORTLE_SHLIBDEPS_DIR \"${CMAKE_BINARY_DIR}/CPackShlibdeps\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/DebianShlibdeps.cmake\")
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
