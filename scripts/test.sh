@@ -106,7 +106,7 @@ set -m
 nice -n 5 bash scripts/setup.sh </dev/null >build-web/packages.log 2>&1 9>&- &
 packages=$!
 exec 8>&-
-nice -n 5 env "$hugepages" bash -c 'echo "== web: tools and wasm libraries =="
+nice -n 5 env "$hugepages" bash -c 'echo "== web: tools and sources =="
   flock -s build-web/packages.lock true &&
   nice bash scripts/web-deps.sh --packages && bash scripts/web-test.sh --prepare &&
   flock -s build-web/desktop-builds.lock true &&
@@ -148,8 +148,9 @@ configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMA
   -DVORTLE_SANITIZE=ON -DVORTLE_BENCH=OFF -DVORTLE_FUZZ=OFF -DVORTLE_RESOURCES_FROM="$root/build-test/bin/resources"
 phase "plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer build, the browser edition"
 set -m
-# The browser edition, started above, now builds its page from the plain build's pictures and
-# sounds and runs its tests in headless Chromium, beside the rest; its report comes at the end.
+# The browser edition, started above, builds its page from the plain build's pictures and sounds
+# once the sanitizer build is done too, and runs its tests in headless Chromium beside the rest;
+# its report comes at the end.
 ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 120 \
   </dev/null >build-test/tests.log 2>&1 9>&- &
 plain_tests=$!
