@@ -204,7 +204,7 @@ void ResendUnsentTurn() {
     ChangeScreen(ScreenState::EmailMoveSent);
     RepaintEmailMoveSent();
     const std::optional<std::string> bytes = ReadWholeFile(kept);
-    const bool moved = bytes && SaveFileAtomically(plat::Paths::EmailGameFile(), *bytes, 0600);
+    const bool moved = bytes && SaveFileAtomically(plat::Paths::EmailGameFile(), *bytes);
     std::error_code ec;
     if (moved)
         std::filesystem::remove(kept, ec);

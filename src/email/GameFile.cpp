@@ -134,7 +134,7 @@ std::optional<std::string> ReadGameFile(const std::string& path, std::string* re
 
 bool WriteEmailGameFile() {
     const std::filesystem::path path = plat::Paths::EmailGameFile();
-    if (SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()), 0600)) {
+    if (SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()))) {
         return true;
     }
     const std::string why =

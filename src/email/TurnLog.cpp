@@ -101,7 +101,7 @@ void NoteTurnSent(std::uint64_t gameId, std::uint32_t turn) {
                       e.when);
         text += line;
     }
-    if (!SaveFileAtomically(TurnLogPath(), text, 0600)) {
+    if (!SaveFileAtomically(TurnLogPath(), text)) {
         std::fprintf(stderr, "vortle: %s could not be saved\n", TurnLogPath().c_str());
     }
 }

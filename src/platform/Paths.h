@@ -7,36 +7,22 @@
 
 namespace plat {
 
-// Where the game's files live.
+// Where the game's files live: shorthands for the folders of the system in
+// use (plat::TheSystem(), platform/System.h), which says what each holds.
 struct Paths {
-    // Pictures, sounds and the font, beside the executable: bin/resources in
-    // a build tree, or <data folder>/vortle/resources in an install (share/
-    // beside bin/ unless the build chose another data folder).
     static std::filesystem::path ResourceDir();
-    // The folder of the running executable.
+    // The folder of the running executable (the current folder when the
+    // system cannot say).
     static std::filesystem::path ExecutableDir();
-    // The user's home folder: $HOME when it holds an absolute path, else the
-    // one the user database gives when that folder exists; empty otherwise.
     static std::filesystem::path HomeDir();
-    // $XDG_DATA_HOME/vortle (default ~/.local/share/vortle), created with mode
-    // 0700 when missing. Top scores and settings live here. Empty when there
-    // is no home folder: the game then saves nothing (said once on stderr).
     static std::filesystem::path DataDir();
     // A file in the data folder; empty when there is no data folder.
     static std::filesystem::path DataFile(std::string_view name);
-    // $XDG_CONFIG_HOME/vortle/vortle.toml (default ~/.config/vortle/vortle.toml);
-    // empty without a home folder.
     static std::filesystem::path ConfigFile();
-    // $XDG_CACHE_HOME/vortle/compose (default ~/.cache/vortle/compose): where
-    // Xlib may keep its parsed table of compose sequences. Not created here;
-    // empty without a home folder.
+    // Where Xlib may keep its parsed table of compose sequences: "compose"
+    // in the game's cache folder. Not created here; empty without a home.
     static std::filesystem::path ComposeCacheDir();
-    // Creates a folder (and its parents) private to the user, or makes an
-    // existing one of the user's own private; whether it exists afterwards.
     static bool MakePrivateDir(const std::filesystem::path& dir);
-    // The private file an e-mail game is written to before it is mailed:
-    // $XDG_RUNTIME_DIR/vortle/email.vtl, else inside the data folder (empty
-    // when there is neither).
     static std::filesystem::path EmailGameFile();
 };
 

@@ -9,16 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix/PosixSystem.h"
+
 namespace plat {
 
 namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-std::mutex& WriteMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 struct ChildGroups {
     std::mutex mutex;
@@ -39,7 +36,7 @@ ChildGroups& Children() {
     }
     // No file is half written while the mutex is held; it stays held, so
     // none is started either.
-    WriteMutex().lock();
+    PosixQuitMutex().lock();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -91,14 +88,6 @@ ChildGroupGuard::~ChildGroupGuard() {
     const auto it = std::find(children.groups.begin(), children.groups.end(), group_);
     if (it != children.groups.end())
         children.groups.erase(it);
-}
-
-FileWriteGuard::FileWriteGuard() {
-    WriteMutex().lock();
-}
-
-FileWriteGuard::~FileWriteGuard() {
-    WriteMutex().unlock();
 }
 
 }  // namespace plat

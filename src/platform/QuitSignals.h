@@ -7,24 +7,14 @@
 // the score and settings files are always whole.
 //
 // The signals are blocked in every thread and taken by one watching thread,
-// which waits for any file write in progress and then lets the signal end
-// the process with its usual status. A signal the game was started with
+// which waits for any file write in progress (plat::QuitHold, System.h) and
+// then lets the signal end the process with its usual status. A signal the game was started with
 // ignored (nohup, a background job) stays ignored.
 namespace plat {
 
 // Call once at start-up, before any other thread starts: threads inherit
 // the blocked signals.
 void StartQuitOnSignals();
-
-// Held while a file is being replaced: a quit signal waits until it is
-// released. Costs a mutex.
-class FileWriteGuard {
-  public:
-    FileWriteGuard();
-    ~FileWriteGuard();
-    FileWriteGuard(const FileWriteGuard&) = delete;
-    FileWriteGuard& operator=(const FileWriteGuard&) = delete;
-};
 
 // Held while a program the game waits for runs in a process group of its
 // own: a quit signal meanwhile ends that whole group too, so that nothing

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -9,29 +7,20 @@
 #include <string_view>
 #include <vector>
 
-// Reading and writing the game's small files in its data folder.
+#include "platform/System.h"
 
-// What reading one of the game's small files found.
-enum class FileStatus {
-    Read,        // a regular file, read whole
-    Missing,     // nothing there
-    Unreadable,  // there, but it may not be opened (permissions, a loop of links)
-    Damaged,     // not a regular file (a pipe, a device, a folder), or over the size cap
-};
+// Reading and writing the game's small files in its data folder, through the
+// system in use (platform/System.h), with the game's own rules around it:
+// the saves held back at start-up, the damaged files kept aside.
 
-struct SmallFile {
-    FileStatus status = FileStatus::Missing;
-    std::string bytes;  // the contents, when status is Read
-    int error = 0;      // errno of the failed open, when status is Unreadable
-};
+using plat::FileAccess;
+using plat::FileStatus;
+using plat::kSmallFileCap;
+using plat::SmallFile;
 
-// Far above the largest file the game writes (a few kilobytes).
-inline constexpr std::size_t kSmallFileCap = 1 << 20;
-
-// Reads a file that anyone could have put in our place: it is opened without
-// blocking (a named pipe cannot stall us), must be a regular file (a link to
-// a device or a pipe is Damaged), and is read up to maxBytes (a larger file
-// is Damaged). Every file the game reads goes through here.
+// Reads a file that anyone could have put in our place (System::
+// ReadSmallFile: no blocking, a regular file, at most maxBytes). Every file
+// the game reads goes through here.
 SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileCap);
 
 // Says once on standard error that a file which is there could not be read
@@ -54,20 +43,26 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // Text as a text-mode write stores it: every line feed becomes CR LF.
 std::string WithCrLf(std::string_view text);
 
-// Removes what a save of this file that was cut short (the game killed in
-// mid-write) left behind: the temporary files SaveFileAtomically names
-// ".<file name>.XXXXXX" in the same folder. Called when the file is loaded
-// at start-up.
+// Removes what saves of this file that were cut short (the game killed in
+// mid-write) left behind: their temporary files in the same folder. Called
+// when the file is loaded at start-up.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
 
-// Replaces the file with the bytes in one step: they are written to a
-// temporary file in the same folder, flushed to the disk and renamed over
-// the old file, so that a crash or a full disk mid-way leaves the old file
-// whole. The new file gets the permission bits of mode. Returns false (and
-// leaves the old file) when any step fails, with errno saying why, or when
-// the path is not absolute.
+// Replaces the file with the bytes in one step (System::SaveFileAtomically:
+// the old file stays whole when a step fails). Returns false (and leaves
+// the old file) when any step fails, with errno saying why, or when the
+// path is not absolute.
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                        mode_t mode = 0600);
+                        FileAccess access = FileAccess::Private);
+
+// A locked read-modify-write of the file (System::UpdateFileAtomically):
+// change maps what is on the disk now to the bytes to save (nothing: the
+// file is left as it is), and no other instance of the game writes the file
+// in between. While the path's saves are held (below), change sees the held
+// bytes, or the file on the disk when none are held yet, and what it returns
+// is held in turn.
+bool UpdateFileAtomically(const std::filesystem::path& path, const plat::FileChange& change,
+                          FileAccess access = FileAccess::Private);
 
 // Start-up holds back the saves of the files a first start (or a damaged
 // file) has to write, so that the first frame waits for no disk: while

@@ -81,7 +81,7 @@ bool NeedsQuotes(const std::string& arg) {
 bool SaveText(const fs::path& path, std::string_view text) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    return SaveFileAtomically(path, text, 0644);
+    return SaveFileAtomically(path, text, FileAccess::Shared);
 }
 
 std::string DesktopEntry(const fs::path& executable) {
@@ -153,7 +153,7 @@ void MakeDefaultApplication(const fs::path& configHome) {
     if (file.status != FileStatus::Read && file.status != FileStatus::Missing)
         return;  // a list that cannot be read is not written over
     SaveFileAtomically(list, WithDefaultApplication(file.bytes, kEmailType, kDesktopEntryName),
-                       0644);
+                       FileAccess::Shared);
 }
 
 // The desktop's caches of file types and of the programs for each, and the

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/QuitSignals.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(QuitSignals, WaitForTheFileBeingWritten) {
         [&] {
             plat::StartQuitOnSignals();
             {
-                const plat::FileWriteGuard writing;
+                const plat::QuitHold writing;
                 ready.Put('r');
                 // The signal has arrived meanwhile; the write still ends.
                 if (go.Take() == 'g')

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the game asks of the operating system beside its window: where its
+// folders are, its small files read and saved in one step, and a quit held
+// off while a file is replaced. One implementation a platform
+// (platform/posix/ for Linux, platform/web/ for a browser page); the game
+// reaches the one in use through TheSystem().
+//
+// Nothing here names a type of one system: errors are C error numbers
+// (errno values: an implementation maps its own codes to them), access is
+// FileAccess, paths are std::filesystem paths.
+
+namespace plat {
+
+// Who may read a file the game saves; only the user may write it.
+enum class FileAccess {
+    Private,  // the user alone: scores, settings, game files
+    Shared,   // every user: the files the desktop reads (menu entry, file types)
+};
+
+// What reading one of the game's small files found.
+enum class FileStatus {
+    Read,        // a regular file, read whole
+    Missing,     // nothing there
+    Unreadable,  // there, but it may not be opened (permissions, a loop of links)
+    Damaged,     // not a regular file (a pipe, a device, a folder), or over the size cap
+};
+
+struct SmallFile {
+    FileStatus status = FileStatus::Missing;
+    std::string bytes;  // the contents, when status is Read
+    int error = 0;      // the error number of the failed open, when status is Unreadable
+};
+
+// Far above the largest file the game writes (a few kilobytes).
+inline constexpr std::size_t kSmallFileCap = 1 << 20;
+
+// What a locked update makes of a file from what is there now (its bytes,
+// its absence, its damage): the bytes to save, or nothing to leave it as it is.
+using FileChange = std::function<std::optional<std::string>(const SmallFile& now)>;
+
+class System {
+  public:
+    virtual ~System() = default;
+
+    // ---- Folders ----
+    // The running executable, absolute; empty when the system cannot say.
+    virtual std::filesystem::path ExecutableFile() = 0;
+    // Pictures, sounds and the font: beside the executable in a build tree,
+    // or where an install put them.
+    virtual std::filesystem::path ResourceDir() = 0;
+    // The user's home folder; empty when there is none.
+    virtual std::filesystem::path HomeDir() = 0;
+    // The game's own data folder (top scores, settings, the version marker,
+    // the kept turns), made private to the user when missing. Empty when
+    // there is none: the game then saves nothing (said once on standard
+    // error).
+    virtual std::filesystem::path DataDir() = 0;
+    // The user's configuration file, vortle.toml; empty without a home.
+    virtual std::filesystem::path ConfigFile() = 0;
+    // The game's folder for what can be made again (not created here);
+    // empty without a home.
+    virtual std::filesystem::path CacheDir() = 0;
+    // The private file an e-mail game is written to before it is mailed:
+    // in the user's private runtime folder, else in the data folder; empty
+    // when there is neither.
+    virtual std::filesystem::path EmailGameFile() = 0;
+    // Creates a folder (and its parents) private to the user, or makes an
+    // existing one of the user's own private; whether it exists afterwards.
+    // A folder that belongs to someone else is left as it is.
+    virtual bool MakePrivateDir(const std::filesystem::path& dir) = 0;
+
+    // ---- Files ----
+    // Reads a file that anyone could have put in the game's place: opened
+    // without blocking (a named pipe cannot stall the game), it must be a
+    // regular file (a link to a device or a pipe is Damaged), read up to
+    // maxBytes (a larger file is Damaged).
+    virtual SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) = 0;
+    // Replaces the file with the bytes in one step: written to a temporary
+    // file in the same folder, flushed to the disk and put in the file's
+    // place, so that a crash or a full disk mid-way leaves the old file
+    // whole. A quit meanwhile waits for the file to be in place. False (the
+    // old file left, no temporary file either, errno saying why) when a step
+    // fails or the path is not absolute.
+    virtual bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                    FileAccess access) = 0;
+    // A read-modify-write that another process (another instance of the
+    // game) cannot cut into: under an exclusive lock on a lock file beside
+    // the file (".<name>.lock", left in place), reads the file as
+    // ReadSmallFile does, hands what it found to change and saves what
+    // change returns as SaveFileAtomically does. Another update of the same
+    // file waits for the lock. True when the change was saved or asked for
+    // nothing; false (errno saying why) when the lock could not be taken or
+    // the save failed.
+    virtual bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
+                                      FileAccess access) = 0;
+    // Removes what saves of this file that were cut short (the game killed
+    // in mid-write) left behind: their temporary files in its folder.
+    virtual void RemoveStaleTemporaries(const std::filesystem::path& path) = 0;
+
+    // ---- Quit ----
+    // Holds off a quit asked for by the system (a logout, a signal) until
+    // as many ReleaseQuit calls have come; the save above holds it itself.
+    virtual void HoldQuit() = 0;
+    virtual void ReleaseQuit() = 0;
+};
+
+// The system the game runs on: the one SetSystem installed, else the
+// build's own (NativeSystem). Safe to call from any thread.
+System& TheSystem();
+// Installs a system (a test's recording one); nullptr goes back to the
+// build's own. Call it while no other thread uses the system.
+void SetSystem(System* system);
+// The build's own implementation, defined by the platform's files.
+System& NativeSystem();
+
+// Holds off a quit for as long as it lives.
+class QuitHold {
+  public:
+    QuitHold() : system_(TheSystem()) { system_.HoldQuit(); }
+    ~QuitHold() { system_.ReleaseQuit(); }
+    QuitHold(const QuitHold&) = delete;
+    QuitHold& operator=(const QuitHold&) = delete;
+
+  private:
+    System& system_;
+};
+
+}  // namespace plat

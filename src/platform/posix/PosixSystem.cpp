@@ -1,0 +1,312 @@
+#include "platform/posix/PosixSystem.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// The data folder seen from the folder of the installed executable.
+#ifndef VORTLE_DATA_FROM_BIN
+#define VORTLE_DATA_FROM_BIN "../share"
+#endif
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default below the home folder; empty without a home folder.
+fs::path XdgDir(System& system, const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value == '/')
+        return value;
+    const fs::path home = system.HomeDir();
+    return home.empty() ? home : home / fallback;
+}
+
+mode_t ModeOf(FileAccess access) {
+    return access == FileAccess::Shared ? 0644 : 0600;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::recursive_mutex& PosixQuitMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+void PosixSystem::HoldQuit() {
+    PosixQuitMutex().lock();
+}
+
+void PosixSystem::ReleaseQuit() {
+    PosixQuitMutex().unlock();
+}
+
+// ---- Folders ----
+
+fs::path PosixSystem::ExecutableFile() {
+    // The link names the file the process runs; it does not change.
+    static const fs::path exe = [] {
+        std::error_code ec;
+        fs::path path = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : path;
+    }();
+    return exe;
+}
+
+fs::path PosixSystem::ResourceDir() {
+    std::error_code ec;
+    const fs::path exe = ExecutableFile();
+    const fs::path exeDir = exe.empty() ? fs::current_path(ec) : exe.parent_path();
+    const fs::path beside = exeDir / "resources";
+    if (fs::is_directory(beside, ec))
+        return beside;
+    // An install: <prefix>/bin/vortle with <prefix>/<data folder>/vortle/resources.
+    const fs::path installed =
+        (exeDir / VORTLE_DATA_FROM_BIN / "vortle" / "resources").lexically_normal();
+    if (fs::is_directory(installed, ec))
+        return installed;
+    return beside;
+}
+
+fs::path PosixSystem::HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return home;
+    // No usable $HOME: the user database knows the home folder.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    std::error_code ec;
+    if (found && found->pw_dir && found->pw_dir[0] == '/' && fs::is_directory(found->pw_dir, ec)) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+fs::path PosixSystem::DataDir() {
+    const fs::path base = XdgDir(*this, "XDG_DATA_HOME", ".local/share");
+    if (base.empty()) {
+        static bool told = false;
+        if (!told) {
+            std::fprintf(stderr, "vortle: no home folder found: nothing is saved this time\n");
+            told = true;
+        }
+        return {};
+    }
+    fs::path dir = base / "vortle";
+    MakePrivateDir(dir);
+    return dir;
+}
+
+fs::path PosixSystem::ConfigFile() {
+    const fs::path base = XdgDir(*this, "XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base / "vortle" / "vortle.toml";
+}
+
+fs::path PosixSystem::CacheDir() {
+    const fs::path base = XdgDir(*this, "XDG_CACHE_HOME", ".cache");
+    return base.empty() ? base : base / "vortle";
+}
+
+fs::path PosixSystem::EmailGameFile() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') {
+        fs::path dir = fs::path(runtime) / "vortle";
+        if (MakePrivateDir(dir))
+            return dir / "email.vtl";
+    }
+    const fs::path data = DataDir();
+    return data.empty() ? data : data / "email.vtl";
+}
+
+bool PosixSystem::MakePrivateDir(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        fs::create_directories(dir, ec);
+        ::chmod(dir.c_str(), 0700);
+    }
+    struct stat info;
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700)
+        ::chmod(dir.c_str(), 0700);
+    return true;
+}
+
+// ---- Files ----
+
+SmallFile PosixSystem::ReadSmallFile(const fs::path& path, std::size_t maxBytes) {
+    SmallFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        if (error == ENOENT || error == ENOTDIR) {
+            file.status = FileStatus::Missing;
+        } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            file.status = FileStatus::Damaged;  // a socket, or a device without a driver
+        } else {
+            file.status = FileStatus::Unreadable;
+            file.error = error;
+        }
+        return file;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        file.status = FileStatus::Damaged;
+        return file;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            file.status = FileStatus::Unreadable;
+            file.error = errno;
+            break;
+        }
+        if (got == 0) {
+            file.status = FileStatus::Read;
+            break;
+        }
+        if (file.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            file.status = FileStatus::Damaged;
+            break;
+        }
+        file.bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (file.status != FileStatus::Read)
+        file.bytes.clear();
+    return file;
+}
+
+bool PosixSystem::SaveFileAtomically(const fs::path& path, std::string_view bytes,
+                                     FileAccess access) {
+    // The game's files always have a folder of their own: a path without one
+    // (no data folder) is not written to whatever the current folder is.
+    if (!path.is_absolute()) {
+        errno = EINVAL;
+        return false;
+    }
+    // A quit signal meanwhile waits until the file is in place.
+    const std::lock_guard<std::recursive_mutex> hold(PosixQuitMutex());
+    const fs::path folder = path.parent_path();
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, ModeOf(access)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(name.data(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        errno = error;  // for the caller's message
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool PosixSystem::UpdateFileAtomically(const fs::path& path, const FileChange& change,
+                                       FileAccess access) {
+    if (!path.is_absolute()) {
+        errno = EINVAL;
+        return false;
+    }
+    const fs::path lockPath = path.parent_path() / ("." + path.filename().string() + ".lock");
+    const int lockFd =
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (lockFd < 0)
+        return false;
+    // Each open of the lock file is a lock of its own: another thread of
+    // this process waits as another process does.
+    while (::flock(lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(lockFd);
+            errno = error;
+            return false;
+        }
+    }
+    bool ok = true;
+    if (const std::optional<std::string> bytes = change(ReadSmallFile(path, kSmallFileCap)))
+        ok = SaveFileAtomically(path, *bytes, access);
+    const int error = errno;
+    ::close(lockFd);  // and with it the lock
+    errno = error;
+    return ok;
+}
+
+void PosixSystem::RemoveStaleTemporaries(const fs::path& path) {
+    if (!path.is_absolute())
+        return;
+    const std::string prefix = "." + path.filename().string() + ".";
+    constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kRandomPart ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool random =
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        std::error_code typeError;
+        if (random && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+            stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale)
+        fs::remove(file, ec);
+}
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+
+#include "platform/System.h"
+
+// The system of Linux and the other POSIX systems, with the freedesktop.org
+// folders ($XDG_DATA_HOME and the others): the files are replaced with
+// rename(2), locked with flock(2). The browser's system (platform/web/)
+// builds on it, its file system being emscripten's POSIX one.
+
+namespace plat {
+
+class PosixSystem : public System {
+  public:
+    std::filesystem::path ExecutableFile() override;
+    std::filesystem::path ResourceDir() override;
+    std::filesystem::path HomeDir() override;
+    std::filesystem::path DataDir() override;
+    std::filesystem::path ConfigFile() override;
+    std::filesystem::path CacheDir() override;
+    std::filesystem::path EmailGameFile() override;
+    bool MakePrivateDir(const std::filesystem::path& dir) override;
+
+    SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) override;
+    bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            FileAccess access) override;
+    bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
+                              FileAccess access) override;
+    void RemoveStaleTemporaries(const std::filesystem::path& path) override;
+
+    void HoldQuit() override;
+    void ReleaseQuit() override;
+};
+
+// Held while a file is being replaced; the quit signals' watcher takes it
+// and keeps it, so that no file is half written when the process ends.
+std::recursive_mutex& PosixQuitMutex();
+
+}  // namespace plat
