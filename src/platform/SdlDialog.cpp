@@ -90,8 +90,7 @@ class SdlPlatform::Dialog {
     ~Dialog() {
         if (staging_)
             SDL_FreeSurface(staging_);
-        if (window_)
-            SDL_DestroyWindow(window_);
+        Close();
     }
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
@@ -124,6 +123,13 @@ class SdlPlatform::Dialog {
         SDL_RaiseWindow(window_);
         Show();
         return true;
+    }
+
+    // Takes the window off the screen.
+    void Close() {
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
 
     Uint32 WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -357,6 +363,8 @@ void SdlPlatform::RunModal(Dialog& dialog) {
         if (dialog.result == Dialog::kOpen)
             dialog.Show();
     }
+    dialog.Close();
+    GiveFocusBack();
     if (quit) {
         SDL_Event event{};
         event.type = SDL_QUIT;

@@ -413,6 +413,16 @@ void SdlPlatform::RedrawWindow(unsigned flags) {
         erasePending_ = true;
 }
 
+void SdlPlatform::GiveFocusBack() {
+    if (!window_)
+        return;
+    // With a window manager, asking it to raise the window is enough. Without one
+    // (a bare X server, a kiosk session) the keyboard went to the box when it
+    // opened and to no window when it closed: the window takes it back itself.
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+}
+
 void SdlPlatform::Erase() {
     if (!window_ || !handler_)
         return;
@@ -518,6 +528,10 @@ void SdlPlatform::DispatchMouse(const SDL_Event& event) {
     if (b.windowID != id || !ToClient(b.x, b.y, p))
         return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // A click on the window brings the keyboard with it, also where no
+    // window manager would.
+    if (down && SDL_GetKeyboardFocus() != window_)
+        GiveFocusBack();
     // Every second click of a quick series is a double click, which comes in
     // place of its button-down.
     const bool dbl = down && b.clicks >= 2 && b.clicks % 2 == 0;

@@ -92,6 +92,9 @@ class SdlPlatform : public Platform {
     void DispatchKey(const SDL_Event& event);
     void DispatchText(const char* utf8);
     void Erase();
+    // Gives the keyboard to the main window: after a box or dialog of the game
+    // closes, and on a click in the window.
+    void GiveFocusBack();
     // Fires the timer that has waited longest among those due (see
     // TimerTable::TakeDue); returns whether one fired.
     bool FireOneDueTimer();

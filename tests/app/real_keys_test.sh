@@ -40,9 +40,6 @@ dealt=$seen
 xdotool key ctrl+b
 answer_dialog "Board Number" keys-board-number.png \
     "key --repeat 12 BackSpace" "type $board" "key Return"
-# Without a window manager nobody gives the focus back to the game when the
-# box closes: the script does, as a desktop would.
-xdotool windowfocus --sync "$win"
 rest_pointer
 wait_still
 [ "$seen" != "$dealt" ] || fail "board $board was not dealt"
