@@ -26,6 +26,9 @@ constexpr Colour kCurrentPlayerColours[5] = {Rgb(0, 0, 0), Rgb(255, 128, 0), Rgb
 constexpr int kPanelLeft = 378;
 constexpr int kPanelRight = 610;
 constexpr int kLineHeight = 20;
+// The tops of the column-bonus line and of the e-mail standings.
+constexpr int kBonusLineTop = 272;
+constexpr int kEmailStandingsTop = 170;
 
 void PanelLine(const std::string& text, int top, Colour colour,
                plat::BkMode ground = plat::BkMode::Transparent) {
@@ -39,6 +42,21 @@ void EraseRows(int firstRow, int lastRow) {
         for (int row = firstRow; row <= lastRow; ++row) {
             EraseCell(col, row, 1);
         }
+    }
+}
+
+// Erases the panel's cell rows firstRow to lastRow before it draws, and above
+// them up to the top of the first line drawn there: the single-player panel's
+// column-bonus line and the e-mail panel's first standings row begin two pixel
+// rows above their first cell. Left as they were, those rows would have the
+// line blended over its earlier self at every drawing of the panel, which a
+// face with ink at the top of its lines shows.
+void ErasePanel(int firstRow, int lastRow, int firstLineTop) {
+    EraseRows(firstRow, lastRow);
+    const int rowTop = 34 * firstRow - 32;
+    if (firstLineTop < rowTop) {
+        plat::Canvas& canvas = plat::ThePlatform().GetCanvas();
+        canvas.FillRect({34 * 12 - 32, firstLineTop, canvas.Width(), rowTop}, plat::kBlack);
     }
 }
 
@@ -86,11 +104,11 @@ void StandingsRows() {
 }
 
 void SinglePlayerPanel() {
-    EraseRows(9, 11);
+    ErasePanel(9, 11, kBonusLineTop);
     DrawPracticeNote();
     const int k = gameState.game.selectionColumns;
     if (k > 0) {
-        PanelLine(" Column Bonus: " + BonusText(k), 272, kSinglePlayerColour);
+        PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, kSinglePlayerColour);
     }
     PanelLine(" Current Combo: " + ComboText(gameState.game.selectionSize, false), 295,
               kSinglePlayerColour);
@@ -114,7 +132,7 @@ void VersusPanel() {
     const Colour colour = kCurrentPlayerColours[p];
     const int k = gameState.game.selectionColumns;
     if (k > 0) {
-        PanelLine(" Column Bonus: " + BonusText(k), 272, colour);
+        PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
                   ComboText(gameState.game.selectionSize, OwnerTest(g, p)),
@@ -125,7 +143,7 @@ void VersusPanel() {
 }
 
 void EmailPanel(int mode) {
-    EraseRows(6, 8);
+    ErasePanel(6, 8, kEmailStandingsTop);
     EraseRows(9, 11);
     CountColours(gameState.game);
     const int g = gameState.game.lastMoveColour;
@@ -140,7 +158,7 @@ void EmailPanel(int mode) {
             gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
         PanelLine(
             gameState.email.seatName[s] + ": " + std::to_string(gameState.seats.playerScore[s]),
-            170 + 25 * (i - 1), colour);
+            kEmailStandingsTop + 25 * (i - 1), colour);
     }
 
     const int seat = mode == PanelEmailTurn       ? gameState.email.emailSeatToMove

@@ -66,6 +66,24 @@ TEST_P(ScorePanelTest, ShowsItsLines) {
     }
 }
 
+// Whatever lay under the panel, a panel drawn over it shows just the same:
+// every line's rectangle is erased before the line is drawn, so that drawing
+// the panel again (a repaint) blends no line over its earlier self.
+TEST_P(ScorePanelTest, ErasesAllUnderItsLines) {
+    const PanelCase& c = GetParam();
+    Start();
+    ClearScreen();
+    c.setUp();
+    Screen().FillRect({376, 0, Screen().Width(), Screen().Height()}, Rgb(0, 40, 20));
+    DrawScorePanel(c.mode);
+    for (const Line& line : c.lines) {
+        EXPECT_TRUE(ShowsText(line.text, line.rect, panelFont, line.colour)) << line.text;
+    }
+    for (const Rect& rect : c.blank) {
+        EXPECT_TRUE(IsBlack(rect)) << rect.top;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Panels, ScorePanelTest,
     ::testing::Values(PanelCase{"NothingSelected",
@@ -164,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {{"Current Combo: 2: 4", {378, 299, 610, 319}, kLightBlue},
                                  {"Current Player Score: 44", {378, 320, 610, 340}, kLightBlue},
+                                 {"Ann: 0", {378, 170, 610, 190}, Rgb(255, 128, 0)},
                                  {"Bob: 44", {378, 195, 610, 215}, Rgb(50, 50, 255)},
                                  {"Cy: 0", {378, 220, 610, 240}, Rgb(255, 0, 255)}},
                                 {{378, 245, 610, 265}}}),
