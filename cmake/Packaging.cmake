@@ -69,24 +69,29 @@ add_custom_target(vortle_packaging_files ALL
 
 set(VORTLE_INSTALL_RESOURCES ${CMAKE_INSTALL_DATADIR}/vortle/resources)
 install(DIRECTORY ${VORTLE_RESOURCE_DIR}/ DESTINATION ${VORTLE_INSTALL_RESOURCES}
-        PATTERN vortle.ttf EXCLUDE)
-# The Vortle face comes from a system font package: an install links to that
-# font file rather than carrying a copy of it.
-option(VORTLE_FONT_LINK "Install the Vortle face as a link to the system font file" ON)
-if(VORTLE_FONT_LINK)
-  install(CODE "
-    set(link \"${VORTLE_INSTALL_RESOURCES}/vortle.ttf\")
-    if(NOT IS_ABSOLUTE \"\${link}\")
-      set(link \"\${CMAKE_INSTALL_PREFIX}/\${link}\")
-    endif()
-    set(link \"\$ENV{DESTDIR}\${link}\")
-    message(STATUS \"Linking: \${link} -> ${VORTLE_FONT_SOURCE}\")
-    file(REMOVE \"\${link}\")
-    file(CREATE_LINK \"${VORTLE_FONT_SOURCE}\" \"\${link}\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")")
-else()
-  install(FILES ${VORTLE_RESOURCE_DIR}/vortle.ttf DESTINATION ${VORTLE_INSTALL_RESOURCES})
-endif()
+        PATTERN vortle.ttf EXCLUDE PATTERN times.ttf EXCLUDE)
+# The two faces come from system font packages: an install links to those font files rather than
+# carrying copies of them.
+option(VORTLE_FONT_LINK "Install the faces as links to the system font files" ON)
+# Installs the face file NAME of the resources folder: a link to SOURCE, or a copy.
+function(vortle_install_face name source)
+  if(VORTLE_FONT_LINK)
+    install(CODE "
+      set(link \"${VORTLE_INSTALL_RESOURCES}/${name}\")
+      if(NOT IS_ABSOLUTE \"\${link}\")
+        set(link \"\${CMAKE_INSTALL_PREFIX}/\${link}\")
+      endif()
+      set(link \"\$ENV{DESTDIR}\${link}\")
+      message(STATUS \"Linking: \${link} -> ${source}\")
+      file(REMOVE \"\${link}\")
+      file(CREATE_LINK \"${source}\" \"\${link}\" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")")
+  else()
+    install(FILES ${VORTLE_RESOURCE_DIR}/${name} DESTINATION ${VORTLE_INSTALL_RESOURCES})
+  endif()
+endfunction()
+vortle_install_face(vortle.ttf ${VORTLE_FONT_SOURCE})
+vortle_install_face(times.ttf ${VORTLE_TIMES_SOURCE})
 install(TARGETS vortle_mailkit LIBRARY DESTINATION ${VORTLE_INSTALL_MAILKIT})
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VORTLE_PACKAGING_DIR}/vortle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -116,12 +121,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from what the executable and the mail module link; what it opens at run time: SDL2_mixer
-# with the first sound, SDL2_ttf and fontconfig with the first text, Liberation Serif through
-# fontconfig, and the Vortle face when linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-liberation2")
+# with the first sound, SDL2_ttf with the first text, and the two faces when linked (Comfortaa as
+# the Vortle face, Liberation Serif as Times).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
 if(VORTLE_FONT_LINK)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa, fonts-liberation2")
 endif()
 # The linked libraries' packages come from dpkg-shlibdeps, run by cpack on the two programs that
 # link any (cmake/DebianShlibdeps.cmake). CPack's own option would run `file` on each of the

@@ -11,18 +11,20 @@ set -euo pipefail
 BUILD_PACKAGES=(
   build-essential cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
-  libfontconfig-dev libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
+  libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   clang libclang-rt-14-dev
   fonts-comfortaa fonts-liberation2 dpkg-dev
 )
 # What only the tests run: the X server and its tools, pictures compared with ImageMagick, the
-# SMTP server, the desktop's file-type tools.
+# SMTP server, the desktop's file-type tools, and ghostscript's fonts, which most desktops have
+# and whose Nimbus Roman the font configuration then calls Times: the tests run where the game
+# must not take that face for its own Times.
 TEST_PACKAGES=(
   xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   python3 python3-aiosmtpd
   shared-mime-info desktop-file-utils xdg-utils xdg-user-dirs libglib2.0-bin
-  appstream file hicolor-icon-theme
+  appstream file hicolor-icon-theme fonts-urw-base35
 )
 
 PACKAGES=("${BUILD_PACKAGES[@]}")

@@ -213,9 +213,7 @@ std::unique_ptr<Font> Canvas::OpenFont(const FontSpec& spec) {
         auto f = fontFiles_.find(face);
         if (f != fontFiles_.end())
             return f->second;
-        if (face == FontFace::Vortle)
-            return resourceDir_ / "vortle.ttf";
-        return FindSystemFont("Times");
+        return resourceDir_ / (face == FontFace::Vortle ? "vortle.ttf" : "times.ttf");
     };
 
     int cellHeight = spec.height > 0 ? spec.height : kDefaultCellHeight;

@@ -41,8 +41,4 @@ class TextFont {
 // Opens a face file at a size in points; null when it cannot be opened.
 std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int points);
 
-// The file of a font family installed on the system; empty when there is
-// none (and always in the browser, which bundles its faces).
-std::filesystem::path FindSystemFont(const char* family);
-
 }  // namespace plat

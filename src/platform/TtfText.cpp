@@ -1,15 +1,12 @@
-// The desktop's text engine: SDL2_ttf, and fontconfig to find the system's
-// faces. Neither is linked: both are opened the first time text is measured
-// or drawn (the title picture, the first frame, has no text), which keeps
-// about ten libraries (FreeType, HarfBuzz, GLib, ...) out of the start.
+// The desktop's text engine: SDL2_ttf on the faces of the resources folder. It
+// is not linked: it is opened the first time text is measured or drawn (the
+// title picture, the first frame, has no text), which keeps about ten
+// libraries (FreeType, HarfBuzz, GLib, ...) out of the start.
 
 #include <SDL.h>
 #include <SDL_loadso.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/SdlLibrary.h"
@@ -20,7 +17,6 @@ namespace plat {
 namespace {
 
 constexpr char kTtfLibrary[] = "libSDL2_ttf-2.0.so.0";
-constexpr char kFontconfigLibrary[] = "libfontconfig.so.1";
 
 // The functions of SDL2_ttf the engine calls.
 struct Ttf {
@@ -34,18 +30,6 @@ struct Ttf {
     decltype(&TTF_SizeUTF8) sizeUtf8;
     decltype(&TTF_MeasureUTF8) measureUtf8;
     decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended;
-};
-
-// The functions of fontconfig that find a face by its family.
-struct Fontconfig {
-    decltype(&FcInit) init;
-    decltype(&FcFini) fini;
-    decltype(&FcNameParse) nameParse;
-    decltype(&FcConfigSubstitute) configSubstitute;
-    decltype(&FcDefaultSubstitute) defaultSubstitute;
-    decltype(&FcFontMatch) fontMatch;
-    decltype(&FcPatternGetString) patternGetString;
-    decltype(&FcPatternDestroy) patternDestroy;
 };
 
 using sdl::Bind;
@@ -65,21 +49,6 @@ const Ttf* LoadTtf() {
                Bind(library, "TTF_SizeUTF8", ttf.sizeUtf8) &&
                Bind(library, "TTF_MeasureUTF8", ttf.measureUtf8) &&
                Bind(library, "TTF_RenderUTF8_Blended", ttf.renderUtf8Blended);
-    });
-}
-
-const Fontconfig* LoadFontconfig() {
-    static std::once_flag once;
-    static Fontconfig fc{};
-    static bool loaded = false;
-    return LoadOnce(once, fc, loaded, kFontconfigLibrary, "text", [](void* library) {
-        return Bind(library, "FcInit", fc.init) && Bind(library, "FcFini", fc.fini) &&
-               Bind(library, "FcNameParse", fc.nameParse) &&
-               Bind(library, "FcConfigSubstitute", fc.configSubstitute) &&
-               Bind(library, "FcDefaultSubstitute", fc.defaultSubstitute) &&
-               Bind(library, "FcFontMatch", fc.fontMatch) &&
-               Bind(library, "FcPatternGetString", fc.patternGetString) &&
-               Bind(library, "FcPatternDestroy", fc.patternDestroy);
     });
 }
 
@@ -149,32 +118,6 @@ std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int po
     if (!font)
         return nullptr;
     return std::make_unique<TtfFont>(*ttf, font);
-}
-
-std::filesystem::path FindSystemFont(const char* family) {
-    std::filesystem::path found;
-    const Fontconfig* fc = LoadFontconfig();
-    if (!fc || !fc->init())
-        return found;
-    // Fontconfig keeps its configuration until FcFini: give it back at exit.
-    static const bool releasedAtExit = std::atexit([] { LoadFontconfig()->fini(); }) == 0;
-    (void)releasedAtExit;
-    FcPattern* pattern = fc->nameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern)
-        return found;
-    fc->configSubstitute(nullptr, pattern, FcMatchPattern);
-    fc->defaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = fc->fontMatch(nullptr, pattern, &result);
-    if (match) {
-        FcChar8* file = nullptr;
-        if (fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            found = reinterpret_cast<const char*>(file);
-        }
-        fc->patternDestroy(match);
-    }
-    fc->patternDestroy(pattern);
-    return found;
 }
 
 }  // namespace plat

@@ -19,8 +19,10 @@ r="$p/share/vortle/resources"
 for f in 215.png start.wav exit.wav combo7b.wav; do
     [ -s "$r/$f" ] || fail "resources: no $f"
 done
-# The Vortle face: a file, or a link that leads to one.
-[ -r "$r/vortle.ttf" ] && [ -s "$r/vortle.ttf" ] || fail "resources: vortle.ttf unreadable"
+# The two faces: each a file, or a link that leads to one.
+for f in vortle.ttf times.ttf; do
+    [ -r "$r/$f" ] && [ -s "$r/$f" ] || fail "resources: $f unreadable"
+done
 for f in applications/vortle.desktop mime/packages/vortle.xml metainfo/vortle.metainfo.xml \
          man/man6/vortle.6.gz; do
     [ -s "$p/share/$f" ] || fail "no share/$f"

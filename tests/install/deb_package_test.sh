@@ -59,7 +59,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 libs=$(objdump -p "$tmp/root/usr/bin/vortle" "$tmp/root/usr/lib/vortle/modules/libvortle_mailkit.so" |
     awk '$1 == "NEEDED" { print $2 }' | sort -u)
 [ -n "$libs" ] || fail "the game links no shared library"
-libs="$libs libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0 libfontconfig.so.1"
+libs="$libs libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0"
 set -f  # the patterns are dpkg's, not the shell's
 # shellcheck disable=SC2046 # one pattern per library
 dpkg -S $(printf '*/%s\n' $libs) 2>/dev/null | grep -v '^diversion' >"$tmp/owners"

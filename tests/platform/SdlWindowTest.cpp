@@ -137,6 +137,9 @@ class SdlWindowTest : public testing::Test {
         fs::create_directories(resources_);
         WritePicture(resources_, 215, 32, 32, 0xffd04010);  // the window icon
         WritePicture(resources_, 143, 32, 32, 0xff2060e0);  // a colour cursor
+        // The face of the boxes' text, as the game's resources hold it.
+        fs::copy_file(VORTLE_TIMES_FACE, resources_ / "times.ttf",
+                      fs::copy_options::overwrite_existing);
         Open(1);
     }
 

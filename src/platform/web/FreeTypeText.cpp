@@ -159,8 +159,4 @@ std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int po
     return font;
 }
 
-std::filesystem::path FindSystemFont(const char*) {
-    return {};
-}
-
 }  // namespace plat
