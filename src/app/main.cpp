@@ -7,9 +7,9 @@
 #include "app/VortleApp.h"
 #include "board/Random.h"
 #include "platform/Paths.h"
-#include "platform/QuitSignals.h"
 #include "platform/SdlPlatform.h"
 #include "platform/StartupReport.h"
+#include "platform/System.h"
 
 #ifndef VORTLE_VERSION
 #define VORTLE_VERSION "unknown"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return status;
     // Before any thread starts (sound, display): they inherit the blocked
     // quit signals.
-    plat::StartQuitOnSignals();
+    plat::TheSystem().StartQuitWatch();
     std::vector<std::string> args(argv, argv + argc);
     if (!args.empty())
         args[0] = (plat::Paths::ExecutableDir() / "vortle").string();

@@ -96,7 +96,7 @@ int ComposeTransport::Send(const Message& message) {
         if (!recipient.blindCopy)
             argv.push_back(recipient.address);
     }
-    return RunBoundedProgram(argv, sendBounds.program) == 0 ? 0 : 2;
+    return RunBoundedProgram(argv, sendBounds.program).ExitStatus() == 0 ? 0 : 2;
 }
 
 }  // namespace mail

@@ -12,6 +12,7 @@
 #include "mail/MailKit.h"
 #include "mail/MailSettings.h"
 #include "mail/MailTransport.h"
+#include "platform/System.h"
 
 // The pieces behind the mail transports: the checks every real send makes,
 // the MIME message, and the three back ends.
@@ -58,13 +59,14 @@ class OutputBuffer {
     std::size_t length_ = 0;
 };
 
-// Runs a program found on PATH with an argument vector (never a shell) in a
-// process group of its own and waits for it at most `limit`; then the whole
-// group is killed. With input, those bytes are its standard input (else
-// /dev/null); with output, its standard output goes there. Returns its exit
-// status, or -1 when it could not be started, was killed or ran out of time.
-int RunBoundedProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
-                      const std::string* input = nullptr, OutputBuffer* output = nullptr);
+// Runs a program found on PATH with an argument vector (never a shell) and
+// waits for it at most `limit` (plat::System::RunProgram: then it and
+// everything it started are ended). With input, those bytes are its standard
+// input (else an empty input); with output, its standard output goes there.
+plat::ProgramResult RunBoundedProgram(const std::vector<std::string>& argv,
+                                      std::chrono::milliseconds limit,
+                                      const std::string* input = nullptr,
+                                      OutputBuffer* output = nullptr);
 
 // Whether a program (a path, or a name looked up on PATH) can be run.
 bool ProgramExists(const std::string& program);

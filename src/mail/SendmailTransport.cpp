@@ -44,7 +44,7 @@ int SendmailTransport::Send(const Message& message) {
         BuildMimeMessage(message, SenderAddress(settings_), attachment, MimeForm::kSendmail);
     if (bytes.empty())
         return 2;  // no mail module
-    return SendmailResult(RunBoundedProgram(argv, sendBounds.program, &bytes));
+    return SendmailResult(RunBoundedProgram(argv, sendBounds.program, &bytes).ExitStatus());
 }
 
 }  // namespace mail

@@ -36,7 +36,8 @@ bool OneOf(const CURLcode (&codes)[N], CURLcode code) {
 // could not run, failed, ran out of time or gave nothing.
 bool FetchPassword(const std::string& command, OutputBuffer* password) {
     const std::vector<std::string> argv = SplitCommand(command);
-    if (argv.empty() || RunBoundedProgram(argv, sendBounds.program, nullptr, password) != 0)
+    if (argv.empty() ||
+        RunBoundedProgram(argv, sendBounds.program, nullptr, password).ExitStatus() != 0)
         return false;
     password->KeepFirstLine();
     return password->Size() > 0;

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // What the game asks of the operating system beside its window: where its
-// folders are, its small files read and saved in one step, and a quit held
-// off while a file is replaced. One implementation a platform
-// (platform/posix/ for Linux, platform/web/ for a browser page); the game
-// reaches the one in use through TheSystem().
+// folders are, its small files read and saved in one step, a quit held off
+// while a file is replaced, the programs it starts and the quit requests. One implementation a
+// platform (platform/posix/ for Linux, platform/web/ for a browser page); the game reaches the one
+// in use through TheSystem().
 //
 // Nothing here names a type of one system: errors are C error numbers
 // (errno values: an implementation maps its own codes to them), access is
@@ -45,6 +48,42 @@ inline constexpr std::size_t kSmallFileCap = 1 << 20;
 // What a locked update makes of a file from what is there now (its bytes,
 // its absence, its damage): the bytes to save, or nothing to leave it as it is.
 using FileChange = std::function<std::optional<std::string>(const SmallFile& now)>;
+
+// A program to start: never through a shell, the arguments reach it as they
+// are. It starts with the system's default signal handling, whatever the
+// game has blocked or set.
+struct Program {
+    Program(std::vector<std::string> arguments = {}) : argv(std::move(arguments)) {}
+    // argv[0] is the program: a path, or a name looked up on the search path.
+    std::vector<std::string> argv;
+    // Its standard input; without, it reads an empty input.
+    const std::string* input = nullptr;
+    // Takes its standard output piece by piece; without, the output is
+    // dropped. Its errors are always dropped.
+    std::function<void(const char* bytes, std::size_t count)> output;
+    // How long the game waits for it. At the limit the program and
+    // everything it started are ended; zero waits as long as it runs.
+    std::chrono::milliseconds limit{0};
+    // Started and left running (the user's browser): not waited for, not
+    // bounded, not ended with the game.
+    bool detach = false;
+};
+
+// How a program ended.
+enum class ProgramEnd {
+    NotStarted,  // it could not be started (not found, not runnable)
+    Exited,      // it ended by itself, with an exit status
+    Killed,      // a signal ended it
+    TimedOut,    // it still ran at its limit, and was ended
+    Detached,    // started and left running
+};
+
+struct ProgramResult {
+    ProgramEnd end = ProgramEnd::NotStarted;
+    int status = 0;  // the exit status when Exited, the signal's number when Killed
+    // The exit status, or -1 when the program did not exit by itself.
+    int ExitStatus() const { return end == ProgramEnd::Exited ? status : -1; }
+};
 
 class System {
   public:
@@ -105,9 +144,22 @@ class System {
     // in mid-write) left behind: their temporary files in its folder.
     virtual void RemoveStaleTemporaries(const std::filesystem::path& path) = 0;
 
+    // ---- Programs ----
+    // Starts a program and, unless it is detached, waits for it at most its
+    // limit. Nothing it starts outlives it: what is left of its processes
+    // when it ends (in time or not) is ended too, including processes that
+    // left its group or session, and so is everything running when the game
+    // ends, however it ends. May be called from any thread.
+    virtual ProgramResult RunProgram(const Program& program) = 0;
+
     // ---- Quit ----
-    // Holds off a quit asked for by the system (a logout, a signal) until
-    // as many ReleaseQuit calls have come; the save above holds it itself.
+    // Lets the system's quit requests (a logout, a kill, Ctrl+C in the
+    // terminal) end the game at once, wherever it is, after any file being
+    // replaced is in place; nothing else is saved, as with Quit. Call once
+    // at start-up, before any other thread starts.
+    virtual void StartQuitWatch() = 0;
+    // Holds off a quit asked for by the system until as many ReleaseQuit
+    // calls have come; the save above holds it itself.
     virtual void HoldQuit() = 0;
     virtual void ReleaseQuit() = 0;
 };

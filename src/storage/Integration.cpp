@@ -1,11 +1,9 @@
 #include "storage/Integration.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -14,9 +12,9 @@
 
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/System.h"
 #include "storage/FileStore.h"
 #include "storage/Publisher.h"
-#include "storage/Spawn.h"
 
 namespace {
 
@@ -132,15 +130,6 @@ void PlaceShortcutNote(const fs::path& folder, const std::string& text,
         notices.push_back({kNoteFailure, path.string()});
 }
 
-int WaitFor(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The game made the default program of its e-mail file type, in the
 // desktop's list of default applications.
 void MakeDefaultApplication(const fs::path& configHome) {
@@ -159,17 +148,17 @@ void MakeDefaultApplication(const fs::path& configHome) {
 // The desktop's caches of file types and of the programs for each, and the
 // default program; the two cache builders run side by side.
 void RefreshDatabases(const IntegrationPlaces& places) {
-    pid_t mimePid = 0, desktopPid = 0;
-    const bool mime = SpawnProgram({"update-mime-database", (places.dataHome / "mime").string()},
-                                   -1, &mimePid) == 0;
-    const bool desktop =
-        SpawnProgram({"update-desktop-database", (places.dataHome / "applications").string()}, -1,
-                     &desktopPid) == 0;
+    plat::System& system = plat::TheSystem();
+    std::thread mime([&] {
+        system.RunProgram({{"update-mime-database", (places.dataHome / "mime").string()}});
+    });
+    std::thread desktop([&] {
+        system.RunProgram(
+            {{"update-desktop-database", (places.dataHome / "applications").string()}});
+    });
     MakeDefaultApplication(places.configHome);
-    if (mime)
-        WaitFor(mimePid);
-    if (desktop)
-        WaitFor(desktopPid);
+    mime.join();
+    desktop.join();
 }
 
 // Whether the marker asks for the registration to be (re)done.
@@ -254,45 +243,6 @@ void Register(const IntegrationPlaces& places, bool update,
 }
 
 }  // namespace
-
-int RunProgram(const std::vector<std::string>& argv, std::string* output,
-               const std::string* input) {
-    if (argv.empty())
-        return -1;
-    const int inputFd = input ? InputFile(*input) : -1;
-    if (input && inputFd < 0)
-        return -1;
-    int pipeFds[2] = {-1, -1};
-    if (output && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        if (inputFd >= 0)
-            ::close(inputFd);
-        return -1;
-    }
-    pid_t pid = 0;
-    const int spawned = SpawnProgram(argv, output ? pipeFds[1] : -1, &pid, inputFd);
-    if (inputFd >= 0)
-        ::close(inputFd);
-    if (output)
-        ::close(pipeFds[1]);
-    if (spawned != 0) {
-        if (output)
-            ::close(pipeFds[0]);
-        return -1;
-    }
-    if (output) {
-        char chunk[512];
-        for (;;) {
-            const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            output->append(chunk, static_cast<std::size_t>(n));
-        }
-        ::close(pipeFds[0]);
-    }
-    return WaitFor(pid);
-}
 
 int CheckIntegrationVersion() {
     const fs::path marker = MarkerPath();
@@ -515,11 +465,9 @@ void StartSystemIntegration() {
 }
 
 int OpenWebPage(const std::string& address) {
-    pid_t pid = 0;
-    if (SpawnProgram({"xdg-open", address}, -1, &pid) != 0)
-        return 0;
-    // The browser may stay in the foreground for as long as it runs: reap it
-    // in the background rather than wait.
-    std::thread([pid] { WaitFor(pid); }).detach();
-    return 1;
+    // The browser may stay for as long as the player keeps it: it is left
+    // running, not waited for.
+    plat::Program browser{{"xdg-open", address}};
+    browser.detach = true;
+    return plat::TheSystem().RunProgram(browser).end == plat::ProgramEnd::Detached ? 1 : 0;
 }

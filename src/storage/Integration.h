@@ -91,10 +91,3 @@ std::string DesktopExecLine(const std::filesystem::path& executable);
 // Starts the browser on an address with xdg-open; returns 1 when it was
 // started, else 0.
 int OpenWebPage(const std::string& address);
-
-// Runs a program found on PATH with an argument vector (never a shell) and
-// waits for it. Returns its exit status, or -1 when it could not be started
-// or was killed. With output, its standard output is collected there; with
-// input, those bytes are its standard input (else /dev/null).
-int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
-               const std::string* input = nullptr);

@@ -182,10 +182,10 @@ TEST_F(SendBoundsTest, ALongPasswordOutputIsReadToItsEnd) {
 
 TEST_F(SendBoundsTest, ProgramOutputIsCappedAndItsFirstLineKept) {
     mail::OutputBuffer out;
-    const int status = mail::RunBoundedProgram(
+    const plat::ProgramResult run = mail::RunBoundedProgram(
         {"sh", "-c", "printf 'first\\r\\nsecond\\n'; head -c 20000 /dev/zero | tr '\\0' y"},
         milliseconds(5000), nullptr, &out);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.ExitStatus(), 0);
     EXPECT_EQ(out.Size(), mail::OutputBuffer::kCapacity);
     out.KeepFirstLine();
     EXPECT_EQ(std::string(out.CString()), "first");

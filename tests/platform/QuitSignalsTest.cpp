@@ -15,7 +15,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/QuitSignals.h"
 #include "platform/System.h"
 
 namespace {
@@ -77,7 +76,7 @@ TEST_P(QuitSignalTest, EndsTheProcessWhereverItWaits) {
     Pipe ready;
     const int status = RunChild(
         [&] {
-            plat::StartQuitOnSignals();
+            plat::TheSystem().StartQuitWatch();
             ready.Put('r');
             for (;;)
                 ::pause();
@@ -100,7 +99,7 @@ TEST(QuitSignals, WaitForTheFileBeingWritten) {
     Pipe ready, go;
     const int status = RunChild(
         [&] {
-            plat::StartQuitOnSignals();
+            plat::TheSystem().StartQuitWatch();
             {
                 const plat::QuitHold writing;
                 ready.Put('r');
@@ -130,7 +129,7 @@ TEST(QuitSignals, ASignalIgnoredFromTheStartStaysIgnored) {
     const int status = RunChild(
         [&] {
             ::signal(SIGHUP, SIG_IGN);
-            plat::StartQuitOnSignals();
+            plat::TheSystem().StartQuitWatch();
             ::kill(::getpid(), SIGHUP);
             done.Put('d');
         },

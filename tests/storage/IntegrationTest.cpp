@@ -9,6 +9,7 @@
 
 #include "StorageFixture.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "storage/Integration.h"
 #include "storage/Publisher.h"
 
@@ -44,12 +45,19 @@ class IntegrationTest : public StorageTest {
         if (desktopName)
             ::setenv("XDG_CURRENT_DESKTOP", desktopName, 1);
         std::string out;
-        const int status = RunProgram(argv, &out);
+        plat::Program program{argv};
+        program.output = [&out](const char* bytes, std::size_t count) { out.append(bytes, count); };
+        const int status = plat::TheSystem().RunProgram(program).ExitStatus();
         ::unsetenv("XDG_CURRENT_DESKTOP");
         EXPECT_EQ(status, 0) << argv[0];
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
+    }
+
+    // The exit status of a program (-1 when it did not exit by itself).
+    static int Status(std::vector<std::string> argv) {
+        return plat::TheSystem().RunProgram({std::move(argv)}).ExitStatus();
     }
 
     IntegrationPlaces places;
@@ -109,7 +117,7 @@ TEST_F(IntegrationTest, FirstStartRegistersTheGameWithTheSystemTools) {
     EXPECT_NE(entry.find("\nMimeType=application/x-vortle-email;application/x-vortle-scores;\n"),
               std::string::npos);
     EXPECT_NE(entry.find("\nIcon=vortle\n"), std::string::npos);
-    EXPECT_EQ(RunProgram({"desktop-file-validate", DesktopEntry().string()}), 0);
+    EXPECT_EQ(Status({"desktop-file-validate", DesktopEntry().string()}), 0);
 
     const std::string package = ReadFile(MimePackage());
     EXPECT_NE(package.find("<glob pattern=\"*.vtl\"/>"), std::string::npos);
@@ -281,8 +289,8 @@ TEST_F(IntegrationTest, DefaultApplicationListAsXdgMimeWritesIt) {
         fs::remove(list, ec);
         if (before)
             WriteFile(list, before);
-        ASSERT_EQ(
-            RunProgram({"xdg-mime", "default", "vortle.desktop", "application/x-vortle-email"}), 0);
+        ASSERT_EQ(Status({"xdg-mime", "default", "vortle.desktop", "application/x-vortle-email"}),
+                  0);
         const std::string byXdgMime = ReadFile(list);
         EXPECT_EQ(WithDefaultApplication(before ? before : "", "application/x-vortle-email",
                                          "vortle.desktop"),

@@ -60,17 +60,17 @@ std::recursive_mutex& PosixQuitMutex() {
     return mutex;
 }
 
-void PosixSystem::HoldQuit() {
+void PosixFileSystem::HoldQuit() {
     PosixQuitMutex().lock();
 }
 
-void PosixSystem::ReleaseQuit() {
+void PosixFileSystem::ReleaseQuit() {
     PosixQuitMutex().unlock();
 }
 
 // ---- Folders ----
 
-fs::path PosixSystem::ExecutableFile() {
+fs::path PosixFileSystem::ExecutableFile() {
     // The link names the file the process runs; it does not change.
     static const fs::path exe = [] {
         std::error_code ec;
@@ -80,7 +80,7 @@ fs::path PosixSystem::ExecutableFile() {
     return exe;
 }
 
-fs::path PosixSystem::ResourceDir() {
+fs::path PosixFileSystem::ResourceDir() {
     std::error_code ec;
     const fs::path exe = ExecutableFile();
     const fs::path exeDir = exe.empty() ? fs::current_path(ec) : exe.parent_path();
@@ -95,7 +95,7 @@ fs::path PosixSystem::ResourceDir() {
     return beside;
 }
 
-fs::path PosixSystem::HomeDir() {
+fs::path PosixFileSystem::HomeDir() {
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
         return home;
@@ -115,7 +115,7 @@ fs::path PosixSystem::HomeDir() {
     return {};
 }
 
-fs::path PosixSystem::DataDir() {
+fs::path PosixFileSystem::DataDir() {
     const fs::path base = XdgDir(*this, "XDG_DATA_HOME", ".local/share");
     if (base.empty()) {
         static bool told = false;
@@ -130,17 +130,17 @@ fs::path PosixSystem::DataDir() {
     return dir;
 }
 
-fs::path PosixSystem::ConfigFile() {
+fs::path PosixFileSystem::ConfigFile() {
     const fs::path base = XdgDir(*this, "XDG_CONFIG_HOME", ".config");
     return base.empty() ? base : base / "vortle" / "vortle.toml";
 }
 
-fs::path PosixSystem::CacheDir() {
+fs::path PosixFileSystem::CacheDir() {
     const fs::path base = XdgDir(*this, "XDG_CACHE_HOME", ".cache");
     return base.empty() ? base : base / "vortle";
 }
 
-fs::path PosixSystem::EmailGameFile() {
+fs::path PosixFileSystem::EmailGameFile() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/') {
         fs::path dir = fs::path(runtime) / "vortle";
@@ -151,7 +151,7 @@ fs::path PosixSystem::EmailGameFile() {
     return data.empty() ? data : data / "email.vtl";
 }
 
-bool PosixSystem::MakePrivateDir(const fs::path& dir) {
+bool PosixFileSystem::MakePrivateDir(const fs::path& dir) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         fs::create_directories(dir, ec);
@@ -167,7 +167,7 @@ bool PosixSystem::MakePrivateDir(const fs::path& dir) {
 
 // ---- Files ----
 
-SmallFile PosixSystem::ReadSmallFile(const fs::path& path, std::size_t maxBytes) {
+SmallFile PosixFileSystem::ReadSmallFile(const fs::path& path, std::size_t maxBytes) {
     SmallFile file;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -215,8 +215,8 @@ SmallFile PosixSystem::ReadSmallFile(const fs::path& path, std::size_t maxBytes)
     return file;
 }
 
-bool PosixSystem::SaveFileAtomically(const fs::path& path, std::string_view bytes,
-                                     FileAccess access) {
+bool PosixFileSystem::SaveFileAtomically(const fs::path& path, std::string_view bytes,
+                                         FileAccess access) {
     // The game's files always have a folder of their own: a path without one
     // (no data folder) is not written to whatever the current folder is.
     if (!path.is_absolute()) {
@@ -256,8 +256,8 @@ bool PosixSystem::SaveFileAtomically(const fs::path& path, std::string_view byte
     return true;
 }
 
-bool PosixSystem::UpdateFileAtomically(const fs::path& path, const FileChange& change,
-                                       FileAccess access) {
+bool PosixFileSystem::UpdateFileAtomically(const fs::path& path, const FileChange& change,
+                                           FileAccess access) {
     if (!path.is_absolute()) {
         errno = EINVAL;
         return false;
@@ -286,7 +286,7 @@ bool PosixSystem::UpdateFileAtomically(const fs::path& path, const FileChange& c
     return ok;
 }
 
-void PosixSystem::RemoveStaleTemporaries(const fs::path& path) {
+void PosixFileSystem::RemoveStaleTemporaries(const fs::path& path) {
     if (!path.is_absolute())
         return;
     const std::string prefix = "." + path.filename().string() + ".";

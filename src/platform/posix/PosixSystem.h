@@ -7,11 +7,12 @@
 // The system of Linux and the other POSIX systems, with the freedesktop.org
 // folders ($XDG_DATA_HOME and the others): the files are replaced with
 // rename(2), locked with flock(2). The browser's system (platform/web/)
-// builds on it, its file system being emscripten's POSIX one.
+// builds on its files, its file system being emscripten's POSIX one.
 
 namespace plat {
 
-class PosixSystem : public System {
+// The folders, the files and the quit hold (PosixSystem.cpp).
+class PosixFileSystem : public System {
   public:
     std::filesystem::path ExecutableFile() override;
     std::filesystem::path ResourceDir() override;
@@ -31,6 +32,14 @@ class PosixSystem : public System {
 
     void HoldQuit() override;
     void ReleaseQuit() override;
+};
+
+// With the programs (PosixPrograms.cpp) and the quit signals
+// (PosixQuitSignals.cpp).
+class PosixSystem : public PosixFileSystem {
+  public:
+    ProgramResult RunProgram(const Program& program) override;
+    void StartQuitWatch() override;
 };
 
 // Held while a file is being replaced; the quit signals' watcher takes it

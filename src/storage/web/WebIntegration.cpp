@@ -29,7 +29,3 @@ void StartSystemIntegration() {}
 int OpenWebPage(const std::string& address) {
     return web_open_page(address.c_str());
 }
-
-int RunProgram(const std::vector<std::string>&, std::string*, const std::string*) {
-    return -1;
-}

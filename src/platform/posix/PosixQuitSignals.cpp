@@ -1,14 +1,20 @@
-#include "platform/QuitSignals.h"
+// A desktop logging out, a `kill` and Ctrl+C in the terminal (SIGTERM,
+// SIGHUP, SIGINT) end the game at once, wherever it is: in a wait, an
+// animation, a message box or a long computation.
+//
+// The signals are blocked in every thread and taken by one watching thread,
+// which waits for any file write in progress (the quit mutex) and then lets
+// the signal end the process with its usual status. A signal the game was
+// started with ignored (nohup, a background job) stays ignored.
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <mutex>
 #include <thread>
-#include <vector>
 
+#include "platform/posix/PosixPrograms.h"
 #include "platform/posix/PosixSystem.h"
 
 namespace plat {
@@ -17,23 +23,8 @@ namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-struct ChildGroups {
-    std::mutex mutex;
-    std::vector<int> groups;
-};
-
-ChildGroups& Children() {
-    static ChildGroups children;
-    return children;
-}
-
 [[noreturn]] void EndBySignal(int sig) {
-    {
-        ChildGroups& children = Children();
-        const std::lock_guard<std::mutex> lock(children.mutex);
-        for (const int group : children.groups)
-            ::kill(-group, SIGKILL);
-    }
+    EndRunningPrograms();
     // No file is half written while the mutex is held; it stays held, so
     // none is started either.
     PosixQuitMutex().lock();
@@ -51,7 +42,9 @@ ChildGroups& Children() {
 
 }  // namespace
 
-void StartQuitOnSignals() {
+// Call once at start-up, before any other thread starts: threads inherit
+// the blocked signals.
+void PosixSystem::StartQuitWatch() {
     static std::once_flag started;
     std::call_once(started, [] {
         sigset_t set;
@@ -74,20 +67,6 @@ void StartQuitOnSignals() {
             }
         }).detach();
     });
-}
-
-ChildGroupGuard::ChildGroupGuard(int processGroup) : group_(processGroup) {
-    ChildGroups& children = Children();
-    const std::lock_guard<std::mutex> lock(children.mutex);
-    children.groups.push_back(group_);
-}
-
-ChildGroupGuard::~ChildGroupGuard() {
-    ChildGroups& children = Children();
-    const std::lock_guard<std::mutex> lock(children.mutex);
-    const auto it = std::find(children.groups.begin(), children.groups.end(), group_);
-    if (it != children.groups.end())
-        children.groups.erase(it);
 }
 
 }  // namespace plat
