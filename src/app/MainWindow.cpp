@@ -348,6 +348,12 @@ void CMainWindow::OnChar(unsigned ch) {
         entry->typed(ch);
 }
 
+std::optional<std::string> CMainWindow::TextBeingTyped() const {
+    if (!gameState.entry.textEntryActive)
+        return std::nullopt;
+    return gameState.entry.entryText;
+}
+
 void CMainWindow::OnCommand(int id) {
     // A command acts on the screen as it is without the keyboard's frame.
     HideKeyFrame();

@@ -23,6 +23,7 @@ class CMainWindow : public plat::WindowHandler {
     void OnChar(unsigned ch) override;
     void OnCommand(int id) override;
     bool OnKey(const plat::KeyStroke& key) override;
+    std::optional<std::string> TextBeingTyped() const override;
 
     void Quit();
     void Minimize();

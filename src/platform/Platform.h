@@ -83,6 +83,10 @@ class WindowHandler {
     virtual bool OnKey(const KeyStroke& key) = 0;
     // An accelerator key, by its command id.
     virtual void OnCommand(int id) = 0;
+    // The text typed so far into the game's open text entry (a name, an
+    // address), or nothing while none is open. A back end whose player may
+    // have no keys (a page on a phone) gives the entry a field of its own.
+    virtual std::optional<std::string> TextBeingTyped() const { return std::nullopt; }
 };
 
 // Accelerator command ids.

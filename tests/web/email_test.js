@@ -96,6 +96,13 @@ run(async () => {
     check(mail.mailto.startsWith('mailto:player1%40example.org?subject='), 'a mailto: link for it');
     check(mail.body.includes('Please attach the file turn.vtl'), 'the body asks to attach the file');
     await game.page.screenshot({path: path.join(out, 'mail-dialog.png')});
+    // "Copy" puts the file's text on the clipboard, without the NUL that closes the file.
+    await game.page.click('#vortle-mail .copy');
+    await game.page.waitForFunction(() => Module.copied !== undefined);
+    const turnFile = fs.readFileSync(path.join(downloads, 'turn.vtl'), 'latin1');
+    const copied = await game.page.evaluate(() => Module.copied);
+    check(turnFile.endsWith('\0') && copied === turnFile.slice(0, -1),
+          'Copy gives the file\'s text without its final NUL');
     await game.page.click('#vortle-mail .done');
     await game.waitDialog('#vortle-message');
     check(await game.page.$eval('#vortle-message', d => d.textContent.includes('successfully completed your move')),

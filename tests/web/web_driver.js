@@ -54,9 +54,10 @@ async function startBrowser(profile) {
   });
 }
 
-async function openGame(browser, url, out) {
+// viewport: puppeteer's (a phone: isMobile, hasTouch, deviceScaleFactor).
+async function openGame(browser, url, out, viewport = {width: 1280, height: 800}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1280, height: 800});
+  await page.setViewport(viewport);
   const game = {
     page, errors: [], idle: false,
     async load() {
@@ -103,6 +104,34 @@ async function openGame(browser, url, out) {
       const box = await (await page.$('#canvas')).boundingBox();
       const k = box.width / kWidth;
       await page.mouse.click(box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k, {button});
+    },
+    // A tap of a finger on a touch screen (the page emulates one).
+    async tap(x, y) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const k = box.width / kWidth;
+      await page.touchscreen.tap(box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k);
+    },
+    // Where client point (x, y) is on the page, in CSS pixels.
+    async pageAt(x, y) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const k = box.width / kWidth;
+      return [box.x + (x + kBorder + 0.5) * k, box.y + (y + kBorder + 0.5) * k];
+    },
+    // How many points of a grid over the canvas show something else on top
+    // of it (or lie outside the window).
+    async covered() {
+      return page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        let bad = 0;
+        for (let i = 0; i <= 20; ++i)
+          for (let j = 0; j <= 20; ++j) {
+            const x = r.left + Math.min(r.width - 1, r.width * i / 20);
+            const y = r.top + Math.min(r.height - 1, r.height * j / 20);
+            if (document.elementFromPoint(x, y) !== canvas) ++bad;
+          }
+        return bad;
+      });
     },
     async move(x, y) {
       const box = await (await page.$('#canvas')).boundingBox();

@@ -41,7 +41,8 @@ mergeInto(LibraryManager.library, {
       d.querySelector('.mailto').href = mailto;
       d.querySelector('.download') && (d.querySelector('.download').onclick = download);
       d.querySelector('.copy') && (d.querySelector('.copy').onclick = function() {
-        var text = new TextDecoder('latin1').decode(bytes);
+        // The file's text without the NUL byte that closes it on disk.
+        var text = new TextDecoder('latin1').decode(bytes).replace(/\0+$/, '');
         var done = function() { Module.copied = text; };
         if (navigator.clipboard && navigator.clipboard.writeText)
           navigator.clipboard.writeText(text).then(done, done);

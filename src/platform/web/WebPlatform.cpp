@@ -24,6 +24,9 @@ void web_play_sound(const char* path, int wait);  // suspends when wait
 void web_set_cursor(int id, const char* path, int hotX, int hotY);
 void web_window_closed();
 void web_focus_game();
+// Shows the page's text field with the game's text and gives it the focus
+// (open = 1), or hides it and gives the focus back to the game.
+void web_text_entry(int open, const char* text);
 }
 
 namespace plat {
@@ -193,6 +196,14 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
+// Called by the page's text field: characters typed or deleted there (by an
+// on-screen keyboard, a paste, a word the phone completed), one at a time,
+// Backspace as 8.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_typed(unsigned ch) {
+    if (self && !modal && (ch >= 32 || ch == 8))
+        self->Post([ch](WindowHandler& h) { h.OnChar(ch); });
+}
+
 WebPlatform::WebPlatform(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {
     canvas_ = std::make_unique<Canvas>(kWindowWidth, kWindowHeight);
     canvas_->SetClip(kClientRect);
@@ -221,6 +232,7 @@ void WebPlatform::DestroyWindow() {
     handler_ = nullptr;
     timers_.Clear();
     erasePending_ = false;
+    ShowTextEntry();
     web_window_closed();
 }
 
@@ -329,12 +341,21 @@ int WebPlatform::Run() {
         if (PeekAndDispatchOne())
             continue;
         Present();
+        ShowTextEntry();
         const std::optional<int64_t> next = timers_.NextDue();
         const int wait =
             next ? static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30)) : -1;
         web_wait(wait, 1);
     }
     return 0;
+}
+
+void WebPlatform::ShowTextEntry() {
+    std::optional<std::string> typed = handler_ ? handler_->TextBeingTyped() : std::nullopt;
+    if (typed == typedShown_)
+        return;
+    typedShown_ = std::move(typed);
+    web_text_entry(typedShown_ ? 1 : 0, typedShown_ ? typedShown_->c_str() : "");
 }
 
 void WebPlatform::SetCursor(int cursorId) {

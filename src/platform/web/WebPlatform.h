@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -57,11 +58,16 @@ class WebPlatform : public Platform {
     void Exposed() { erasePending_ = true; }
 
   private:
+    // Gives the page's text field the text of the game's open entry, or
+    // hides it when none is open.
+    void ShowTextEntry();
+
     std::filesystem::path resourceDir_;
     WindowHandler* handler_ = nullptr;
     bool erasePending_ = false;
     int cursor_ = -1;
     Point mouse_;
+    std::optional<std::string> typedShown_;
     double sleepDeadline_ = 0;
     TimerTable timers_;
     std::deque<std::function<void(WindowHandler&)>> events_;

@@ -4,12 +4,40 @@
 mergeInto(LibraryManager.library, {
   $WEB: {
     waker: null, ctx: null, image: null, audio: null, sounds: {}, playing: null,
-    cursors: {}, cursorWanted: 0, syncing: false, syncAgain: false, wakePending: false,
+    cursors: {}, cursorShown: {path: ''}, field: null, fieldText: '', typing: false,
+    composing: false, syncing: false, syncAgain: false, wakePending: false,
     canvas: function() { return document.getElementById('canvas'); },
-    // Whole-number magnification of the canvas that fits the window.
-    scale: function() {
-      var k = Math.floor(Math.min(window.innerWidth / 600, window.innerHeight / 350));
-      return Math.max(1, k);
+    // The canvas's magnification on the page (the page's fit() sets it).
+    scale: function() { return Module.canvasScale || 1; },
+    // Keys go to the game's text field while it takes text, else to the canvas.
+    focusGame: function() {
+      var target = WEB.typing && WEB.field ? WEB.field : WEB.canvas();
+      if (document.activeElement !== target) target.focus({preventScroll: true});
+    },
+    // The cursor web_set_cursor asked for, at the canvas's magnification.
+    showCursor: function() {
+      var want = WEB.cursorShown, canvas = WEB.canvas();
+      if (!want.path) { canvas.style.cursor = 'default'; return; }
+      var k = WEB.scale();
+      var key = want.id + '@' + k;
+      if (WEB.cursors[key]) { canvas.style.cursor = WEB.cursors[key]; return; }
+      var url;
+      try { url = URL.createObjectURL(new Blob([FS.readFile(want.path)], {type: 'image/png'})); }
+      catch (e) { canvas.style.cursor = 'default'; return; }
+      var img = new Image();
+      img.onload = function() {
+        var c = document.createElement('canvas');
+        c.width = Math.max(1, Math.round(img.width * k));
+        c.height = Math.max(1, Math.round(img.height * k));
+        var g = c.getContext('2d');
+        g.imageSmoothingEnabled = k < 1;  // whole magnifications keep the pixels sharp
+        g.drawImage(img, 0, 0, c.width, c.height);
+        URL.revokeObjectURL(url);
+        WEB.cursors[key] = 'url(' + c.toDataURL() + ') ' + Math.round(want.hotX * k) + ' ' +
+                           Math.round(want.hotY * k) + ', default';
+        if (WEB.cursorShown === want && WEB.scale() === k) canvas.style.cursor = WEB.cursors[key];
+      };
+      img.src = url;
     },
   },
 
@@ -82,7 +110,7 @@ mergeInto(LibraryManager.library, {
         closed = true;
         if (d.open) d.close();
         d.remove();
-        WEB.canvas().focus();
+        WEB.focusGame();
         wakeUp(answer);
       };
       d.querySelectorAll('button').forEach(function(b) {
@@ -118,7 +146,7 @@ mergeInto(LibraryManager.library, {
       d.addEventListener('close', function() {
         var text = input.value;
         d.remove();
-        WEB.canvas().focus();
+        WEB.focusGame();
         wakeUp(ok ? stringToNewUTF8(text) : 0);
       });
       d.showModal();
@@ -173,39 +201,63 @@ mergeInto(LibraryManager.library, {
   },
 
   // The game's colour cursors are its cursor pictures, magnified as the
-  // canvas is; the arrow is the browser's own.
+  // canvas is (again whenever the page changes the canvas's size); the arrow
+  // is the browser's own.
   web_set_cursor__deps: ['$WEB'],
   web_set_cursor: function(id, path, hotX, hotY) {
-    path = UTF8ToString(path);
-    var canvas = WEB.canvas();
-    WEB.cursorWanted = id;
-    if (!path) { canvas.style.cursor = 'default'; return; }
-    var k = WEB.scale();
-    var key = id + '@' + k;
-    if (WEB.cursors[key]) { canvas.style.cursor = WEB.cursors[key]; return; }
-    var url;
-    try { url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'})); }
-    catch (e) { canvas.style.cursor = 'default'; return; }
-    var img = new Image();
-    img.onload = function() {
-      var c = document.createElement('canvas');
-      c.width = img.width * k; c.height = img.height * k;
-      var g = c.getContext('2d');
-      g.imageSmoothingEnabled = false;
-      g.drawImage(img, 0, 0, c.width, c.height);
-      URL.revokeObjectURL(url);
-      WEB.cursors[key] = 'url(' + c.toDataURL() + ') ' + hotX * k + ' ' + hotY * k + ', default';
-      if (WEB.cursorWanted === id) canvas.style.cursor = WEB.cursors[key];
-    };
-    img.src = url;
+    WEB.cursorShown = {id: id, path: UTF8ToString(path), hotX: hotX, hotY: hotY};
+    Module.onCanvasScale = WEB.showCursor;
+    WEB.showCursor();
   },
 
   web_focus_game__deps: ['$WEB'],
-  web_focus_game: function() {
-    if (document.activeElement !== WEB.canvas()) WEB.canvas().focus({preventScroll: true});
+  web_focus_game: function() { WEB.focusGame(); },
+
+  // The page's text field (#entry) while the game takes text: what an
+  // on-screen keyboard, a paste or a phone's word completion does to it
+  // reaches the game as typed characters and Backspaces; keys of a keyboard
+  // go to the game as before (it keeps them from the field), and the field
+  // then shows the game's text.
+  web_text_entry__deps: ['$WEB', 'web_typed'],
+  web_text_entry: function(open, text) {
+    text = UTF8ToString(text);
+    var field = document.getElementById('entry');
+    if (!field) return;
+    if (!WEB.field) {
+      WEB.field = field;
+      var typed = function() {
+        if (WEB.composing) return;  // a word being composed comes whole
+        var was = Array.from(WEB.fieldText), now = Array.from(field.value), same = 0;
+        while (same < was.length && same < now.length && was[same] === now[same]) ++same;
+        for (var i = same; i < was.length; ++i) _web_typed(8);
+        for (var i = same; i < now.length; ++i) _web_typed(now[i].codePointAt(0));
+        WEB.fieldText = field.value;
+      };
+      field.addEventListener('input', typed);
+      field.addEventListener('compositionstart', function() { WEB.composing = true; });
+      field.addEventListener('compositionend', function() { WEB.composing = false; typed(); });
+    }
+    WEB.typing = !!open;
+    if (Module.onTextEntry) Module.onTextEntry(WEB.typing);  // the page shows or hides it
+    if (!open) {
+      if (document.activeElement === field) WEB.canvas().focus({preventScroll: true});
+      return;
+    }
+    if (!WEB.composing && field.value !== text) field.value = text;
+    WEB.fieldText = field.value;
+    if (!document.querySelector('dialog[open]')) WEB.focusGame();
   },
 
+  // The game has ended: its last picture stays, dimmed and with nothing
+  // that answers, so that it does not look like a live menu.
+  web_window_closed__deps: ['$WEB'],
   web_window_closed: function() {
+    var c = WEB.canvas();
+    c.style.cursor = 'default';
+    if (WEB.ctx) {
+      WEB.ctx.fillStyle = 'rgba(0, 0, 0, 0.7)';
+      WEB.ctx.fillRect(0, 0, c.width, c.height);
+    }
     if (Module.onWindowClosed) Module.onWindowClosed();
   },
 
