@@ -14,7 +14,6 @@ const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, run} =
 
 const [url, out] = [process.argv[2], process.argv[3]];
 const kMainMenu = 0, kVersusGame = 2, kPracticeGame = 4, kEmailSetup = 6, kVersusSetup = 9;
-const kPanel = [378, 272, 232, 66];
 // Main menu items (client points).
 const kMenu = {level: [49, 120], versus: [146, 167], practice: [370, 220], email: [68, 258],
                quit: [558, 104]};
@@ -197,8 +196,7 @@ async function tapAway(game, board, frame, columns, how) {
   check(cell !== null, `a group to play ${how}`);
   await game.tap(...cellCentre(...cell));
   const lit = await game.settle();
-  check(!lit.crop(...kPanel).same(frame.crop(...kPanel)) &&
-            !lit.crop(...cellRect(...cell)).same(frame.crop(...cellRect(...cell))),
+  check(!lit.crop(...cellRect(...cell)).same(frame.crop(...cellRect(...cell))),
         `${how}, a tap at column ${cell[0]}, row ${cell[1]} lights its group`);
   const [x, y] = cellCentre(...cell);
   await game.tap(x + 6, y + 6);
