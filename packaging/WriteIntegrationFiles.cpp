@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "storage/Integration.h"
+#include "platform/posix/XdgDesktop.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const bool ok = Write(dir / "vortle.desktop", DesktopEntryText("vortle")) &&
-                    Write(dir / "vortle.xml", MimePackageText());
+    const bool ok = Write(dir / "vortle.desktop", plat::DesktopEntryText("vortle")) &&
+                    Write(dir / "vortle.xml", plat::MimePackageText());
     return ok ? 0 : 1;
 }

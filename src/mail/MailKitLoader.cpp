@@ -1,7 +1,5 @@
 // Finds and loads the mail module the first time it is needed.
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "mail/MailKit.h"
+#include "platform/System.h"
 
 // Where an install keeps the module, from the executable's folder.
 #ifndef VORTLE_MAILKIT_FROM_BIN
@@ -24,32 +23,29 @@ namespace fs = std::filesystem;
 constexpr char kModuleName[] = "libvortle_mailkit.so";
 
 std::vector<fs::path> ModuleCandidates() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    const fs::path exe = plat::TheSystem().ExecutableFile();
+    if (exe.empty())
         return {};
     return MailKitCandidates(exe.parent_path());
 }
 
 const MailKit* Load() {
+    plat::System& system = plat::TheSystem();
     std::string why = "not found";
     for (const fs::path& candidate : ModuleCandidates()) {
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec))
             continue;
-        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* error = ::dlerror();
-            why = error ? error : "cannot be loaded";
+        const plat::Module module = system.LoadModule(candidate, &why);
+        if (!module)
             continue;
-        }
         using Entry = const MailKit* (*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(module, kMailKitEntry));
+        const auto entry = reinterpret_cast<Entry>(system.FindSymbol(module, kMailKitEntry));
         const MailKit* kit = entry ? entry() : nullptr;
         if (kit && kit->abi == kMailKitAbi)
             return kit;  // stays loaded for the rest of the run
         why = candidate.string() + " is of another build";
-        ::dlclose(module);
+        system.UnloadModule(module);
     }
     std::fprintf(stderr, "vortle: no mail can be sent: the mail module %s: %s\n", kModuleName,
                  why.c_str());

@@ -12,7 +12,9 @@
 
 // What the game asks of the operating system beside its window: where its
 // folders are, its small files read and saved in one step, a quit held off
-// while a file is replaced, the programs it starts and the quit requests. One implementation a
+// while a file is replaced, the programs it starts and the quit requests,
+// its file types on the desktop, web pages, modules it loads, and the
+// figures of its own process. One implementation a
 // platform (platform/posix/ for Linux, platform/web/ for a browser page); the game reaches the one
 // in use through TheSystem().
 //
@@ -85,6 +87,31 @@ struct ProgramResult {
     int ExitStatus() const { return end == ProgramEnd::Exited ? status : -1; }
 };
 
+// A shortcut note the desktop registration could not write, and where.
+enum class NoteFolder { Desktop, StartMenu };
+struct NoteFailure {
+    NoteFolder folder = NoteFolder::Desktop;
+    std::filesystem::path path;
+};
+
+// The desktop registration, ready to run: redo when the version marker asks
+// for everything to be done again (else only what is missing is made),
+// noteText the text of a shortcut note as stored. It reads nothing of the
+// environment or of the game, and may run on any thread; it returns the notes
+// it could not write.
+using DesktopRegistration =
+    std::function<std::vector<NoteFailure>(bool redo, const std::string& noteText)>;
+
+// A loaded module (a shared library), as the system names it.
+using Module = void*;
+
+// Figures of the game's own process.
+struct ProcessFigures {
+    long peakKb = 0;      // the peak resident memory so far
+    int libraries = 0;    // the shared libraries mapped now
+    long long cpuUs = 0;  // the processor time used so far, every thread, user and system
+};
+
 class System {
   public:
     virtual ~System() = default;
@@ -151,6 +178,30 @@ class System {
     // left its group or session, and so is everything running when the game
     // ends, however it ends. May be called from any thread.
     virtual ProgramResult RunProgram(const Program& program) = 0;
+
+    // ---- The desktop ----
+    // The registration of the game's file types (a game file opens the
+    // game, a scores file shows its icon), its menu entry and the shortcut
+    // notes, with what it needs from the environment read now, on the
+    // calling thread. Empty when the system has no desktop to register with
+    // (a browser page): then nothing is registered and no marker written.
+    virtual DesktopRegistration PrepareDesktopRegistration() = 0;
+    // Opens the address in the user's browser, left running; false when no
+    // browser could be started. The address reaches the browser as it is,
+    // as one argument.
+    virtual bool OpenWebPage(const std::string& address) = 0;
+
+    // ---- Modules ----
+    // Loads a module from a file (or by a bare name, where the system looks
+    // for it itself); nullptr, with the system's words in error, when it
+    // cannot be loaded.
+    virtual Module LoadModule(const std::filesystem::path& file, std::string* error) = 0;
+    // A symbol of a loaded module; nullptr when it has none of that name.
+    virtual void* FindSymbol(Module module, const char* name) = 0;
+    virtual void UnloadModule(Module module) = 0;
+
+    // ---- The process ----
+    virtual ProcessFigures MeasureProcess() = 0;
 
     // ---- Quit ----
     // Lets the system's quit requests (a logout, a kill, Ctrl+C in the

@@ -16,24 +16,13 @@
 void ScreensTest::SetUp() {
     ModeTest::SetUp();
     mailSent = &mail::UseRecordingTransport();
-    // The Online Scores button starts xdg-open: a stand-in that does
-    // nothing keeps a real browser from opening.
-    const char* path = std::getenv("PATH");
-    savedPath_ = path ? path : "";
-    const std::filesystem::path bin = home / "bin";
-    std::filesystem::create_directories(bin);
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nexit 0\n";
-    }
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+    plat::SetSystem(&system);
     Start();
 }
 
 void ScreensTest::TearDown() {
     mail::SetTransport(nullptr);
-    ::setenv("PATH", savedPath_.c_str(), 1);
+    plat::SetSystem(nullptr);
     ModeTest::TearDown();
 }
 

@@ -7,6 +7,7 @@
 #include "ModesFixture.h"
 #include "mail/MailTransport.h"
 #include "platform/Canvas.h"
+#include "platform/RecordingSystem.h"
 
 // A started game on the headless platform, on the main menu, with helpers
 // for the menu and information screens.
@@ -48,7 +49,7 @@ class ScreensTest : public ModeTest {
 
     // Every mail the screens sent (nothing leaves the machine).
     mail::RecordingTransport* mailSent = nullptr;
-
-  private:
-    std::string savedPath_;
+    // The pages the screens opened and the programs they started (none
+    // runs: no real browser opens).
+    plat::RecordingSystem system;
 };

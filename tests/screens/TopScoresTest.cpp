@@ -11,6 +11,7 @@
 #include "screens/TopScores.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/Publisher.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -187,6 +188,8 @@ TEST_F(TopScoresTest, OnlineScoresMinimisesTheWindow) {
     Click(530, 150);
     EXPECT_EQ(platform->minimizeCount, 1);
     EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
+    // The publisher's page, in the player's browser.
+    EXPECT_EQ(system.Pages(), std::vector<std::string>{publisherSettings.topScoresPageUrl});
 }
 
 TEST_F(TopScoresTest, ResetScoresClearsAndSavesBothLists) {

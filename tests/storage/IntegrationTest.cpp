@@ -10,6 +10,7 @@
 #include "StorageFixture.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/posix/XdgDesktop.h"
 #include "storage/Integration.h"
 #include "storage/Publisher.h"
 
@@ -55,12 +56,19 @@ class IntegrationTest : public StorageTest {
         return out;
     }
 
+    // The registration at the places, with the marker in the data folder
+    // unless another is named.
+    void SetUpSystemIntegrationAt(const plat::XdgPlaces& at, fs::path marker = {}) {
+        SetUpSystemIntegrationWith(plat::XdgRegistration(at),
+                                   marker.empty() ? IntegrationMarkerFile() : marker);
+    }
+
     // The exit status of a program (-1 when it did not exit by itself).
     static int Status(std::vector<std::string> argv) {
         return plat::TheSystem().RunProgram({std::move(argv)}).ExitStatus();
     }
 
-    IntegrationPlaces places;
+    plat::XdgPlaces places;
     fs::path desktop;
 };
 
@@ -174,13 +182,13 @@ TEST_F(IntegrationTest, OlderMarkerRedoesTheRegistrationButKeepsAnExistingNote) 
 }
 
 TEST_F(IntegrationTest, AnotherProgramOrMissingArtworkRegistersNothing) {
-    IntegrationPlaces notTheGame = places;
+    plat::XdgPlaces notTheGame = places;
     notTheGame.executable = places.executable.parent_path() / "storage_tests";
-    IntegrationPlaces noArtwork = places;
+    plat::XdgPlaces noArtwork = places;
     noArtwork.resourceDir = root / "nowhere";
-    IntegrationPlaces relative = places;
+    plat::XdgPlaces relative = places;
     relative.executable = "vortle";
-    for (const IntegrationPlaces& p : {notTheGame, noArtwork, relative}) {
+    for (const plat::XdgPlaces& p : {notTheGame, noArtwork, relative}) {
         SetUpSystemIntegrationAt(p);
         EXPECT_EQ(ReadFile(Marker()), "103");
         EXPECT_FALSE(fs::exists(DesktopEntry()));
@@ -250,12 +258,12 @@ TEST_F(IntegrationTest, InstallKnownSystemWideWritesNoPerUserCopies) {
              {Marker(), DesktopEntry(), MimePackage(), Note(), systemEntry, systemPackage})
             fs::remove(p, ec);
         if (c.entry)
-            WriteFile(systemEntry, DesktopEntryText("vortle"));
+            WriteFile(systemEntry, plat::DesktopEntryText("vortle"));
         if (c.package)
-            WriteFile(systemPackage, MimePackageText());
+            WriteFile(systemPackage, plat::MimePackageText());
         places.systemDataDirs = c.systemDataDirs;
 
-        EXPECT_EQ(InstalledSystemWide(places), !c.perUser);
+        EXPECT_EQ(plat::InstalledSystemWide(places), !c.perUser);
         SetUpSystemIntegrationAt(places);
         EXPECT_EQ(ReadFile(Marker()), "103");
         EXPECT_EQ(fs::exists(DesktopEntry()), c.perUser);
@@ -292,8 +300,8 @@ TEST_F(IntegrationTest, DefaultApplicationListAsXdgMimeWritesIt) {
         ASSERT_EQ(Status({"xdg-mime", "default", "vortle.desktop", "application/x-vortle-email"}),
                   0);
         const std::string byXdgMime = ReadFile(list);
-        EXPECT_EQ(WithDefaultApplication(before ? before : "", "application/x-vortle-email",
-                                         "vortle.desktop"),
+        EXPECT_EQ(plat::WithDefaultApplication(before ? before : "", "application/x-vortle-email",
+                                               "vortle.desktop"),
                   byXdgMime);
     }
 }
@@ -320,7 +328,8 @@ TEST_F(IntegrationTest, DesktopFolderAsXdgUserDirFindsIt) {
             WriteFile(dirs, text);
         const std::optional<std::string> userDirs =
             text ? std::optional<std::string>(text) : std::nullopt;
-        EXPECT_EQ(DesktopFolderFrom(userDirs, home).string(), Output({"xdg-user-dir", "DESKTOP"}));
+        EXPECT_EQ(plat::DesktopFolderFrom(userDirs, home).string(),
+                  Output({"xdg-user-dir", "DESKTOP"}));
     }
 }
 
@@ -328,9 +337,7 @@ TEST_F(IntegrationTest, DesktopFolderAsXdgUserDirFindsIt) {
 // cut short, or a marker that could not be written), the next start does
 // everything again.
 TEST_F(IntegrationTest, WithoutTheMarkerTheNextStartRegistersAgain) {
-    IntegrationPlaces cut = places;
-    cut.markerFile = root / "nowhere" / "vt_ver.dat";  // cannot be written
-    SetUpSystemIntegrationAt(cut);
+    SetUpSystemIntegrationAt(places, root / "nowhere" / "vt_ver.dat");  // cannot be written
     ASSERT_TRUE(fs::exists(DesktopEntry()));
     EXPECT_FALSE(fs::exists(Marker()));
     fs::remove(Note());
@@ -351,7 +358,7 @@ TEST(DesktopExecLine, QuotesAndEscapesThePath) {
         {"/x/back\\slash/vortle", "\"/x/back\\\\\\\\slash/vortle\" %f"},
     };
     for (const auto& [path, line] : cases)
-        EXPECT_EQ(DesktopExecLine(path), line) << path;
+        EXPECT_EQ(plat::DesktopExecLine(path), line) << path;
 }
 
 // xdg-open gets the address as one argument, whatever it holds; a stand-in

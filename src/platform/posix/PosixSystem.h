@@ -34,12 +34,19 @@ class PosixFileSystem : public System {
     void ReleaseQuit() override;
 };
 
-// With the programs (PosixPrograms.cpp) and the quit signals
-// (PosixQuitSignals.cpp).
+// With the programs (PosixPrograms.cpp), the quit signals
+// (PosixQuitSignals.cpp), the freedesktop.org desktop (XdgDesktop.cpp), the
+// modules and the process's figures (PosixProcess.cpp).
 class PosixSystem : public PosixFileSystem {
   public:
     ProgramResult RunProgram(const Program& program) override;
     void StartQuitWatch() override;
+    DesktopRegistration PrepareDesktopRegistration() override;
+    bool OpenWebPage(const std::string& address) override;
+    Module LoadModule(const std::filesystem::path& file, std::string* error) override;
+    void* FindSymbol(Module module, const char* name) override;
+    void UnloadModule(Module module) override;
+    ProcessFigures MeasureProcess() override;
 };
 
 // Held while a file is being replaced; the quit signals' watcher takes it

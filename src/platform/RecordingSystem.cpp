@@ -1,0 +1,39 @@
+#include "platform/RecordingSystem.h"
+
+namespace plat {
+
+std::vector<std::vector<std::string>> RecordingSystem::Programs() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return programs_;
+}
+
+std::vector<std::string> RecordingSystem::Inputs() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return inputs_;
+}
+
+std::vector<std::string> RecordingSystem::Pages() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return pages_;
+}
+
+ProgramResult RecordingSystem::RunProgram(const Program& program) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    programs_.push_back(program.argv);
+    inputs_.push_back(program.input ? *program.input : std::string());
+    if (program.detach && answer.end != ProgramEnd::NotStarted)
+        return {ProgramEnd::Detached, 0};
+    return answer;
+}
+
+bool RecordingSystem::OpenWebPage(const std::string& address) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pages_.push_back(address);
+    return browserStarts;
+}
+
+DesktopRegistration RecordingSystem::PrepareDesktopRegistration() {
+    return [](bool, const std::string&) { return std::vector<NoteFailure>{}; };
+}
+
+}  // namespace plat

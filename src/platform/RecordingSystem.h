@@ -1,0 +1,80 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+
+// A system for tests, after the headless platform's model: the folders and
+// files are the build's own system's (the tests' private homes), while the
+// programs it is asked to start, the web pages to open and the desktop
+// registrations are recorded, and the programs answered with the result the
+// test chose. Install it with SetSystem(&recording), and SetSystem(nullptr)
+// when done.
+
+namespace plat {
+
+class RecordingSystem : public System {
+  public:
+    // Every program answers this (default: exited with status 0).
+    ProgramResult answer{ProgramEnd::Exited, 0};
+    // What OpenWebPage answers.
+    bool browserStarts = true;
+
+    // The argument vectors of the programs asked for, the standard input
+    // each was given, and the pages opened, in order.
+    std::vector<std::vector<std::string>> Programs() const;
+    std::vector<std::string> Inputs() const;
+    std::vector<std::string> Pages() const;
+
+    ProgramResult RunProgram(const Program& program) override;
+    bool OpenWebPage(const std::string& address) override;
+    // The registration registers nothing.
+    DesktopRegistration PrepareDesktopRegistration() override;
+
+    std::filesystem::path ExecutableFile() override { return real_.ExecutableFile(); }
+    std::filesystem::path ResourceDir() override { return real_.ResourceDir(); }
+    std::filesystem::path HomeDir() override { return real_.HomeDir(); }
+    std::filesystem::path DataDir() override { return real_.DataDir(); }
+    std::filesystem::path ConfigFile() override { return real_.ConfigFile(); }
+    std::filesystem::path CacheDir() override { return real_.CacheDir(); }
+    std::filesystem::path EmailGameFile() override { return real_.EmailGameFile(); }
+    bool MakePrivateDir(const std::filesystem::path& dir) override {
+        return real_.MakePrivateDir(dir);
+    }
+    SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) override {
+        return real_.ReadSmallFile(path, maxBytes);
+    }
+    bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            FileAccess access) override {
+        return real_.SaveFileAtomically(path, bytes, access);
+    }
+    bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
+                              FileAccess access) override {
+        return real_.UpdateFileAtomically(path, change, access);
+    }
+    void RemoveStaleTemporaries(const std::filesystem::path& path) override {
+        real_.RemoveStaleTemporaries(path);
+    }
+    Module LoadModule(const std::filesystem::path& file, std::string* error) override {
+        return real_.LoadModule(file, error);
+    }
+    void* FindSymbol(Module module, const char* name) override {
+        return real_.FindSymbol(module, name);
+    }
+    void UnloadModule(Module module) override { real_.UnloadModule(module); }
+    ProcessFigures MeasureProcess() override { return real_.MeasureProcess(); }
+    void StartQuitWatch() override {}
+    void HoldQuit() override { real_.HoldQuit(); }
+    void ReleaseQuit() override { real_.ReleaseQuit(); }
+
+  private:
+    System& real_ = NativeSystem();
+    mutable std::mutex mutex_;
+    std::vector<std::vector<std::string>> programs_;
+    std::vector<std::string> inputs_;
+    std::vector<std::string> pages_;
+};
+
+}  // namespace plat
