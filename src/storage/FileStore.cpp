@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,6 +19,25 @@ void ReportKeptFile(const std::filesystem::path& path, int error) {
     std::fprintf(stderr,
                  "vortle: cannot read %s (%s): it is left as it is and not saved this time\n",
                  path.string().c_str(), std::generic_category().message(error).c_str());
+}
+
+void ReportUnsavedFile(const std::filesystem::path& path, std::string_view why) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> told;
+    if (path.empty())
+        return;  // no data folder, which was said already
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(path).second)
+            return;
+    }
+    std::fprintf(stderr, "vortle: %s cannot be saved (%.*s): the game goes on without saving it\n",
+                 path.string().c_str(), static_cast<int>(why.size()), why.data());
+}
+
+bool IsFolderInPlace(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, ec));
 }
 
 namespace {

@@ -27,6 +27,14 @@ SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes 
 // and is left as it is: the game runs on without writing over it.
 void ReportKeptFile(const std::filesystem::path& path, int error);
 
+// Says on standard error, once a run for each file, that the file could not
+// be saved and why: the game goes on with what it holds in memory.
+void ReportUnsavedFile(const std::filesystem::path& path, std::string_view why);
+
+// Whether a folder (not a link to one) stands where the file goes: it is
+// never moved aside or written over.
+bool IsFolderInPlace(const std::filesystem::path& path);
+
 // How many damaged copies of one file are kept beside it.
 inline constexpr int kDamagedCopiesKept = 3;
 

@@ -1,9 +1,13 @@
 #include "storage/Scores.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,44 +128,111 @@ void ParseTopScoresPayload(const std::string& payload) {
     }
 }
 
-void SaveTopScores() {
-    if (keepScoresFile)
-        return;
+namespace {
+
+// The file as the game writes it: the armoured payload, CR LF, the NUL.
+std::string TopScoresFileBytes() {
     const std::string payload = TopScoresPayload();
     std::string file = WithCrLf(EncodeArmour(payload.data(), payload.size()));
     file += '\0';
-    SaveFileAtomically(TopScoresPath(), file);
+    return file;
+}
+
+void ClearLists() {
+    for (int r = 1; r <= kTopScoreRanks; ++r)
+        levelList[r] = practiceList[r] = TopScoreEntry{};
+}
+
+// How the file that is there now stands to the lists in memory.
+enum class FileState {
+    Good,     // it was read: its lists are now the ones in memory
+    Replace,  // missing or damaged (a damaged one kept aside): written from memory
+    Keep,     // it may not be written over (unreadable, a folder in its place)
+};
+
+// With take, a good file's lists are read into memory.
+FileState TakeLists(const SmallFile& now, bool take) {
+    const std::filesystem::path path = TopScoresPath();
+    switch (now.status) {
+        case FileStatus::Read:
+            if (const auto payload = DecodeArmour(now.bytes)) {
+                if (take)
+                    ParseTopScoresPayload(std::string(payload->begin(), payload->end()));
+                return FileState::Good;
+            }
+            // The player's scores may still be read from the damaged file by
+            // hand: it is kept beside the new one.
+            KeepDamagedFile(path, now.bytes.empty() ? "it is empty" : "it fails its checksum");
+            return FileState::Replace;
+        case FileStatus::Missing:
+            return FileState::Replace;
+        case FileStatus::Damaged:
+            if (IsFolderInPlace(path)) {
+                ReportUnsavedFile(path, "a folder of that name is in its place");
+                return FileState::Keep;
+            }
+            KeepDamagedFile(path, "it is not a regular file of at most 1 MB");
+            return FileState::Replace;
+        case FileStatus::Unreadable:
+            if (!keepScoresFile)
+                ReportKeptFile(path, now.error);
+            keepScoresFile = true;
+            return FileState::Keep;
+    }
+    return FileState::Keep;
+}
+
+// Under the file's lock: with take, the lists as the file holds them now
+// come into memory; then the change is applied and the lists are saved.
+// Applied to what another game in the same home saved meanwhile, a change
+// keeps that game's entries, and a clear stays a clear. A file that may not
+// be written gets the change in memory only.
+void UpdateTopScores(bool take, const std::function<void()>& change) {
+    bool changed = false;
+    const bool saved = UpdateFileAtomically(
+        TopScoresPath(),
+        [take, &change, &changed](const SmallFile& now) -> std::optional<std::string> {
+            const FileState state = keepScoresFile ? FileState::Keep : TakeLists(now, take);
+            change();
+            changed = true;
+            if (state == FileState::Keep)
+                return std::nullopt;
+            return TopScoresFileBytes();
+        });
+    if (!saved)
+        ReportUnsavedFile(TopScoresPath(), std::strerror(errno));
+    if (!changed)
+        change();
+}
+
+}  // namespace
+
+void SaveTopScores() {
+    UpdateTopScores(false, [] {});
 }
 
 void ClearTopScores() {
-    for (int r = 1; r <= kTopScoreRanks; ++r) {
-        levelList[r] = TopScoreEntry{};
-        practiceList[r] = TopScoreEntry{};
-    }
-    SaveTopScores();
+    UpdateTopScores(false, ClearLists);
 }
 
 void ReadTopScoresFile() {
-    const SmallFile file = ReadSmallFile(TopScoresPath());
-    if (file.status == FileStatus::Unreadable) {
-        for (int r = 1; r <= kTopScoreRanks; ++r)
-            levelList[r] = practiceList[r] = TopScoreEntry{};
-        if (!keepScoresFile)
-            ReportKeptFile(TopScoresPath(), file.error);
-        keepScoresFile = true;
-        return;
+    const bool read = UpdateFileAtomically(TopScoresPath(),
+                                           [](const SmallFile& now) -> std::optional<std::string> {
+                                               const FileState state = TakeLists(now, true);
+                                               if (state == FileState::Good)
+                                                   return std::nullopt;
+                                               ClearLists();
+                                               if (state == FileState::Keep)
+                                                   return std::nullopt;
+                                               return TopScoresFileBytes();
+                                           });
+    if (!read) {
+        // No lock (a data folder that cannot be written): read without it.
+        const int error = errno;
+        if (TakeLists(ReadSmallFile(TopScoresPath()), true) != FileState::Good)
+            ClearLists();
+        ReportUnsavedFile(TopScoresPath(), std::strerror(error));
     }
-    const auto payload = file.status == FileStatus::Read ? DecodeArmour(file.bytes) : std::nullopt;
-    if (!payload) {
-        // The player's scores may still be read from the damaged file by
-        // hand: it is kept beside the new one.
-        if (file.status == FileStatus::Read)
-            KeepDamagedFile(TopScoresPath(),
-                            file.bytes.empty() ? "it is empty" : "it fails its checksum");
-        ClearTopScores();
-        return;
-    }
-    ParseTopScoresPayload(std::string(payload->begin(), payload->end()));
 }
 
 void LoadTopScores(int kind) {
@@ -169,28 +240,30 @@ void LoadTopScores(int kind) {
         return;
     keepScoresFile = false;
     RemoveStaleTemporaries(TopScoresPath());
-    if (ReadSmallFile(TopScoresPath()).status == FileStatus::Missing) {
-        ClearTopScores();
-        return;
-    }
     ReadTopScoresFile();
 }
 
 void AddTopScore(int kind) {
+    TopScoreEntry(*list)[kTopScoreRanks + 1] = nullptr;
+    TopScoreEntry entry;
     if (kind == kPracticeScores) {
-        if (practiceList[kTopScoreRanks].score >= gameState.game.displayScore)
-            return;
-        PlaceEntry(practiceList, {gameState.entry.lastName.substr(0, kNameLength), 0,
-                                  gameState.game.displayScore});
+        list = &practiceList;
+        entry = {gameState.entry.lastName.substr(0, kNameLength), 0, gameState.game.displayScore};
     } else if (kind == kLevelScores) {
-        if (levelList[kTopScoreRanks].score >= gameState.level.runScore)
-            return;
-        PlaceEntry(levelList, {gameState.entry.lastName.substr(0, kNameLength),
-                               gameState.level.levelNumber, gameState.level.runScore});
+        list = &levelList;
+        entry = {gameState.entry.lastName.substr(0, kNameLength), gameState.level.levelNumber,
+                 gameState.level.runScore};
     } else {
         return;
     }
-    SaveTopScores();
+    if ((*list)[kTopScoreRanks].score >= entry.score)
+        return;
+    // The entry goes into the list as it is on the disk now, if it still
+    // beats rank 10 there.
+    UpdateTopScores(true, [list, &entry] {
+        if ((*list)[kTopScoreRanks].score < entry.score)
+            PlaceEntry(*list, entry);
+    });
 }
 
 std::string PracticeLeaderName() {

@@ -24,17 +24,27 @@ extern TopScoreEntry practiceList[kTopScoreRanks + 1];
 // The file of the lists in the data folder.
 std::filesystem::path TopScoresPath();
 
+// Every read and save of the file is made under its lock
+// (UpdateFileAtomically), so that two games in one home lose nothing of each
+// other's. A file that is there but cannot be read, or a folder in its place,
+// is never written over (said once on standard error); a damaged one is kept
+// aside (KeepDamagedFile) before it is replaced.
+
 // Kind 1 or 4: loads both lists, or clears them and creates the file when it
-// cannot be read. Any other kind does nothing.
+// is missing or damaged. Any other kind does nothing.
 void LoadTopScores(int kind);
 // Reads and parses the file; a damaged file clears both lists.
 void ReadTopScoresFile();
-// Empties every slot of both lists and saves.
+// Empties every slot of both lists and saves: the file is cleared whatever
+// another game saved in it meanwhile.
 void ClearTopScores();
 // Writes both lists, replacing the file.
 void SaveTopScores();
 // Enters lastName with the current score in list 1 (Level) or 4 (Practice)
-// when it beats rank 10, moves it up past every lower score and saves.
+// when it beats rank 10, moves it up past every lower score and saves. The
+// entry goes into the lists as the file holds them at that moment (another
+// game in the same home may have added its own), and those merged lists are
+// the ones in memory afterwards.
 void AddTopScore(int kind);
 // The name of Practice rank 1 when its score is above 0, else "".
 std::string PracticeLeaderName();

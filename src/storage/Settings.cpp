@@ -1,9 +1,12 @@
 #include "storage/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -16,12 +19,14 @@ namespace {
 constexpr int kValueCount = 9;
 constexpr int kDefaults[kValueCount] = {1, 2, 1, 0, 4, 0, 1, 2, 3};
 
+using Values = std::array<int, kValueCount>;
+
 // Set while the file is there but could not be read: it is never written
 // over, so that a passing permission glitch loses no settings.
 bool keepSettingsFile = false;
-// What was wrong with the file as it was loaded, when something was: it is
-// kept aside when it is next written over.
-std::string settingsDamage;
+// The values as this game last read or wrote them in the file: a save brings
+// to the file only what changed since (everything before the first load).
+std::optional<Values> known;
 
 // The nine values in the order of the file.
 int* Value(int index) {
@@ -40,7 +45,6 @@ int* Value(int index) {
             return &gameState.seats.playerType[index - 4];
     }
 }
-
 // Reads whitespace-separated decimal numbers one at a time, the way scanf's
 // %d does; stops at the first thing that is not a number.
 class NumberReader {
@@ -73,6 +77,105 @@ class NumberReader {
     std::size_t pos_ = 0;
 };
 
+Values Current() {
+    Values values;
+    for (int i = 0; i < kValueCount; ++i)
+        values[i] = *Value(i);
+    return values;
+}
+
+void SetCurrent(const Values& values) {
+    for (int i = 0; i < kValueCount; ++i)
+        *Value(i) = values[i];
+}
+
+// The nine numbers of a settings file. A missing number takes its default,
+// and so does a player count or seat type out of the range the arrays it
+// indexes allow; what was wrong, if anything, is in damage.
+Values ParseSettings(const std::string& text, std::string* damage) {
+    Values values;
+    NumberReader reader(text);
+    damage->clear();
+    for (int i = 0; i < kValueCount; ++i) {
+        const std::optional<int> value = reader.Next();
+        if (!value) {
+            if (damage->empty())
+                *damage = text.empty() ? "it is empty"
+                                       : "it holds " + std::to_string(i) + " of its 9 numbers";
+            values[i] = kDefaults[i];
+            continue;
+        }
+        const bool usable =
+            i < 4 || (i == 4 ? *value >= 2 && *value <= 4 : *value >= -1 && *value <= 4);
+        if (!usable && damage->empty())
+            *damage = "number " + std::to_string(i + 1) + " is out of range";
+        values[i] = usable ? *value : kDefaults[i];
+    }
+    return values;
+}
+
+std::string SettingsText(const Values& values) {
+    std::string text;
+    for (const int value : values)
+        text += std::to_string(value) + "\r\n";
+    return text;
+}
+
+// The values to write over the file as it is now: those this game changed
+// since it last read or wrote the file, and the file's own for the rest (the
+// line-up whole when the player has just chosen it). Nothing when the file
+// may not be written over. A damaged file is kept aside first.
+std::optional<Values> Merged(const SmallFile& now, bool lineUpChosen) {
+    const std::filesystem::path path = SettingsPath();
+    Values merged = Current();
+    switch (now.status) {
+        case FileStatus::Read: {
+            std::string damage;
+            const Values onDisk = ParseSettings(now.bytes, &damage);
+            if (!damage.empty()) {
+                KeepDamagedFile(path, damage);
+                break;
+            }
+            for (int i = 0; i < kValueCount; ++i) {
+                const bool lineUp = i >= 4;
+                if (known && merged[i] == (*known)[i] && !(lineUp && lineUpChosen))
+                    merged[i] = onDisk[i];
+            }
+            break;
+        }
+        case FileStatus::Missing:
+            break;
+        case FileStatus::Damaged:
+            if (IsFolderInPlace(path)) {
+                ReportUnsavedFile(path, "a folder of that name is in its place");
+                return std::nullopt;
+            }
+            KeepDamagedFile(path, "it is not a regular file of at most 1 MB");
+            break;
+        case FileStatus::Unreadable:
+            ReportKeptFile(path, now.error);
+            keepSettingsFile = true;
+            return std::nullopt;
+    }
+    return merged;
+}
+
+void Save(bool lineUpChosen) {
+    if (keepSettingsFile)
+        return;
+    const bool saved = UpdateFileAtomically(
+        SettingsPath(), [lineUpChosen](const SmallFile& now) -> std::optional<std::string> {
+            const std::optional<Values> merged = Merged(now, lineUpChosen);
+            if (!merged)
+                return std::nullopt;
+            SetCurrent(*merged);
+            known = *merged;
+            return SettingsText(*merged);
+        });
+    if (!saved)
+        ReportUnsavedFile(SettingsPath(), std::strerror(errno));
+}
+
 }  // namespace
 
 std::filesystem::path SettingsPath() {
@@ -80,45 +183,27 @@ std::filesystem::path SettingsPath() {
 }
 
 void SaveSettings() {
-    if (keepSettingsFile)
-        return;
-    if (!settingsDamage.empty()) {
-        KeepDamagedFile(SettingsPath(), settingsDamage);
-        settingsDamage.clear();
-    }
-    std::string text;
-    for (int i = 0; i < kValueCount; ++i)
-        text += std::to_string(*Value(i)) + "\r\n";
-    SaveFileAtomically(SettingsPath(), text);
+    Save(false);
+}
+
+void SaveSettingsWithLineUp() {
+    Save(true);
 }
 
 bool LoadSettings() {
     keepSettingsFile = false;
-    settingsDamage.clear();
     RemoveStaleTemporaries(SettingsPath());
     const SmallFile file = ReadSmallFile(SettingsPath());
     if (file.status == FileStatus::Read) {
-        NumberReader reader(file.bytes);
-        for (int i = 0; i < kValueCount; ++i) {
-            const std::optional<int> value = reader.Next();
-            if (!value) {
-                settingsDamage = file.bytes.empty()
-                                     ? "it is empty"
-                                     : "it holds " + std::to_string(i) + " of its 9 numbers";
-                break;
-            }
-            // The player count and the seat types index arrays: a value out
-            // of their range takes the default instead.
-            const bool usable =
-                i < 4 || (i == 4 ? *value >= 2 && *value <= 4 : *value >= -1 && *value <= 4);
-            if (!usable && settingsDamage.empty())
-                settingsDamage = "number " + std::to_string(i + 1) + " is out of range";
-            *Value(i) = usable ? *value : kDefaults[i];
-        }
+        // A damaged file is kept aside when it is next written over.
+        std::string damage;
+        known = ParseSettings(file.bytes, &damage);
+        SetCurrent(*known);
         return true;
     }
     for (int i = 0; i < kValueCount; ++i)
         *Value(i) = kDefaults[i];
+    known = Current();
     if (file.status == FileStatus::Unreadable) {
         ReportKeptFile(SettingsPath(), file.error);
         keepSettingsFile = true;

@@ -326,7 +326,7 @@ namespace {
 
 void PlayerSetupClick(plat::Point p) {
     if (kStart.rect.Contains(p)) {
-        SaveSettings();
+        SaveSettingsWithLineUp();
         ChangeScreen(ScreenState::VersusGame);
         StartVersusGame();
     } else if (kMenu.rect.Contains(p)) {

@@ -77,7 +77,7 @@ const Damage kDamages[] = {
     {"Empty", [](const std::string&, size_t) { return std::string(); }},
 };
 
-class DamagedFilesTest : public AppTest, public ::testing::WithParamInterface<Damage> {
+class SettingsSaveTest : public AppTest {
   protected:
     // The options screen is left by its Return button: the settings are saved.
     void VisitOptions() {
@@ -95,6 +95,8 @@ class DamagedFilesTest : public AppTest, public ::testing::WithParamInterface<Da
         FAIL() << "no options item on the main menu";
     }
 };
+
+class DamagedFilesTest : public SettingsSaveTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFilesTest, TopScoresAreKeptAsideAndTheGameStartsWithEmptyLists) {
     const fs::path path = plat::Paths::DataFile("qv_ts.vsc");
@@ -143,6 +145,49 @@ TEST_P(DamagedFilesTest, SettingsAreKeptAsideWhenTheyAreWrittenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFilesTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A good file with something after it, beyond the 1 MB any file of the
+// game is read up to: damaged like the others, and kept aside.
+TEST_F(AppTest, TopScoresOverOneMegabyteAreKeptAside) {
+    const fs::path path = plat::Paths::DataFile("qv_ts.vsc");
+    std::string file = GoodScoresFile();
+    file += std::string((1 << 20) + 1 - file.size(), 'x');
+    WriteBytes(path, file);
+    ::testing::internal::CaptureStderr();
+    Start();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(practiceList[1].name, "NONE");
+    const auto copies = CopiesOf(path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), file);
+    EXPECT_NE(err.find(path.string() + " is damaged"), std::string::npos) << err;
+    EXPECT_TRUE(DecodeArmour(ReadBytes(path)));
+}
+
+// A settings file cut short: the numbers it lacks take their defaults, so
+// that the file written at the next save is whole and the start after that
+// finds nothing wrong with it.
+TEST_F(SettingsSaveTest, ShortSettingsTakeTheDefaultsForWhatIsMissing) {
+    const fs::path path = plat::Paths::DataFile("vortle.vsc");
+    WriteBytes(path, "0 1");
+    Start();
+    ::testing::internal::CaptureStderr();
+    VisitOptions();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(path), "0\r\n1\r\n1\r\n0\r\n4\r\n0\r\n1\r\n2\r\n3\r\n");
+    ASSERT_EQ(CopiesOf(path).size(), 1u);
+
+    app.reset();
+    ResetGameState();
+    ::testing::internal::CaptureStderr();
+    Start();
+    VisitOptions();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(CopiesOf(path).size(), 1u);
+    EXPECT_EQ(gameState.seats.playerCount, 4);
+    EXPECT_EQ(gameState.options.soundOn, 0);
+}
 
 TEST_F(AppTest, OnlyTheNewestDamagedCopiesAreKept) {
     const fs::path path = plat::Paths::DataFile("qv_ts.vsc");

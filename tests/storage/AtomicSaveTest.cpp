@@ -94,7 +94,9 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected(std::begin(kept), std::end(kept));
-    expected.insert(expected.end(), {"qv_ts.vsc", "vortle.vsc", "vt_ver.dat"});
+    // The lock files of the locked updates stay, for the next update.
+    expected.insert(expected.end(), {"qv_ts.vsc", "vortle.vsc", "vt_ver.dat", ".qv_ts.vsc.lock",
+                                     ".vortle.vsc.lock"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }

@@ -268,6 +268,26 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     EXPECT_FALSE(std::filesystem::exists(TopScoresPath()));
 }
 
+// A folder where the file goes cannot be written over or moved aside: the
+// lists live in memory, and standard error says so once.
+TEST_F(ScoresTest, AFolderInThePlaceOfTheFileIsSaidOnce) {
+    std::filesystem::create_directories(TopScoresPath() / "inside");
+    ::testing::internal::CaptureStderr();
+    LoadTopScores(1);
+    gameState.entry.lastName = "Ann";
+    gameState.game.displayScore = 540;
+    AddTopScore(4);
+    gameState.game.displayScore = 659;
+    AddTopScore(4);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(TopScoresPath().string() + " cannot be saved"), std::string::npos) << err;
+    EXPECT_NE(err.find("folder"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(TopScoresPath() / "inside"));
+    EXPECT_EQ(Scores(practiceList)[0], 659);
+    EXPECT_EQ(Scores(practiceList)[1], 540);
+}
+
 TEST_F(ScoresTest, ClearTopScoresEmptiesAndSaves) {
     FillLists();
     ClearTopScores();

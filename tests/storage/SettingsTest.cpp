@@ -24,16 +24,19 @@ struct SettingsCase {
 };
 
 // Before loading, the values are the start values: sound on, credits
-// animated, demo on, fast animation, no players, every seat 0.
+// animated, demo on, fast animation, no players, every seat 0. A number the
+// file lacks takes its default, never the start value (a player count of 0
+// would be written back at the next save and called damaged at the next
+// start).
 TEST_F(SettingsTest, ReadsWhatTheFileHolds) {
     const SettingsCase cases[] = {
         {"all nine",
          "0\r\n1\r\n0\r\n1\r\n3\r\n-1\r\n0\r\n4\r\n2\r\n",
          {0, 1, 0, 1, 3, -1, 0, 4, 2}},
         {"on one line with tabs", "0 1\t0 1 2 0 0 -1 -1", {0, 1, 0, 1, 2, 0, 0, -1, -1}},
-        {"too few numbers", "0\r\n1\r\n", {0, 1, 1, 1, 0, 0, 0, 0, 0}},
-        {"a word ends the reading", "0\r\n1\r\nx\r\n0\r\n", {0, 1, 1, 1, 0, 0, 0, 0, 0}},
-        {"empty", "", {1, 2, 1, 1, 0, 0, 0, 0, 0}},
+        {"too few numbers", "0\r\n1\r\n", {0, 1, 1, 0, 4, 0, 1, 2, 3}},
+        {"a word ends the reading", "0\r\n1\r\nx\r\n0\r\n", {0, 1, 1, 0, 4, 0, 1, 2, 3}},
+        {"empty", "", {1, 2, 1, 0, 4, 0, 1, 2, 3}},
         {"player count out of range", "1 2 1 0 7 0 1 2 3", {1, 2, 1, 0, 4, 0, 1, 2, 3}},
         {"player count too small", "1 2 1 0 1 0 1 2 3", {1, 2, 1, 0, 4, 0, 1, 2, 3}},
         {"seat types out of range", "1 2 1 0 2 5 -2 99999999999 -7", {1, 2, 1, 0, 2, 0, 1, 2, 3}},
