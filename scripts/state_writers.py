@@ -3,7 +3,9 @@
 
 Usage: state_writers.py [SRC_DIR] [--check ARCHITECTURE_MD]
 A write is an assignment, an increment, a mutating call (clear, assign, append), a copy into
-it (memcpy, std::copy) or its address or reference handed on; reads are not counted.
+it (memcpy, std::copy) or its address or reference handed on; reads are not counted. The live
+session (`session`, a GameSession) is written through its own functions: a write is a call of
+one that its header does not mark const, on gameState.session or on a GameSession& bound to it.
 With --check, the rows of the given page whose first cell is a part in backticks (`level`)
 must name, in their third cell, the same libraries as the code; the differences are printed
 and the exit status is 1.
@@ -12,9 +14,34 @@ import os
 import re
 import sys
 
-PARTS = ['level', 'seats', 'email', 'view', 'topScores', 'entry', 'options', 'demo', 'practice',
+PARTS = ['session', 'seats', 'email', 'view', 'topScores', 'entry', 'options', 'demo',
          'screenState']
 RECEIVER = r'(?:gameState|\b[a-z]\b)'  # gameState and its one-letter aliases (auto& s = gameState)
+
+
+def session_mutators(src):
+    """The member functions of GameSession that its header does not mark const."""
+    with open(os.path.join(src, 'session', 'GameSession.h'), encoding='utf-8') as f:
+        text = f.read()
+    body = text[text.index('class GameSession {'):]
+    body = body[body.index('public:'):body.index('private:')]
+    body = re.sub(r'\{[^{}]*\}', ';', body)  # inline bodies
+    names = set()
+    for m in re.finditer(r'\b([A-Z]\w*)\(([^()]*)\)\s*(const)?\s*[;{]', body):
+        if not m.group(3) and not re.match(r'GameSession\b', m.group(1)):
+            names.add(m.group(1))
+    return names
+
+
+def session_writes(line, mutators, aliases):
+    receivers = [r'%s\.session' % RECEIVER] + [r'\b%s' % re.escape(a) for a in aliases]
+    calls = '|'.join(sorted(mutators))
+    for receiver in receivers:
+        if re.search(r'%s\s*\.\s*(?:%s)\s*\(' % (receiver, calls), line):
+            return True
+        if re.search(r'%s\s*=(?!=)' % receiver, line):
+            return True
+    return re.search(r'GameSession\s*&\s*\w+\s*=\s*%s\.session\b' % RECEIVER, line) is not None
 
 
 def writes(line, part):
@@ -38,17 +65,27 @@ def writes(line, part):
 
 def scan(src):
     found = {part: set() for part in PARTS}
+    mutators = session_mutators(src)
     for root, _, files in os.walk(src):
         library = os.path.relpath(root, src).split(os.sep)[0]
         for name in files:
-            if not name.endswith(('.cpp', '.h')) or name == 'GameState.h':
+            if not name.endswith(('.cpp', '.h')) or name == 'GameState.h' or library == 'session':
                 continue
             with open(os.path.join(root, name), encoding='utf-8') as f:
-                for line in f:
-                    code = line.split('//')[0]
-                    for part in PARTS:
-                        if writes(code, part):
-                            found[part].add(library)
+                lines = [line.split('//')[0] for line in f]
+            aliases = set()
+            for code in lines:
+                m = re.search(r'GameSession\s*&\s*(\w+)\s*=\s*%s\.session\b' % RECEIVER, code)
+                if m:
+                    aliases.add(m.group(1))
+            for code in lines:
+                for part in PARTS:
+                    if part == 'session':
+                        hit = session_writes(code, mutators, aliases)
+                    else:
+                        hit = writes(code, part)
+                    if hit:
+                        found[part].add(library)
     return found
 
 

@@ -20,6 +20,7 @@
 #include "board/Random.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
@@ -32,11 +33,11 @@ struct Position {
     int lastColumn;
 };
 
-int PieceCount() {
+int PieceCount(const Board& b) {
     int pieces = 0;
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            pieces += gameState.game.board[c][r] != 0;
+            pieces += b.board[c][r] != 0;
         }
     }
     return pieces;
@@ -51,25 +52,20 @@ const std::vector<Position>& Positions(bool halfCleared) {
         return set;
     }
     std::mt19937 pick(7);
+    GameSession session;
     for (int i = 0; i < kBoards; ++i) {
-        DealBoard(gameState.game, (halfCleared ? 4242 : 42) + i);
-        gameState.game.lastColumn = 10;
-        while (halfCleared && PieceCount() > 50) {
+        session.Begin(ScoreMode::Versus, NumberedBoard((halfCleared ? 4242 : 42) + i));
+        while (halfCleared && PieceCount(session.Position()) > 50) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
+                column = 1 + static_cast<int>(pick() % session.Position().lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.game.board[column][row] == 0);
-            MarkGroup(gameState.game, column, row);
-            RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
-            int closed = 0;
-            gameState.game.lastColumn =
-                CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
-            gameState.game.displayScore += ColumnBonus(closed);
+            } while (session.At(column, row) == 0);
+            session.Take({column, row}, 0);
         }
         Position p;
-        std::memcpy(p.board, gameState.game.board, sizeof p.board);
-        p.lastColumn = gameState.game.lastColumn;
+        std::memcpy(p.board, session.Position().board, sizeof p.board);
+        p.lastColumn = session.Position().lastColumn;
         set.push_back(p);
     }
     return set;
@@ -95,8 +91,10 @@ void BM_ChooseComputerMove(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const Position& p = positions[i];
-        std::memcpy(gameState.game.board, p.board, sizeof p.board);
-        gameState.game.lastColumn = p.lastColumn;
+        Board board;
+        std::memcpy(board.board, p.board, sizeof p.board);
+        board.lastColumn = p.lastColumn;
+        gameState.session.Begin(ScoreMode::Versus, GivenBoard(board));
         const double start = ThreadSeconds();
         ChooseComputerMove(1, strategy);
         const double seconds = ThreadSeconds() - start;

@@ -266,7 +266,6 @@ void CMainWindow::OpenMenuItem(int item) {
     switch (item) {
         case kMenuLevel:
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
-            gameState.level.levelNumber = 1;
             ClearScreen();
             StartLevel(1);
             gameState.view.gameButtonHot = 0;
@@ -320,7 +319,6 @@ void CMainWindow::OnTimer(int id) {
             if (gameState.options.demoEnabled == 1) {
                 gameState.demo.demoTick = 0;
                 gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
-                ResetMoveCounters(gameState.game);
                 gameState.view.boardNeedsFullDraw = true;
                 StartDemoLesson(gameState.demo.demoLesson);
             }
@@ -386,7 +384,8 @@ void CMainWindow::OnCommand(int id) {
             AskBoardNumber();
             break;
         case plat::kCmdRedeal:
-            if (gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game)) {
+            if (gameState.screenState == ScreenState::PracticeGame &&
+                gameState.session.PiecesLeft()) {
                 RedealPractice();
             }
             break;

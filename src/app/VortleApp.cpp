@@ -102,7 +102,7 @@ bool CVortleApp::InitInstance() {
     gameState.options.creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
     gameState.view.titlePending = true;
-    gameState.level.summaryIsGoalsView = false;
+    gameState.view.summaryIsGoalsView = false;
     gameState.email.lastHumanNoticeShown = false;
 
     CreateGameFonts();

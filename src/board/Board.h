@@ -11,6 +11,8 @@ inline constexpr int kBoardSize = 10;
 struct Cell {
     int column = 0;
     int row = 0;
+
+    bool operator==(const Cell&) const = default;
 };
 
 // One game's board: the grid, what is selected on it and the counters a move changes.

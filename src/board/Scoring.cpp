@@ -37,10 +37,14 @@ std::string ComboSound(ScoreMode mode, int size, bool own, int goalBiggestCombo)
 
 int NextPlayerInPlay(Board& b, int seat, int playerCount) {
     CountColours(b);
+    return NextSeatWithColour(b.colourCount, seat, playerCount);
+}
+
+int NextSeatWithColour(const int (&colourCount)[5], int seat, int playerCount) {
     const int count = playerCount < 4 ? playerCount : 4;
     bool anyLeft = false;
     for (int i = 1; i <= count; ++i) {
-        anyLeft = anyLeft || b.colourCount[i] > 0;
+        anyLeft = anyLeft || colourCount[i] > 0;
     }
     if (!anyLeft) {
         return -1;
@@ -48,7 +52,7 @@ int NextPlayerInPlay(Board& b, int seat, int playerCount) {
     int i = seat;
     do {
         i = ((i % count) + count) % count + 1;
-    } while (b.colourCount[i] == 0);
+    } while (colourCount[i] == 0);
     return i;
 }
 

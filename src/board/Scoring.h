@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Which score fields a move updates.
-enum class ScoreMode { Practice, Level, Versus, Email };
+// Which score fields a move updates. A demo lesson keeps a score of its own.
+enum class ScoreMode { Practice, Level, Versus, Email, Lesson };
 
 // Points for removing a group of n pieces (n at least 2): 4 * (n * n - n - 1).
 int GroupScore(int n);
@@ -22,6 +22,8 @@ struct Board;
 // the board; `seat` itself after a full cycle when it is the only one left; -1 when no seat's
 // colour is left. Recounts the board's colourCount.
 int NextPlayerInPlay(Board& b, int seat, int playerCount);
+// The same from colour counts ([1..4] pieces per colour) that are already those of the board.
+int NextSeatWithColour(const int (&colourCount)[5], int seat, int playerCount);
 
 // What taking a group of `size` pieces that empties `columns` columns earns a seat in an
 // e-mail game's replay: a single costs 200 when it has the seat's own colour, else 100; a

@@ -69,9 +69,9 @@ void AskChatMessage() {
 
 void ShowChatFrom(int seat) {
     auto& s = gameState;
-    CountColours(gameState.game);
-    if (seat < 1 || seat > 4 || s.game.colourCount[seat] == 0 || seat == s.email.savedSeatToMove ||
-        s.email.chatText[seat] == "NONE" || s.email.chatText[seat].empty()) {
+    if (seat < 1 || seat > 4 || s.session.Position().colourCount[seat] == 0 ||
+        seat == s.email.savedSeatToMove || s.email.chatText[seat] == "NONE" ||
+        s.email.chatText[seat].empty()) {
         return;
     }
     plat::ThePlatform().MessageBox(

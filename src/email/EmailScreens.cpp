@@ -91,7 +91,7 @@ void LeaveEmailGame() {
 }
 
 void TurnRepaint() {
-    if (!PiecesLeft(gameState.game)) {
+    if (!gameState.session.PiecesLeft()) {
         RepaintMainMenu();
     } else {
         ClearScreen();
@@ -111,7 +111,7 @@ void TurnHover(plat::Point p) {
             s.view.sendButtonHot = 1;
         }
     }
-    if (!PiecesLeft(gameState.game)) {
+    if (!gameState.session.PiecesLeft()) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();
@@ -126,7 +126,7 @@ void MoveSentRepaint() {
 bool TurnPlaying() {
     const auto& s = gameState;
     return s.screenState == ScreenState::EmailTurn && !s.email.replayBusy &&
-           !s.email.emailGameOver && PiecesLeft(gameState.game);
+           !s.email.emailGameOver && gameState.session.PiecesLeft();
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,
@@ -144,7 +144,7 @@ bool TurnKey(const plat::KeyStroke& key) {
         return true;
     }
     const plat::Point cell = BoardCursorCell();
-    const bool onSelection = s.game.board[cell.x][cell.y] >= 5;
+    const bool onSelection = s.session.At(cell.x, cell.y) >= 5;
     const bool send = (key.key == plat::Key::Letter && key.letter == 's') ||
                       (key.key == plat::Key::Enter && onSelection);
     if (!send) {

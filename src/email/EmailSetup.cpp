@@ -460,7 +460,6 @@ void CreateEmailGame() {
     // could not be started gives the player back what he typed.
     SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
         s.email.lastMoveIndex[seat] = -1;
     }
     s.email.lastHumanNoticeShown = false;
@@ -477,9 +476,8 @@ void CreateEmailGame() {
         typed.Restore();
         return;
     }
-    DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
-    ResetMoveCounters(gameState.game);
-    SaveEmailStartBoard();
+    s.session.Begin(ScoreMode::Email,
+                    NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     if (SeatIsComputer(1)) {
         PlayComputerMoveSilently(1, s.seats.playerType[1]);
         s.email.emailSeatToMove = 2;

@@ -61,11 +61,11 @@ void ShowSeatCursor(int seat) {
 
 // Drops a selected group: it turns back to its colour.
 void DropSelectedGroup() {
-    const int selected = SelectedValue(gameState.game);
+    const int selected = SelectedValue(gameState.session.Position());
     if (selected != 0) {
         AnimateSelection(selected, -1);
     }
-    ClearSelection(gameState.game);
+    gameState.session.ClearSelection();
 }
 
 void ReturnToMenu() {
@@ -91,7 +91,6 @@ void GameOver() {
 // turn is back with him or the game is over.
 void PlayOutWithComputers() {
     auto& s = gameState;
-    CountColours(gameState.game);
     DrawBoard();
     bool over = false;
     do {
@@ -299,8 +298,8 @@ void BeginLocalEmailTurn(int closingPanelMode) {
         seat = NextSeatInPlay(seat);
     } while (seat != start && seat != -1 && count < s.seats.playerCount);
 
-    CountColours(gameState.game);
-    if (IsSeat(s.email.emailSeatToMove) && s.game.colourCount[s.email.emailSeatToMove] == 0) {
+    if (IsSeat(s.email.emailSeatToMove) &&
+        s.session.Position().colourCount[s.email.emailSeatToMove] == 0) {
         s.email.emailSeatToMove = NextSeatInPlay(s.email.emailSeatToMove);
         s.email.savedSeatToMove = s.email.emailSeatToMove;
     }
@@ -320,32 +319,23 @@ void ReplayOneMove(int seat) {
     auto& s = gameState;
     const int i = s.email.replayPosition;
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    CountColours(gameState.game);
-    if (seat >= 1 && seat <= s.seats.playerCount && seat <= 4 && s.game.colourCount[seat] > 0 &&
-        s.email.lastMoveIndex[seat] >= i && i >= 0 && i < 100 && s.email.moveColumn[i] != 0 &&
-        s.email.moveRow[i] != 0) {
+    GameSession& session = s.session;
+    if (seat >= 1 && seat <= s.seats.playerCount && seat <= 4 &&
+        session.Position().colourCount[seat] > 0 && s.email.lastMoveIndex[seat] >= i && i >= 0 &&
+        i < 100 && s.email.moveColumn[i] != 0 && s.email.moveRow[i] != 0) {
         const int column = s.email.moveColumn[i];
         const int row = s.email.moveRow[i];
         s.email.replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
-        const int value = s.game.board[column][row];
+        const int value = session.At(column, row);
         if (value >= 1 && value <= 4) {
-            s.game.selectionSize = MarkGroup(gameState.game, column, row);
-            s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
-            const bool own = s.game.board[column][row] == seat + 4;
-            const int points =
-                ReplayedMovePoints(s.game.selectionSize, s.game.selectionColumns, own);
-            if (s.game.selectionSize > 1) {
+            if (session.MarkGroupAt({column, row}) > 1) {
                 AnimateSelection(value + 4, 1);
             }
-            s.game.displayScore += points;
-            s.seats.playerScore[seat] += points;
-            s.game.lastMoveColour = value;
             PlayComboSound(ScoreMode::Email, seat);
             AnimateRemoval(value + 4);
-            s.game.displayScore += ApplyMove(s.game, {column, row}).bonus;
-            ClearSelection(gameState.game);
+            session.TakeReplayed({column, row}, seat);
             DrawBoard();
             DrawScorePanel(PanelEmailReplay);
         }
@@ -360,7 +350,7 @@ void EmailTurnClick(plat::Point p) {
         ReassertCursor();
         return;
     }
-    if (!PiecesLeft(gameState.game) || s.email.emailGameOver) {
+    if (!s.session.PiecesLeft() || s.email.emailGameOver) {
         s.email.emailGameOver = true;
         SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
@@ -372,15 +362,13 @@ void EmailTurnClick(plat::Point p) {
     int value;
     if (onSend) {
         s.email.selectionActive = true;
-        value = SelectedValue(gameState.game);
+        value = SelectedValue(s.session.Position());
     } else {
         value = CellAtPoint(p.x, p.y);
-        s.game.clickRow = RowAtY(p.y);
-        s.game.clickColumn = ColumnAtX(p.x);
+        s.session.NoteClick({ColumnAtX(p.x), RowAtY(p.y)});
     }
     if (value == 0) {
-        s.game.selectionSize = 0;
-        s.game.selectionColumns = 0;
+        s.session.ResetSelectionCounts();
         DropSelectedGroup();
         if (s.email.selectionActive) {
             DrawSendButton(0);
@@ -391,9 +379,8 @@ void EmailTurnClick(plat::Point p) {
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
-        s.game.lastMoveColour = value;
-        s.game.selectionSize = MarkGroup(gameState.game, s.game.clickColumn, s.game.clickRow);
-        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
+        s.session.SetLastMoveColour(value);
+        s.session.MarkGroupAt({s.session.Position().clickColumn, s.session.Position().clickRow});
         AnimateSelection(value + 4, 1);
         if (!s.email.selectionActive) {
             DrawSendButton(1);
@@ -424,10 +411,11 @@ void ConfirmEmailMove() {
         s.email.chatNotMailedSeat =
             s.email.myChatText != "NONE" && !s.email.myChatText.empty() ? p : 0;
     }
+    const Cell at{s.session.Position().clickColumn, s.session.Position().clickRow};
     const int index = s.email.emailMovesMade;
     if (index >= 0 && index < 100) {
-        s.email.moveColumn[index] = s.game.clickColumn;
-        s.email.moveRow[index] = s.game.clickRow;
+        s.email.moveColumn[index] = at.column;
+        s.email.moveRow[index] = at.row;
         s.email.moveSeat[index] = p;
         s.email.lastMoveIndex[p] = index;
         s.email.emailMovesMade = index + 1;
@@ -436,20 +424,20 @@ void ConfirmEmailMove() {
     s.email.savedSeatToMove = NextSeatInPlay(p);
     s.email.moverSeat = p;
 
-    TakeSelectedGroup(ScoreMode::Email, c);
+    TakeSelectedGroup(ScoreMode::Email, c, at);
     DrawSendButton(0);
     s.view.sendButtonHot = 0;
     s.email.selectionActive = false;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
-    if (!PiecesLeft(gameState.game) || s.email.emailSeatToMove == -1) {
+    if (!s.session.PiecesLeft() || s.email.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         SendSummary();
         ReturnToMenu();
         return;
     }
-    if (CountHumansInPlay() == 1 && s.game.colourCount[p] > 0) {
+    if (CountHumansInPlay() == 1 && s.session.Position().colourCount[p] > 0) {
         PlayOutWithComputers();
         return;
     }

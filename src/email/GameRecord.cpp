@@ -161,19 +161,24 @@ bool Fail(std::string* reason, const std::string& why) {
     return false;
 }
 
-// Every recorded move, in order from the start board, must take a piece. The moves are tried
-// out on a board of their own.
-bool ReplayTakesPieces(const EmailGameRecord& r, std::string* reason) {
+// The start board of a record as a board origin.
+BoardOrigin StartBoardOf(const EmailGameRecord& r) {
     Board b;
     std::memcpy(b.board, r.startBoard, sizeof b.board);
+    return GivenBoard(b);
+}
+
+// Every recorded move, in order from the start board, must take a piece. The moves are tried
+// out in a session of their own.
+bool ReplayTakesPieces(const EmailGameRecord& r, std::string* reason) {
+    GameSession check;
+    check.Begin(ScoreMode::Email, StartBoardOf(r));
     for (int i = 0; i < r.movesMade; ++i) {
-        const int column = r.moveColumn[i];
-        const int row = r.moveRow[i];
-        const int value = b.board[column][row];
+        const int value = check.At(r.moveColumn[i], r.moveRow[i]);
         if (value < 1 || value > 4) {
             return Fail(reason, "move " + std::to_string(i) + " takes no piece");
         }
-        ApplyMove(b, {column, row});
+        check.Take({r.moveColumn[i], r.moveRow[i]}, r.moveSeat[i]);
     }
     return true;
 }
@@ -290,7 +295,7 @@ EmailGameRecord EmailGameRecordFromState() {
     CopySeatsAndMoves(s.email, s.seats.playerType, r, r.playerType);
     r.movesMade = s.email.savedMovesMade;
     r.seatToMove = s.email.savedSeatToMove;
-    std::memcpy(r.startBoard, s.emailStartBoard, sizeof r.startBoard);
+    std::memcpy(r.startBoard, s.session.StartPosition().board, sizeof r.startBoard);
     r.gameId = s.email.emailGameId;
     r.turnNumber = static_cast<std::uint32_t>(s.email.emailTurnNumber);
     return r;
@@ -412,8 +417,7 @@ void EnterEmailGame(const EmailGameRecord& r) {
     s.email.emailGameId = r.gameId;
     s.email.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
     s.email.chatNotMailedSeat = 0;
-    std::memcpy(s.emailStartBoard, r.startBoard, sizeof s.emailStartBoard);
-    std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
+    s.session.Begin(ScoreMode::Email, StartBoardOf(r));
 
     s.seats.playerCount = 0;
     s.email.humanCount = 0;
@@ -427,12 +431,8 @@ void EnterEmailGame(const EmailGameRecord& r) {
     }
     s.email.emailSeatToMove = s.email.savedSeatToMove;
     s.email.emailMovesMade = s.email.savedMovesMade;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-    }
     s.email.replayPosition = 0;
     s.email.replaySeat = 1;
-    s.game.lastColumn = 10;
     if (s.email.emailMovesMade >= s.seats.playerCount) {
         ReplayMoves();
     }

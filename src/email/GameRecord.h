@@ -47,8 +47,8 @@ std::vector<std::uint8_t> PackEmailGameRecord(const EmailGameRecord& record);
 std::string EmailGameFileText(const EmailGameRecord& record);
 
 // Reads an armoured game file and checks it as a whole: the record's size,
-// every field's range, the texts, and a replay of the move list on a copy of
-// the game state in which every move takes a piece. Returns nothing, with a
+// every field's range, the texts, and a replay of the move list in a session
+// of its own in which every move takes a piece. Returns nothing, with a
 // one-line reason, for a damaged file. The live game state is never changed.
 std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::string* reason);
 

@@ -239,13 +239,15 @@ std::string GameSummaryBody() {
     std::vector<int> order;
     for (int seat = 1; seat <= count; ++seat)
         order.push_back(seat);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return s.seats.playerScore[a] > s.seats.playerScore[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return s.session.Seats().playerScore[a] > s.session.Seats().playerScore[b];
+    });
 
     std::string body =
         "This QIRO Vortle Email Challenge has been completed.  Congratulations to "
         "the winner";
-    if (order.size() >= 2 && s.seats.playerScore[order[0]] == s.seats.playerScore[order[1]])
+    if (order.size() >= 2 &&
+        s.session.Seats().playerScore[order[0]] == s.session.Seats().playerScore[order[1]])
         body += "s";
     body += "!!\r\n";
     body +=
@@ -254,12 +256,12 @@ std::string GameSummaryBody() {
     for (const int seat : order) {
         int place = 1;
         for (const int other : order) {
-            if (s.seats.playerScore[other] > s.seats.playerScore[seat])
+            if (s.session.Seats().playerScore[other] > s.session.Seats().playerScore[seat])
                 ++place;
         }
         body += std::string(kPlaceLabels[place]) + "Player " + std::to_string(seat) + " (" +
                 kSeatWords[seat] + ") " + s.email.emailAddress[seat] + " -> " +
-                std::to_string(s.seats.playerScore[seat]) + "\r\n";
+                std::to_string(s.session.Seats().playerScore[seat]) + "\r\n";
     }
     // The chat typed with the move that ended the others' part of the game
     // reaches them here, as no "your move" mail carried it.

@@ -61,20 +61,20 @@ struct SummaryRow {
 };
 
 void DrawSummaryRows() {
-    const auto& s = gameState;
+    const LevelRun& l = gameState.session.Level();
     const SummaryRow rows[5] = {
-        {"Largest Combo", ">  ", s.level.goalBiggestCombo, s.level.levelBestCombo,
-         s.level.levelBestCombo < s.level.goalBiggestCombo, s.level.runBestCombo,
-         s.level.runBestCombo == s.level.levelBestCombo ? kWhite : kBlue},
-        {"Number of Singles", "<  ", s.level.goalMaxSingles, s.level.levelSingles,
-         s.level.levelSingles > s.level.goalMaxSingles, s.level.runSingles, kBlue},
-        {"Big Column Bonus", ">  ", s.level.goalColumnBonus, s.level.levelBestColumns,
-         s.level.levelBestColumns < s.level.goalColumnBonus, s.level.runBestColumns,
-         s.level.runBestColumns == s.level.levelBestColumns ? kWhite : kBlue},
-        {"Total Combos", "<  ", s.level.goalMaxMoves, s.level.levelMoves,
-         s.level.levelMoves > s.level.goalMaxMoves, s.level.runMoves, kBlue},
-        {"Score", ">  ", s.level.goalLevelScore, s.level.levelScore,
-         s.level.levelScore < s.level.goalLevelScore, s.level.runScore, kBlue},
+        {"Largest Combo", ">  ", l.goalBiggestCombo, l.levelBestCombo,
+         l.levelBestCombo < l.goalBiggestCombo, l.runBestCombo,
+         l.runBestCombo == l.levelBestCombo ? kWhite : kBlue},
+        {"Number of Singles", "<  ", l.goalMaxSingles, l.levelSingles,
+         l.levelSingles > l.goalMaxSingles, l.runSingles, kBlue},
+        {"Big Column Bonus", ">  ", l.goalColumnBonus, l.levelBestColumns,
+         l.levelBestColumns < l.goalColumnBonus, l.runBestColumns,
+         l.runBestColumns == l.levelBestColumns ? kWhite : kBlue},
+        {"Total Combos", "<  ", l.goalMaxMoves, l.levelMoves, l.levelMoves > l.goalMaxMoves,
+         l.runMoves, kBlue},
+        {"Score", ">  ", l.goalLevelScore, l.levelScore, l.levelScore < l.goalLevelScore,
+         l.runScore, kBlue},
     };
     const plat::FontHandle rowFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
     for (int i = 0; i < 5; ++i) {
@@ -101,13 +101,13 @@ void DrawSummaryMessage(int code) {
         if (SoundIsOn()) {
             plat::ThePlatform().PlaySound("cheers.wav", false);
         }
-        const int level = gameState.level.levelNumber;
+        const int level = gameState.session.Level().levelNumber;
         const bool fixed = level == 5 || level == 10 || level == 20 || level == 25;
         const int r = fixed ? 0 : CosmeticRandom().Below(5) + 1;
         Text(LevelSummaryMessage(1, level, r), kMessageRect, plat::kTextCenter, mediumFont, kGreen);
     } else if (code >= SummaryMissedFive && code <= SummaryMissedOne) {
         const int r = CosmeticRandom().Below(4) + 1;
-        Text(LevelSummaryMessage(code, gameState.level.levelNumber, r), kMessageRect,
+        Text(LevelSummaryMessage(code, gameState.session.Level().levelNumber, r), kMessageRect,
              plat::kTextCenter, smallFont, kRed);
     }
 }
@@ -116,31 +116,24 @@ void DrawSummaryMessage(int code) {
 // for six seconds, then go on to the next level or end the run.
 void EndLevel() {
     auto& s = gameState;
-    if (s.level.levelSingles == 0) {
-        // No single in the whole level: the level score doubles, and the run
-        // gets the second half too.
-        s.level.runScore += s.level.levelScore;
-        s.level.levelScore *= 2;
-        s.game.displayScore = s.level.runScore;
+    if (s.session.FinishLevel()) {
         DrawScorePanel(PanelLevel);
     }
-    s.game.displayScore = s.level.runScore;
     const bool passed = GoalsMet() == 1;
     // A failed level's code is minus the number of goals missed.
     ChangeScreen(ScreenState::LevelSummary);
-    DrawLevelSummary(passed ? SummaryPassed : CountGoalsMet() - 5);
+    DrawLevelSummary(passed ? SummaryPassed : s.session.GoalsMet() - 5);
     plat::ThePlatform().Sleep(kSummaryHoldMs);
     ChangeScreen(ScreenState::LevelGame);
     ClearScreen();
     if (passed) {
-        ++s.level.levelNumber;
         ClearScreen();
-        StartLevel(s.level.levelNumber);
+        StartLevel(s.session.Level().levelNumber + 1);
         s.view.gameButtonHot = 0;
         DrawGoalsButton();
         return;
     }
-    if (s.game.displayScore > levelList[kTopScoreRanks].score) {
+    if (s.session.Position().displayScore > levelList[kTopScoreRanks].score) {
         s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(LevelScoreName);
@@ -155,7 +148,6 @@ void EndLevel() {
 }
 
 void StartNewRun() {
-    gameState.level.levelNumber = 1;
     ClearScreen();
     StartLevel(1);
     gameState.view.gameButtonHot = 0;
@@ -164,55 +156,29 @@ void StartNewRun() {
 
 }  // namespace
 
-LevelGoals GoalsForLevel(int level) {
-    static constexpr LevelGoals kTable[] = {
-        {10, 12, 2, 100, 1000},  // level 1
-        {12, 11, 2, 85, 1500},  {15, 10, 3, 75, 2000}, {18, 8, 3, 70, 2500},
-        {21, 7, 4, 60, 3000},   {25, 5, 5, 50, 3500},  {25, 5, 5, 50, 3750},
-        {25, 5, 5, 50, 4000},   {25, 5, 5, 50, 4250},  {25, 4, 6, 50, 3501},  // level 10
-    };
-    if (level >= 1 && level <= 10) {
-        return kTable[level - 1];
-    }
-    return {25, 5, 5, 50, 250 * level + 1750};
-}
-
 void StartLevel(int level) {
     auto& s = gameState;
-    s.game.selectionSize = 0;
-    s.game.selectionColumns = 0;
     s.entry.textEntryActive = false;
     if (level == 1) {
         s.view.boardNeedsFullDraw = true;
-        s.level.runSingles = s.level.runBestCombo = s.level.runBestColumns = s.level.runMoves =
-            s.level.runScore = 0;
-        s.game.displayScore = 0;
-        s.game.displaySingles = 0;
     }
-    const LevelGoals goals = GoalsForLevel(level);
-    s.level.goalBiggestCombo = goals.biggestCombo;
-    s.level.goalMaxSingles = goals.maxSingles;
-    s.level.goalColumnBonus = goals.columnBonus;
-    s.level.goalMaxMoves = goals.maxMoves;
-    s.level.goalLevelScore = goals.levelScore;
-    s.level.levelNumber = level;
-    s.level.levelSingles = s.level.levelBestCombo = s.level.levelBestColumns = s.level.levelMoves =
-        s.level.levelScore = 0;
-    if (IsFixedLayout(level)) {
-        PlaceLevelLayout(s.game, level, s.screenState == ScreenState::LevelGame);
-    } else {
-        DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
+    // The fixed layouts are placed in a Level Mode game only; elsewhere the board stays.
+    BoardOrigin origin = GivenBoard(s.session.Position());
+    if (!IsFixedLayout(level)) {
+        origin = NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits()));
+    } else if (s.screenState == ScreenState::LevelGame) {
+        origin = LevelLayoutBoard(level);
     }
-    s.game.lastColumn = 10;
+    s.session.BeginLevel(level, GoalsForLevel(level), origin);
     ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.level.levelNumber);
+    DrawLevelHeading(s.session.Level().levelNumber);
 }
 
 void LevelClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft(gameState.game)) {
+    if (gameState.session.PiecesLeft()) {
         if (checkButtonRect.Contains(p)) {
             s.view.returnHot = 0;
             ChangeScreen(ScreenState::LevelSummary);
@@ -225,7 +191,7 @@ void LevelClick(plat::Point p) {
             return;
         }
         DrawGoalsButton();
-        if (!PiecesLeft(gameState.game)) {
+        if (!gameState.session.PiecesLeft()) {
             EndLevel();
         }
         return;
@@ -242,11 +208,11 @@ void LevelClick(plat::Point p) {
 }
 
 int GoalsMet() {
-    return CountGoalsMet() == 5 ? 1 : 0;
+    return gameState.session.GoalsMet() == 5 ? 1 : 0;
 }
 
 void DrawLevelSummary(int code) {
-    gameState.level.summaryIsGoalsView = code == SummaryGoalsView;
+    gameState.view.summaryIsGoalsView = code == SummaryGoalsView;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
          Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle}), kBlue);
@@ -263,11 +229,11 @@ namespace {
 void ReturnFromLevelSummary() {
     auto& s = gameState;
     ChangeScreen(ScreenState::LevelGame);
-    s.level.summaryIsGoalsView = false;
+    s.view.summaryIsGoalsView = false;
     ClearScreen();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.level.levelNumber);
+    DrawLevelHeading(s.session.Level().levelNumber);
     s.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
@@ -275,9 +241,9 @@ void ReturnFromLevelSummary() {
 // The level's screen as it stands, on a cleared screen.
 void DrawLevelScreen() {
     auto& s = gameState;
-    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
+    DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.level.levelNumber);
+    DrawLevelHeading(s.session.Level().levelNumber);
     s.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
@@ -293,48 +259,19 @@ void LevelRepaint() {
 }
 
 bool LevelPlaying() {
-    return gameState.screenState == ScreenState::LevelGame && PiecesLeft(gameState.game);
+    return gameState.screenState == ScreenState::LevelGame && gameState.session.PiecesLeft();
 }
 
-// During a level, C opens the goals view at once; Tab lights the Check picture
-// (as the pointer does) and takes the frame off the board, and Space or Enter
-// then open the view; Tab again or an arrow goes back to the board's cell.
 bool LevelKey(const plat::KeyStroke& key) {
-    auto& s = gameState;
-    if (!PiecesLeft(gameState.game)) {
-        return PlayAgainKey(key, LevelClick);
+    if (gameState.session.PiecesLeft()) {
+        return BoardCursorKey(key, LevelClick, LevelPlaying);
     }
-    const bool checkLit = s.view.gameButtonHot == 1 && !KeyFrameShown();
-    if ((key.key == plat::Key::Letter && key.letter == 'c') ||
-        (checkLit && (key.key == plat::Key::Enter || key.key == plat::Key::Space))) {
-        HideBoardCursor();
-        LevelClick(Centre(checkButtonRect));
-        return true;
-    }
-    if (key.key == plat::Key::Tab) {
-        if (checkLit) {
-            s.view.gameButtonHot = 0;
-            DrawCheckButton(false);
-            ShowBoardCursor();
-        } else {
-            HideBoardCursor();
-            s.view.gameButtonHot = 1;
-            DrawCheckButton(true);
-        }
-        return true;
-    }
-    if (checkLit && KeyStep(key) != 0) {
-        s.view.gameButtonHot = 0;
-        DrawCheckButton(false);
-        ShowBoardCursor();
-        return true;
-    }
-    return BoardCursorKey(key, LevelClick, LevelPlaying);
+    return PlayAgainKey(key, LevelClick);
 }
 
 void LevelHover(plat::Point p) {
     auto& s = gameState;
-    if (checkButtonRect.Contains(p) && PiecesLeft(gameState.game)) {
+    if (checkButtonRect.Contains(p) && gameState.session.PiecesLeft()) {
         if (s.view.gameButtonHot != 1) {
             s.view.gameButtonHot = 1;
             DrawCheckButton(true);
@@ -343,7 +280,7 @@ void LevelHover(plat::Point p) {
         s.view.gameButtonHot = 0;
         DrawCheckButton(false);
     }
-    if (!PiecesLeft(gameState.game)) {
+    if (!gameState.session.PiecesLeft()) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();
@@ -356,13 +293,13 @@ void LevelSummaryClick(plat::Point p) {
 }
 
 void LevelSummaryEscape() {
-    gameState.level.summaryIsGoalsView = false;
+    gameState.view.summaryIsGoalsView = false;
     ReturnFromLevelSummary();
 }
 
 void LevelSummaryRepaint() {
     ClearScreen();
-    if (gameState.level.summaryIsGoalsView) {
+    if (gameState.view.summaryIsGoalsView) {
         DrawLevelSummary(SummaryGoalsView);
     } else {
         // The summary after a level was covered during its hold: the level's

@@ -4,26 +4,16 @@
 
 #include "platform/Geometry.h"
 #include "presentation/ScreenRecord.h"
+#include "session/GameSession.h"
 
-// Level Mode: a run of levels, each one board with five goals. A level ends
-// when its board is empty; the summary page shows the goals against the
-// results for six seconds, then the next level starts, or, when a goal was
-// missed, the run ends with the name entry (a top-ten score) or the
-// play-again prompt.
+// Level Mode: a run of levels, each one board with five goals (GoalsForLevel, the session). A level
+// ends when its board is empty; the summary page shows the goals against the results for six
+// seconds, then the next level starts, or, when a goal was missed, the run ends with the name entry
+// (a top-ten score) or the play-again prompt.
 
 // The Level Mode game and its summary page.
 extern const ScreenRecord levelGameScreen;
 extern const ScreenRecord levelSummaryScreen;
-
-// The five goals of a level.
-struct LevelGoals {
-    int biggestCombo;  // the largest group removed must be at least this
-    int maxSingles;    // at most this many singles
-    int columnBonus;   // at least once, at least this many columns emptied by one move
-    int maxMoves;      // at most this many moves, singles included
-    int levelScore;    // the level score must be at least this
-};
-LevelGoals GoalsForLevel(int level);
 
 // Sets up a level: goals, counters (the whole run's too at level 1), the
 // board (a fixed layout at levels 1, 3, 6 and 10, else a random deal), and

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "board/Board.h"
 #include "board/Random.h"
 #include "platform/Platform.h"
 #include "play/Move.h"
@@ -27,12 +26,10 @@ namespace {
 
 void EndPracticeGame() {
     auto& s = gameState;
-    s.practice.earlier.clear();
-    if (s.game.displaySingles == 0) {
-        s.game.displayScore *= 2;
+    if (s.session.FinishPractice()) {
         DrawScorePanel(PanelPractice);
     }
-    if (s.practice.undoUsed) {
+    if (s.session.UndoUsed()) {
         // A game with a move taken back shows its score and enters no list.
         s.entry.textEntryActive = false;
         ClearScreen();
@@ -41,7 +38,7 @@ void EndPracticeGame() {
         DrawScorePanel(PanelPractice);
         return;
     }
-    if (s.game.displayScore > practiceList[kTopScoreRanks].score) {
+    if (s.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
         s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(PracticeScoreName);
@@ -71,10 +68,7 @@ void StartPracticeGame() {
 
 void DealPracticeBoard(std::uint32_t number) {
     auto& s = gameState;
-    DealBoard(s.game, number);
-    ResetMoveCounters(s.game);
-    s.practice = PracticeGame{};
-    s.practice.boardNumber = number;
+    s.session.Begin(ScoreMode::Practice, NumberedBoard(number));
     s.entry.textEntryActive = false;
     s.view.boardNeedsFullDraw = true;
 }
@@ -87,14 +81,11 @@ void StartPracticeBoard(std::uint32_t number) {
 }
 
 void PracticeClick(plat::Point p) {
-    if (PiecesLeft(gameState.game)) {
-        const Board before = gameState.game;
-        const ClickResult result = BoardClick(p.x, p.y, ScoreMode::Practice);
-        if (result != ClickResult::Removed) {
+    if (gameState.session.PiecesLeft()) {
+        if (BoardClick(p.x, p.y, ScoreMode::Practice) != ClickResult::Removed) {
             return;
         }
-        gameState.practice.earlier.push_back(before);
-        if (!PiecesLeft(gameState.game)) {
+        if (!gameState.session.PiecesLeft()) {
             EndPracticeGame();
         }
         return;
@@ -113,18 +104,10 @@ void PracticeClick(plat::Point p) {
 
 bool UndoPracticeMove() {
     auto& s = gameState;
-    if (s.screenState != ScreenState::PracticeGame || !PiecesLeft(s.game) ||
-        s.entry.textEntryActive || s.practice.earlier.empty()) {
+    if (s.screenState != ScreenState::PracticeGame || s.entry.textEntryActive ||
+        !s.session.Undo()) {
         return false;
     }
-    Board back = s.practice.earlier.back();
-    s.practice.earlier.pop_back();
-    // Back to before the move: its group stands unselected where it was.
-    ClearSelection(back);
-    back.selectionSize = 0;
-    back.selectionColumns = 0;
-    s.game = back;
-    s.practice.undoUsed = true;
     HideKeyFrame();
     DrawBoard();
     DrawScorePanel(PanelPractice);
@@ -153,7 +136,7 @@ void AskBoardNumber() {
     plat::Platform& platform = plat::ThePlatform();
     const plat::ChatResult answer = platform.ChatDialog(
         kBoardNumberCaption, kBoardNumberPrompt,
-        practice ? std::to_string(s.practice.boardNumber) : std::string(), "Cancel");
+        practice ? std::to_string(s.session.Origin().number) : std::string(), "Cancel");
     if (!answer.ok) {
         return;
     }
@@ -169,7 +152,7 @@ void ShowPracticeBoardNumber() {
     if (gameState.screenState != ScreenState::PracticeGame) {
         return;
     }
-    plat::ThePlatform().MessageBox(BoardNumberText(gameState.practice.boardNumber),
+    plat::ThePlatform().MessageBox(BoardNumberText(gameState.session.Origin().number),
                                    kBoardNumberCaption);
 }
 
@@ -183,7 +166,7 @@ std::string BadBoardNumberText(std::string_view typed) {
 }
 
 void RedealPractice() {
-    if (gameState.screenState != ScreenState::PracticeGame || !PiecesLeft(gameState.game)) {
+    if (gameState.screenState != ScreenState::PracticeGame || !gameState.session.PiecesLeft()) {
         return;
     }
     gameState.view.boardNeedsFullDraw = true;
@@ -199,12 +182,12 @@ void PracticeEscape() {
 
 void PracticeRepaint() {
     ClearScreen();
-    DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
+    DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
     DrawScoreSideList(kPracticeScores);
 }
 
 bool PracticePlaying() {
-    return gameState.screenState == ScreenState::PracticeGame && PiecesLeft(gameState.game);
+    return gameState.screenState == ScreenState::PracticeGame && gameState.session.PiecesLeft();
 }
 
 bool UndoKey(const plat::KeyStroke& key) {
@@ -215,14 +198,14 @@ bool PracticeKey(const plat::KeyStroke& key) {
     if (UndoKey(key)) {
         return UndoPracticeMove();
     }
-    if (PiecesLeft(gameState.game)) {
+    if (gameState.session.PiecesLeft()) {
         return BoardCursorKey(key, PracticeClick, PracticePlaying);
     }
     return PlayAgainKey(key, PracticeClick);
 }
 
 void PracticeHover(plat::Point p) {
-    if (!PiecesLeft(gameState.game)) {
+    if (!gameState.session.PiecesLeft()) {
         HoverPlayAgainPrompt(p);
     }
     ReassertCursor();

@@ -20,8 +20,8 @@ void StartPracticeGame();
 // Deals board `number` and starts the score afresh: the board area and the panel are drawn
 // anew, the board with the deal animation.
 void StartPracticeBoard(std::uint32_t number);
-// Deals board `number` as a new Practice game without drawing: the game, its number, no
-// earlier boards, no undo used, the deal animation asked for.
+// Deals board `number` as a new Practice game without drawing: a new session on the numbered
+// board, no undo used, the deal animation asked for.
 void DealPracticeBoard(std::uint32_t number);
 // Enters the Practice screen (from the main menu or a Practice game) with board `number`.
 void EnterPracticeBoard(std::uint32_t number);

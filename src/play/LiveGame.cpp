@@ -1,7 +1,5 @@
 #include "play/LiveGame.h"
 
-#include <cstring>
-
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
@@ -11,117 +9,18 @@ bool ValidSeat(int seat) {
     return seat >= 1 && seat <= 4;
 }
 
-void ScorePractice(int n) {
-    Board& game = gameState.game;
-    if (n == 1) {
-        game.displayScore -= 100;
-        ++game.displaySingles;
-    } else {
-        game.displayScore += GroupScore(n);
-    }
-}
-
-void ScoreLevel(int n, int k) {
-    auto& s = gameState;
-    if (n == 1) {
-        s.game.displayScore -= 100;
-        s.level.levelScore -= 100;
-        s.level.runScore -= 100;
-        ++s.game.displaySingles;
-        ++s.level.runSingles;
-        ++s.level.levelSingles;
-    } else {
-        if (n > s.level.levelBestCombo) {
-            s.level.levelBestCombo = n;
-            if (s.level.levelBestCombo > s.level.runBestCombo) {
-                s.level.runBestCombo = s.level.levelBestCombo;
-            }
-        }
-        s.game.displayScore += GroupScore(n);
-        s.level.levelScore += GroupScore(n);
-        s.level.runScore += GroupScore(n);
-    }
-    ++s.level.levelMoves;
-    ++s.level.runMoves;
-    if (k > 0) {
-        s.level.runScore += ColumnBonus(k);
-        s.level.levelScore += ColumnBonus(k);
-        if (k > s.level.levelBestColumns) {
-            s.level.levelBestColumns = k;
-            if (s.level.levelBestColumns > s.level.runBestColumns) {
-                s.level.runBestColumns = s.level.levelBestColumns;
-            }
-        }
-    }
-}
-
-void ScoreSeat(int n, int k, int p, bool own, bool countSingles) {
-    auto& s = gameState;
-    if (n == 1) {
-        s.game.displayScore = s.seats.playerScore[p];
-        s.game.displaySingles = s.seats.playerSingles[p];
-        const int cost = own ? 200 : 100;
-        s.seats.playerScore[p] -= cost;
-        s.game.displayScore -= cost;
-        if (countSingles) {
-            ++s.seats.playerSingles[p];
-            ++s.game.displaySingles;
-        }
-    } else {
-        s.game.displayScore = s.seats.playerScore[p] + GroupScore(n) * (own ? 2 : 1);
-    }
-    s.game.displayScore += ColumnBonus(k);
-    s.seats.playerScore[p] = s.game.displayScore;
-    s.seats.playerColumns[p] += k;
-}
-
 }  // namespace
 
-void ScoreRemoval(ScoreMode mode, int mover, const MoveResult& move) {
-    if (move.removed == 0) {
-        return;
-    }
-    const int n = move.removed;
-    const int k = move.columns;
-    switch (mode) {
-        case ScoreMode::Practice:
-            ScorePractice(n);
-            break;
-        case ScoreMode::Level:
-            ScoreLevel(n, k);
-            break;
-        case ScoreMode::Versus:
-        case ScoreMode::Email:
-            if (ValidSeat(mover)) {
-                ScoreSeat(n, k, mover, move.colour == mover, mode == ScoreMode::Versus);
-            }
-            break;
-    }
-    // The columns the move closed are shown on the panel's score in every mode; the seat
-    // modes have already counted them into the seat's own score above.
-    gameState.game.displayScore += move.bonus;
-}
-
 int NextSeatInPlay(int seat) {
-    return NextPlayerInPlay(gameState.game, seat, gameState.seats.playerCount);
-}
-
-void SaveEmailStartBoard() {
-    std::memcpy(gameState.emailStartBoard, gameState.game.board, sizeof gameState.game.board);
-}
-
-void RestoreEmailStartBoard() {
-    std::memcpy(gameState.game.board, gameState.emailStartBoard, sizeof gameState.game.board);
+    return gameState.session.NextSeatInPlay(seat, gameState.seats.playerCount);
 }
 
 void ReplayMoves() {
     auto& s = gameState;
-    Board& game = s.game;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-    }
+    GameSession& session = s.session;
+    const BoardOrigin start = session.Origin();
+    session.Begin(ScoreMode::Email, start);
     int seat = 1;
-    game.lastColumn = 10;
 
     int stop = s.email.emailMovesMade - 1;
     if (ValidSeat(s.email.emailSeatToMove)) {
@@ -135,17 +34,14 @@ void ReplayMoves() {
     while (next <= stop && seat != -1) {
         const int column = s.email.moveColumn[next];
         const int row = s.email.moveRow[next];
-        ClearSelection(game);
         if (column < 1 || column > 10 || row < 1 || row > 10) {
             break;
         }
-        const int value = game.board[column][row];
+        const int value = session.At(column, row);
         if (value < 1 || value > 4) {
             break;
         }
-        const MoveResult move = ApplyMove(game, {column, row});
-        s.seats.playerScore[seat] += ReplayedMovePoints(move.removed, move.columns, value == seat);
-        game.displayScore += move.bonus;
+        session.TakeReplayed({column, row}, seat);
         seat = NextSeatInPlay(seat);
         ++next;
     }
@@ -154,13 +50,14 @@ void ReplayMoves() {
 }
 
 void ChooseComputerMove(int seat, int strategy) {
-    const Cell cell = ChooseMove(gameState.game, seat, strategy, gameState.seats.playerCount);
+    const Cell cell =
+        ChooseMove(gameState.session.Position(), seat, strategy, gameState.seats.playerCount);
     gameState.bestColumn = cell.column;
     gameState.bestRow = cell.row;
 }
 
 int StrategyForTurn(int seat, int type) {
-    return TurnStrategy(gameState.game, seat, type, gameState.seats.playerCount,
+    return TurnStrategy(gameState.session.Position(), seat, type, gameState.seats.playerCount,
                         gameState.seats.playerType);
 }
 
@@ -169,15 +66,12 @@ void PlayComputerMoveSilently(int seat, int type) {
         return;
     }
     auto& s = gameState;
-    Board& game = s.game;
-    ClearSelection(game);
+    s.session.ClearSelection();
     ChooseComputerMove(seat, StrategyForTurn(seat, type));
     const int column = s.bestColumn;
     const int row = s.bestRow;
-    const int colour = game.board[column][row];
+    const int colour = s.session.At(column, row);
     if (colour >= 1 && colour <= 4) {
-        s.game.displayScore = s.seats.playerScore[seat];
-
         // Every move takes at least one of the 100 pieces, so a game never fills the list;
         // a move count read from a damaged file must not write past it either.
         const int index = s.email.emailMovesMade;
@@ -190,7 +84,7 @@ void PlayComputerMoveSilently(int seat, int type) {
             s.email.savedMovesMade = s.email.emailMovesMade;
         }
 
-        ScoreRemoval(ScoreMode::Email, seat, ApplyMove(game, {column, row}));
+        s.session.Take({column, row}, seat);
     }
     s.email.savedSeatToMove = NextSeatInPlay(seat);
 }

@@ -3,26 +3,18 @@
 #include "board/Board.h"
 #include "board/Scoring.h"
 
-// The live game: the rules applied to gameState.game and scored into the record's score fields
-// for the mode. Nothing here draws, plays a sound or waits.
+// The live game's steps that need more than the session (gameState.session): the seats' turn
+// order, the computer's choice and the e-mail game's move list. Nothing here draws, plays a
+// sound or waits.
 
-// Scores a removal for the mode from what the move returned. `mover` is the seat that moves in
-// versus and e-mail games (its colour is the seat number); the one-player modes ignore it.
-// Every mode then adds the move's column bonus to the displayed score.
-void ScoreRemoval(ScoreMode mode, int mover, const MoveResult& move);
-
-// The next seat in play after `seat` on the live board (recounts its colours).
+// The next seat in play after `seat` on the live board, among the seats of the line-up.
 int NextSeatInPlay(int seat);
 
-// The board an e-mail game started from, kept beside the live game.
-void SaveEmailStartBoard();
-void RestoreEmailStartBoard();
-
-// Rebuilds an e-mail game silently from the loaded start board and move list: replays the
-// moves up to and including the latest move of the seat to move (every move when the game is
-// over), recomputing playerScore. Leaves replaySeat at the seat that moves next and
-// replayPosition at the index after the last replayed move. A move that does not name a piece
-// ends the replay.
+// Rebuilds an e-mail game silently from the session's start board and the move list: begins
+// the session again on its start board, then replays the moves up to and including the latest
+// move of the seat to move (every move when the game is over), the seats getting their points.
+// Leaves replaySeat at the seat that moves next and replayPosition at the index after the last
+// replayed move. A move that does not name a piece ends the replay.
 void ReplayMoves();
 
 // The computer opponent's choice for `seat` on the live board, stored in gameState.bestColumn

@@ -1,7 +1,6 @@
 #include "play/Move.h"
 
 #include "play/BoardView.h"
-#include "play/LiveGame.h"
 #include "state/GameState.h"
 
 namespace {
@@ -10,9 +9,26 @@ bool SeatsMode(ScoreMode mode) {
     return mode == ScoreMode::Versus || mode == ScoreMode::Email;
 }
 
-void RemoveSelectedGroup(ScoreMode mode) {
+// `at` when it holds `value`, else the first cell that does, column by column from the left.
+Cell CellOfGroup(const Board& b, int value, Cell at) {
+    const bool onField =
+        at.column >= 1 && at.column <= kBoardSize && at.row >= 1 && at.row <= kBoardSize;
+    if (onField && b.board[at.column][at.row] == value) {
+        return at;
+    }
+    for (int column = 1; column <= kBoardSize; ++column) {
+        for (int row = 1; row <= kBoardSize; ++row) {
+            if (b.board[column][row] == value) {
+                return {column, row};
+            }
+        }
+    }
+    return at;
+}
+
+void RemoveSelectedGroup(ScoreMode mode, Cell at) {
     BoardView& view = CurrentBoardView();
-    TakeSelectedGroup(mode, gameState.seats.currentPlayer);
+    TakeSelectedGroup(mode, gameState.seats.currentPlayer, at);
     view.DrawBoard();
     view.DrawScorePanel(ScorePanelMode(mode));
 }
@@ -34,10 +50,9 @@ ClickResult CellClick(int column, int row, ScoreMode mode) {
     auto& s = gameState;
     BoardView& view = CurrentBoardView();
     const bool onField = column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
-    const int value = onField ? s.game.board[column][row] : 0;
+    const int value = onField ? s.session.At(column, row) : 0;
     if (SeatsMode(mode)) {
-        s.game.clickColumn = column;
-        s.game.clickRow = row;
+        s.session.NoteClick({column, row});
     }
 
     if (value == 0) {
@@ -57,35 +72,31 @@ ClickResult CellClick(int column, int row, ScoreMode mode) {
     if (mode == ScoreMode::Email) {
         return ClickResult::Nothing;
     }
-    RemoveSelectedGroup(mode);
+    RemoveSelectedGroup(mode, {column, row});
     return ClickResult::Removed;
 }
 
 void Deselect() {
-    Board& game = gameState.game;
-    game.selectionSize = 0;
-    game.selectionColumns = 0;
-    const int selected = SelectedValue(game);
+    GameSession& session = gameState.session;
+    session.ResetSelectionCounts();
+    const int selected = SelectedValue(session.Position());
     if (selected != 0) {
         CurrentBoardView().AnimateSelection(selected, -1);
     }
-    ClearSelection(game);
+    session.ClearSelection();
 }
 
 void SelectGroupAt(int column, int row) {
-    Board& game = gameState.game;
+    GameSession& session = gameState.session;
     BoardView& view = CurrentBoardView();
-    const int selected = SelectedValue(game);
+    const int selected = SelectedValue(session.Position());
     if (selected != 0) {
         view.AnimateSelection(selected, -1);
-        ClearSelection(game);
+        session.ClearSelection();
     }
-    game.clickColumn = column;
-    game.clickRow = row;
-    game.selectionSize = MarkGroup(game, column, row);
-    game.selectionColumns = ColumnsEmptiedBySelection(game);
-    if (game.selectionSize > 0) {
-        view.AnimateSelection(game.board[column][row], 1);
+    session.NoteClick({column, row});
+    if (session.MarkGroupAt({column, row}) > 0) {
+        view.AnimateSelection(session.At(column, row), 1);
     }
 }
 
@@ -98,7 +109,7 @@ int RemovalFrameWait(int selectionSize, int fastAnimation) {
 
 void AnimateRemoval(int selectedValue, int frames) {
     BoardView& view = CurrentBoardView();
-    const Board& game = gameState.game;
+    const Board& game = gameState.session.Position();
     const int wait = RemovalFrameWait(game.selectionSize, gameState.options.fastAnimation);
     for (int frame = 0; frame < frames; ++frame) {
         for (int row = 1; row <= 10; ++row) {
@@ -118,25 +129,19 @@ void PlayComboSound(ScoreMode mode, int mover) {
     if (!SoundIsOn()) {
         return;
     }
-    const bool own = SeatsMode(mode) && SelectedValue(gameState.game) == mover + 4;
+    const GameSession& session = gameState.session;
+    const bool own = SeatsMode(mode) && SelectedValue(session.Position()) == mover + 4;
     CurrentBoardView().PlaySound(
-        ComboSound(mode, gameState.game.selectionSize, own, gameState.level.goalBiggestCombo));
+        ComboSound(mode, session.Position().selectionSize, own, session.Level().goalBiggestCombo));
 }
 
-MoveResult TakeSelectedGroup(ScoreMode mode, int mover, int frames) {
-    Board& game = gameState.game;
-    const int selected = SelectedValue(game);
+MoveResult TakeSelectedGroup(ScoreMode mode, int mover, Cell at, int frames) {
+    GameSession& session = gameState.session;
+    const int selected = SelectedValue(session.Position());
     PlayComboSound(mode, mover);
     AnimateRemoval(selected, frames);
-    MoveResult move;
-    // The removal takes the selected group wherever it is; find one of its cells.
-    for (int column = 1; column <= kBoardSize && move.removed == 0; ++column) {
-        for (int row = 1; row <= kBoardSize && move.removed == 0; ++row) {
-            if (selected != 0 && game.board[column][row] == selected) {
-                move = ApplyMove(game, {column, row});
-            }
-        }
+    if (selected == 0) {
+        return {};
     }
-    ScoreRemoval(mode, mover, move);
-    return move;
+    return session.Take(CellOfGroup(session.Position(), selected, at), mover);
 }

@@ -3,8 +3,8 @@
 #include "board/Board.h"
 #include "board/Scoring.h"
 
-// The move steps of the live game (gameState.game) that show themselves: they change the board
-// through the rules and draw and sound through the current BoardView.
+// The move steps of the live game (gameState.session) that show themselves: they change the
+// board through the session and draw and sound through the current BoardView.
 
 // What a board click did, so that the mode can run its end-of-move step after a removal.
 enum class ClickResult { Nothing, Selected, Deselected, Removed };
@@ -13,7 +13,7 @@ enum class ClickResult { Nothing, Selected, Deselected, Removed };
 // a point off the field. An empty cell or a point off the field drops the selection, an
 // unselected piece selects its group, a piece of the selected group removes it (except in
 // e-mail games, where the move is confirmed elsewhere). In versus games the mover is
-// gameState.currentPlayer.
+// gameState.seats.currentPlayer.
 ClickResult CellClick(int column, int row, ScoreMode mode);
 
 // Moves the selection to the group of the piece at (column, row).
@@ -37,9 +37,10 @@ int RemovalFrameWait(int selectionSize, int fastAnimation);
 void PlayComboSound(ScoreMode mode, int mover);
 
 // Takes the selected group off the live board as `mover` (a seat, or 0 in the one-player
-// modes): combo sound, removal animation of `frames` frames, then the move itself, scored for
-// the mode. Returns what the move did. Draws nothing afterwards.
-MoveResult TakeSelectedGroup(ScoreMode mode, int mover, int frames = kRemovalFrames);
+// modes): combo sound, removal animation of `frames` frames, then the move itself at `at` (a
+// cell of the group; another of its cells when `at` is not), scored for the session's mode.
+// Returns what the move did; nothing when no group is selected. Draws nothing afterwards.
+MoveResult TakeSelectedGroup(ScoreMode mode, int mover, Cell at, int frames = kRemovalFrames);
 
 // The score panel mode that goes with a game mode.
 int ScorePanelMode(ScoreMode mode);

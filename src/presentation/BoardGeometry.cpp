@@ -21,7 +21,7 @@ int CellAtPoint(int x, int y) {
     if (column < 0 || row < 0) {
         return 0;
     }
-    return gameState.game.board[column][row];
+    return gameState.session.At(column, row);
 }
 
 int ColumnAtX(int x) {

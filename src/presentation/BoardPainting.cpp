@@ -27,7 +27,7 @@ int SelectionFrameWait(int selectionSize, int fastAnimation) {
 }
 
 void DrawStaticCell(int col, int row) {
-    const int value = gameState.game.board[col][row];
+    const int value = gameState.session.At(col, row);
     if (value == 0) {
         EraseCell(col, row, 0);
         return;
@@ -72,7 +72,7 @@ void DrawBoard() {
             for (int row = 1; row <= 10; ++row) {
                 for (int col = 1; col <= 10; ++col) {
                     if (OnDiagonal(diagonal, col, row)) {
-                        DrawCellFrame(col, row, gameState.game.board[col][row], pass, 1);
+                        DrawCellFrame(col, row, gameState.session.At(col, row), pass, 1);
                     } else if (pass == 1) {
                         DrawStaticCell(col, row);
                     }
@@ -91,13 +91,13 @@ void DrawBoard() {
 
 void AnimateSelection(int value, int direction) {
     const int colour = direction == -1 ? value - 4 : value;
-    const int wait =
-        SelectionFrameWait(gameState.game.selectionSize, gameState.options.fastAnimation);
+    const int wait = SelectionFrameWait(gameState.session.Position().selectionSize,
+                                        gameState.options.fastAnimation);
     plat::Platform& platform = plat::ThePlatform();
     for (int step = 1; step <= kSelectionSteps; ++step) {
         for (int row = 1; row <= 10; ++row) {
             for (int col = 1; col <= 10; ++col) {
-                if (gameState.game.board[col][row] == value) {
+                if (gameState.session.At(col, row) == value) {
                     DrawCellFrame(col, row, colour, step, 1);
                 }
             }

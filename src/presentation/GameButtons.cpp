@@ -26,19 +26,7 @@ void CopyPicture(int id, int x, int y, int width, int height) {
 }  // namespace
 
 int CountGoalsMet() {
-    const auto& s = gameState;
-    int met = 5;
-    if (s.level.levelBestCombo < s.level.goalBiggestCombo)
-        --met;
-    if (s.level.levelSingles > s.level.goalMaxSingles)
-        --met;
-    if (s.level.levelBestColumns < s.level.goalColumnBonus)
-        --met;
-    if (s.level.levelMoves > s.level.goalMaxMoves)
-        --met;
-    if (s.level.levelScore < s.level.goalLevelScore)
-        --met;
-    return met;
+    return gameState.session.GoalsMet();
 }
 
 void DrawGoalsButton() {

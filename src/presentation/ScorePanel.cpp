@@ -78,6 +78,14 @@ std::string BonusText(int k) {
     return std::to_string(k) + ": " + std::to_string(ColumnBonus(k));
 }
 
+const Board& Game() {
+    return gameState.session.Position();
+}
+
+int Score(int seat) {
+    return gameState.session.Seats().playerScore[seat];
+}
+
 // Whether the group of colour g counts as player p's own.
 bool OwnerTest(int g, int p) {
     if (g == p) {
@@ -86,7 +94,7 @@ bool OwnerTest(int g, int p) {
     if (g != 0) {
         return false;
     }
-    return gameState.game.lastMoveColour == p;
+    return Game().lastMoveColour == p;
 }
 
 bool IsComputer(int seat) {
@@ -96,30 +104,27 @@ bool IsComputer(int seat) {
 void StandingsRows() {
     const int rows = gameState.seats.playerCount > 3 ? 4 : gameState.seats.playerCount > 2 ? 3 : 2;
     for (int i = 1; i <= rows; ++i) {
-        const Colour colour =
-            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(gameState.seats.playerLabel[i] + std::to_string(gameState.seats.playerScore[i]),
-                  70 + 30 * (i - 1), colour, plat::BkMode::Opaque);
+        const Colour colour = Game().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(gameState.seats.playerLabel[i] + std::to_string(Score(i)), 70 + 30 * (i - 1),
+                  colour, plat::BkMode::Opaque);
     }
 }
 
 void SinglePlayerPanel() {
     ErasePanel(9, 11, kBonusLineTop);
     DrawPracticeNote();
-    const int k = gameState.game.selectionColumns;
+    const int k = Game().selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, kSinglePlayerColour);
     }
-    PanelLine(" Current Combo: " + ComboText(gameState.game.selectionSize, false), 295,
+    PanelLine(" Current Combo: " + ComboText(Game().selectionSize, false), 295,
               kSinglePlayerColour);
-    PanelLine(" Your Score: " + std::to_string(gameState.game.displayScore), 318,
-              kSinglePlayerColour);
+    PanelLine(" Your Score: " + std::to_string(Game().displayScore), 318, kSinglePlayerColour);
 }
 
 void VersusPanel() {
     EraseRows(3, 8);
     EraseRows(9, 11);
-    CountColours(gameState.game);
     StandingsRows();
 
     const int p = gameState.seats.currentPlayer;
@@ -127,26 +132,25 @@ void VersusPanel() {
         return;
     }
     const bool computer = IsComputer(p);
-    const int g = computer || !PiecesLeft(gameState.game) ? gameState.game.lastMoveColour
-                                                          : SelectedValue(gameState.game) - 4;
+    const int g = computer || !gameState.session.PiecesLeft() ? Game().lastMoveColour
+                                                              : SelectedValue(Game()) - 4;
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.game.selectionColumns;
+    const int k = Game().selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
-                  ComboText(gameState.game.selectionSize, OwnerTest(g, p)),
+                  ComboText(Game().selectionSize, OwnerTest(g, p)),
               295, colour);
-    PanelLine((computer ? " Last Player Score: " : " Current Player Score: ") +
-                  std::to_string(gameState.seats.playerScore[p]),
-              318, colour);
+    PanelLine(
+        (computer ? " Last Player Score: " : " Current Player Score: ") + std::to_string(Score(p)),
+        318, colour);
 }
 
 void EmailPanel(int mode) {
     ErasePanel(6, 8, kEmailStandingsTop);
     EraseRows(9, 11);
-    CountColours(gameState.game);
-    const int g = gameState.game.lastMoveColour;
+    const int g = Game().lastMoveColour;
 
     for (int i = 1; i <= 4; ++i) {
         const int s = gameState.seats.seatColour[i];
@@ -154,11 +158,9 @@ void EmailPanel(int mode) {
             (i == 4 && !(gameState.seats.playerCount > 3 && gameState.seats.playerType[s] != -1))) {
             continue;
         }
-        const Colour colour =
-            gameState.game.colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
-        PanelLine(
-            gameState.email.seatName[s] + ": " + std::to_string(gameState.seats.playerScore[s]),
-            kEmailStandingsTop + 25 * (i - 1), colour);
+        const Colour colour = Game().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        PanelLine(gameState.email.seatName[s] + ": " + std::to_string(Score(s)),
+                  kEmailStandingsTop + 25 * (i - 1), colour);
     }
 
     const int seat = mode == PanelEmailTurn       ? gameState.email.emailSeatToMove
@@ -184,12 +186,12 @@ void EmailPanel(int mode) {
         }
     }
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = gameState.game.selectionColumns;
+    const int k = Game().selectionColumns;
     if (k > 0) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
-    PanelLine(comboLabel + ComboText(gameState.game.selectionSize, OwnerTest(g, p)), 299, colour);
-    PanelLine(scoreLabel + std::to_string(gameState.seats.playerScore[p]), 320, colour);
+    PanelLine(comboLabel + ComboText(Game().selectionSize, OwnerTest(g, p)), 299, colour);
+    PanelLine(scoreLabel + std::to_string(Score(p)), 320, colour);
 }
 
 }  // namespace
@@ -214,7 +216,7 @@ void DrawScorePanel(int mode) {
 }
 
 void DrawPracticeNote() {
-    if (gameState.screenState != ScreenState::PracticeGame || !gameState.practice.undoUsed) {
+    if (gameState.screenState != ScreenState::PracticeGame || !gameState.session.UndoUsed()) {
         return;
     }
     const plat::TextStyle style{panelFont, kSinglePlayerColour, plat::BkMode::Transparent,
@@ -224,7 +226,6 @@ void DrawPracticeNote() {
 }
 
 void DrawStandings() {
-    CountColours(gameState.game);
     EraseRows(3, 6);
     StandingsRows();
 }

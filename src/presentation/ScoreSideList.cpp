@@ -58,9 +58,9 @@ void DrawScoreSideList(int list) {
         SideLine(RankLine(k, entries[k], level), top, top + 20);
     }
 
-    SideLine(" Your Score: " + std::to_string(gameState.game.displayScore), 318, 338);
-    SideLine(" Current Combo: " + ComboValue(gameState.game.selectionSize), 295, 315);
-    const int k = gameState.game.selectionColumns;
+    SideLine(" Your Score: " + std::to_string(gameState.session.Position().displayScore), 318, 338);
+    SideLine(" Current Combo: " + ComboValue(gameState.session.Position().selectionSize), 295, 315);
+    const int k = gameState.session.Position().selectionColumns;
     if (k > 0) {
         SideLine(" Column Bonus: " + std::to_string(k) + ": " + std::to_string(ColumnBonus(k)), 272,
                  292);

@@ -64,22 +64,22 @@ void ShowScoreEntry(int list) {
                : "Congratulations!\nYou've made the Practice Mode High Score list!!",
          {10, 60, 580, 130}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kGreen);
     if (level) {
-        Text("Your Score: " + std::to_string(s.game.displayScore) +
-                 "   Highest Level: " + std::to_string(s.level.levelNumber),
+        Text("Your Score: " + std::to_string(s.session.Position().displayScore) +
+                 "   Highest Level: " + std::to_string(s.session.Level().levelNumber),
              {60, 145, 560, 180}, plat::kTextCenter, smallFont, kCyan);
-        Text("Biggest Combo: " + std::to_string(s.level.runBestCombo) +
-                 "   Number of Singles: " + std::to_string(s.level.runSingles),
+        Text("Biggest Combo: " + std::to_string(s.session.Level().runBestCombo) +
+                 "   Number of Singles: " + std::to_string(s.session.Level().runSingles),
              {60, 185, 560, 215}, plat::kTextCenter, smallFont, kCyan);
     } else {
-        Text("Your Score: " + std::to_string(s.game.displayScore), {60, 145, 560, 180},
-             plat::kTextCenter, mediumFont, kCyan);
-        if (s.game.displaySingles == 0) {
+        Text("Your Score: " + std::to_string(s.session.Position().displayScore),
+             {60, 145, 560, 180}, plat::kTextCenter, mediumFont, kCyan);
+        if (s.session.Position().displaySingles == 0) {
             Text("No Singles - Double Score Bonus!", {30, 185, 560, 220}, plat::kTextCenter,
                  mediumFont, kCyan);
         }
     }
     Text((level ? "Overall Rating:  " : "Practice Mode Rating:  ") +
-             RatingTitle(level ? kLevelScores : kPracticeScores, s.game.displayScore),
+             RatingTitle(level ? kLevelScores : kPracticeScores, s.session.Position().displayScore),
          {60, 225, 560, 275}, plat::kTextCenter, mediumFont, kOrange);
     if (SoundIsOn()) {
         plat::ThePlatform().PlaySound(level ? "cheers2.wav" : "cheers.wav", false);

@@ -2,11 +2,9 @@
 
 #include "presentation/ScreenRecord.h"
 
-// The pages that list the keyboard commands, reached from the options screen.
+// The page that lists the keyboard commands, reached from the options screen.
 
 extern const ScreenRecord shortcutKeysScreen;
 
-// Draws the page the screen shows (the first or the second).
+// Shows the page and enters the ShortcutKeys state.
 void ShowShortcutKeys();
-// The first page, nothing lit: what the options screen's button opens.
-void OpenShortcutKeys();

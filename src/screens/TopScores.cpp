@@ -308,11 +308,11 @@ void ClearScoresCommand() {
         case ScreenState::PracticeGame:
             ClearScreen();
             s.entry.textEntryActive = false;
-            DrawBoardOrPlayAgain(!PiecesLeft(gameState.game));
+            DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
         case ScreenState::LevelGame:
-            if (!PiecesLeft(gameState.game)) {
+            if (!gameState.session.PiecesLeft()) {
                 s.entry.textEntryActive = false;
                 ClearScreen();
                 ShowPlayAgainPrompt();

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "board/Board.h"
+#include "session/GameSession.h"
 #include "state/ScreenState.h"
 
 // What the open text entry is for (textEntryPurpose).
@@ -16,37 +16,13 @@ enum TextEntryPurpose : int {
     EmailPlayerName = 17,   // an e-mail player's name
 };
 
-// Level Mode: the goals of the level being played, its counts and the run's.
-struct LevelRun {
-    int levelNumber = 0;
-    int goalBiggestCombo = 0;
-    int goalMaxSingles = 0;
-    int goalColumnBonus = 0;
-    int goalMaxMoves = 0;
-    int goalLevelScore = 0;
-    int levelSingles = 0;
-    int levelBestCombo = 0;
-    int levelBestColumns = 0;
-    int levelMoves = 0;
-    int levelScore = 0;
-    int runSingles = 0;
-    int runBestCombo = 0;
-    int runBestColumns = 0;
-    int runMoves = 0;
-    int runScore = 0;
-    bool summaryIsGoalsView = false;  // the summary screen shows the goals mid-level
-};
-
 // The seats of a versus or e-mail game, indexed 1..4 (index 0 unused).
 struct Seats {
     int playerCount = 0;         // 2..4 in a game
     int playerType[5] = {};      // -1 no player, 0 human, 1..4 computer strategy
     std::string playerLabel[5];  // " Player 1: ", " Computer 1: ", ... (up to 15 characters)
-    int playerScore[5] = {};
-    int playerSingles[5] = {};
-    int playerColumns[5] = {};
-    int currentPlayer = 1;    // versus: seat to move
-    bool versusOver = false;  // versus: no player's colour is left
+    int currentPlayer = 1;       // versus: seat to move
+    bool versusOver = false;     // versus: no player's colour is left
     int seatColour[5] = {0, 1, 2, 3, 4};
 };
 
@@ -97,10 +73,10 @@ struct ViewFlags {
     int playerSetupHot = 0;
     int returnHot = 0;
     int shortcutsHot = 0;
-    int shortcutsPage = 1;     // the shortcut keys' page: 1 the commands, 2 the keys of play
     bool titlePending = true;  // the title picture shows at the next background erase
     bool menuOnFirstPaint = true;
     bool boardNeedsFullDraw = false;  // draw every cell (deal animation) at the next paint
+    bool summaryIsGoalsView = false;  // the Level summary screen shows the goals mid-level
 };
 
 // The top-scores screen.
@@ -135,22 +111,12 @@ struct DemoRun {
     int demoBlink = 0;  // counts the blinks of a lesson's text
 };
 
-// A Practice game: the number its board was dealt from and the board before each of its moves,
-// for taking moves back.
-struct PracticeGame {
-    std::uint32_t boardNumber = 0;
-    std::vector<Board> earlier;  // the live board before each move, the last move's last
-    bool undoUsed = false;       // a move was taken back: the score enters no top-score list
-};
-
 // The one process-wide record of everything the screens, modes and rules share.
 // Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
 // the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
 struct GameState {
-    // ---- The live game: the board and its move counters ----
-    Board game;
-    int emailStartBoard[kBoardSize + 2][kBoardSize + 2] =
-        {};  // the board an e-mail game started from
+    // ---- The live game: its board, its moves and what each mode counts ----
+    GameSession session;
 
     int bestColumn = 0;  // the cell the computer opponent chose last
     int bestRow = 0;
@@ -159,7 +125,6 @@ struct GameState {
     ScreenState screenState = ScreenState::MainMenu;
 
     // ---- The parts, each kept by the code named in docs/architecture.md ----
-    LevelRun level;
     Seats seats;
     EmailGame email;
     ViewFlags view;
@@ -167,7 +132,6 @@ struct GameState {
     TextEntry entry;
     GameOptions options;
     DemoRun demo;
-    PracticeGame practice;
 };
 
 extern GameState gameState;

@@ -248,11 +248,12 @@ void AddTopScore(int kind) {
     TopScoreEntry entry;
     if (kind == kPracticeScores) {
         list = &practiceList;
-        entry = {gameState.entry.lastName.substr(0, kNameLength), 0, gameState.game.displayScore};
+        entry = {gameState.entry.lastName.substr(0, kNameLength), 0,
+                 gameState.session.Position().displayScore};
     } else if (kind == kLevelScores) {
         list = &levelList;
-        entry = {gameState.entry.lastName.substr(0, kNameLength), gameState.level.levelNumber,
-                 gameState.level.runScore};
+        entry = {gameState.entry.lastName.substr(0, kNameLength),
+                 gameState.session.Level().levelNumber, gameState.session.Level().runScore};
     } else {
         return;
     }

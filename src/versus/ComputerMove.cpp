@@ -22,10 +22,10 @@ constexpr int kGlideStepMs = 20;
 
 // Drops a selection left on the board: the group turns back to its colour.
 void DropSelection() {
-    const int selected = SelectedValue(gameState.game);
+    const int selected = SelectedValue(gameState.session.Position());
     if (selected != 0) {
         AnimateSelection(selected, -1);
-        ClearSelection(gameState.game);
+        gameState.session.ClearSelection();
     }
 }
 
@@ -74,17 +74,14 @@ void PlayComputerMove(int seat, int type) {
     SetCurrentCursor(SeatCursor(seat));
     ReassertCursor();
 
-    const int colour = s.game.board[column][row];
+    const int colour = s.session.At(column, row);
     if (colour < 1 || colour > 4) {
-        s.game.selectionSize = 0;
-        s.game.selectionColumns = 0;
+        s.session.ResetSelectionCounts();
         return;
     }
-    s.game.lastMoveColour = colour;
-    s.game.displayScore = s.seats.playerScore[seat];
-    s.game.selectionSize = MarkGroup(s.game, column, row);
-    s.game.selectionColumns = ColumnsEmptiedBySelection(s.game);
-    TakeSelectedGroup(ScoreMode::Versus, seat, kComputerRemovalFrames);
+    s.session.SetLastMoveColour(colour);
+    s.session.MarkGroupAt({column, row});
+    TakeSelectedGroup(ScoreMode::Versus, seat, {column, row}, kComputerRemovalFrames);
     DrawBoard();
     if (s.screenState != ScreenState::VersusGame) {
         DrawScorePanel(PanelLevel);

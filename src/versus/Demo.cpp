@@ -205,49 +205,35 @@ bool KeepsScore(int lesson) {
 }
 
 void Select(int lesson, const LessonMove& move) {
-    auto& s = gameState;
-    s.game.selectionSize = MarkGroup(gameState.game, move.column, move.row);
-    if (KeepsScore(lesson)) {
-        s.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
-    }
-    if (s.game.selectionSize > 0) {
-        AnimateSelection(s.game.board[move.column][move.row], 1);
+    GameSession& session = gameState.session;
+    if (session.MarkGroupAt({move.column, move.row}) > 0) {
+        AnimateSelection(session.At(move.column, move.row), 1);
     }
     if (KeepsScore(lesson)) {
         DrawScorePanel(PanelLevel);
     }
 }
 
-// What a group is worth on the lesson's panel. The lesson counts a group of one as the
-// combo formula's smallest value, 4 points.
-int LessonComboValue(int size) {
-    return size == 1 ? 4 : GroupScore(size);
+// How the lesson's panel counts a move.
+LessonPoints PointsOf(int lesson, const LessonMove& move) {
+    if (!KeepsScore(lesson)) {
+        return LessonPoints::None;
+    }
+    switch (move.note) {
+        case MoveNote::Single:
+            return LessonPoints::Single;
+        case MoveNote::Doubling:
+            return LessonPoints::Doubling;
+        default:
+            return LessonPoints::Combo;
+    }
 }
 
 void Remove(int lesson, const LessonMove& move) {
-    auto& s = gameState;
-    // The removal takes whatever the cell holds now, normally the selected group.
-    const int value = s.game.board[move.column][move.row];
-    AnimateRemoval(value, kComputerRemovalFrames);
-    if (KeepsScore(lesson)) {
-        const int bonus = ColumnBonus(s.game.selectionColumns);
-        switch (move.note) {
-            case MoveNote::Single:
-                s.game.displayScore += bonus - 100;
-                break;
-            case MoveNote::Doubling:
-                s.game.displayScore =
-                    2 * (s.game.displayScore + LessonComboValue(s.game.selectionSize) + bonus);
-                break;
-            default:
-                s.game.displayScore += LessonComboValue(s.game.selectionSize) + bonus;
-                break;
-        }
-    }
-    int closed = 0;
-    RemoveAndSettle(s.game, value);
-    s.game.lastColumn = CloseEmptyColumns(s.game, s.game.lastColumn, closed);
-    s.game.displayScore += ColumnBonus(closed);
+    GameSession& session = gameState.session;
+    // The removal takes the cell's group, normally the selected one.
+    AnimateRemoval(session.At(move.column, move.row), kComputerRemovalFrames);
+    session.TakeLessonMove({move.column, move.row}, PointsOf(lesson, move));
     if (!KeepsScore(lesson)) {
         DrawBoard();
     } else if (move.note == MoveNote::BoardFirst) {
@@ -262,15 +248,11 @@ void Remove(int lesson, const LessonMove& move) {
     }
 }
 
-void ResetDemoBoardCounters() {
-    ResetMoveCounters(gameState.game);
-    gameState.view.boardNeedsFullDraw = true;
-}
-
 void EndLesson(int lesson) {
     auto& s = gameState;
     if (lesson == 1) {
-        ResetDemoBoardCounters();
+        // The lesson's board is done with: the next one is dealt with the full draw.
+        s.view.boardNeedsFullDraw = true;
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
@@ -335,7 +317,7 @@ void StartDemoLesson(int lesson) {
     }
     s.demo.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
-    PlaceDemoBoard(gameState.game, lesson);
+    s.session.Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
     DrawBoard();
     const Lesson& script = kLessons[lesson - 1];
     Platform().GetCanvas().DrawText(

@@ -8,7 +8,8 @@
 
 extern const ScreenRecord demoScreen;
 
-// Starts lesson 1..5 (the idle timer has chosen it and reset the demo board's counters).
+// Starts lesson 1..5 (the idle timer has chosen it); a tutorial lesson begins a session on its
+// board.
 void StartDemoLesson(int lesson);
 // One step of the running tutorial lesson, every 250 ms while the screen state is Demo.
 void DemoStep();

@@ -47,13 +47,9 @@ void SetSeatCursor(int seat) {
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
     auto& s = gameState;
-    DealBoard(gameState.game, BoardNumberFrom(plat::ThePlatform().FreshBits()));
-    ResetMoveCounters(gameState.game);
+    s.session.Begin(ScoreMode::Versus,
+                    NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     s.seats.versusOver = false;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-        s.seats.playerSingles[seat] = 0;
-    }
     s.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelVersus);
@@ -89,10 +85,6 @@ void StartVersusGame() {
     ClearScreen();
     DrawModeTitle(ScreenState::VersusGame);
     s.seats.versusOver = false;
-    for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-        s.seats.playerColumns[seat] = 0;
-    }
     s.seats.currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
@@ -100,11 +92,6 @@ void StartVersusGame() {
 
 void RestartVersusGame() {
     auto& s = gameState;
-    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-        s.seats.playerSingles[seat] = 0;
-        s.seats.playerColumns[seat] = 0;
-    }
     ClearScreen();
     s.seats.currentPlayer = 1;
     SetSeatCursor(1);
@@ -113,18 +100,18 @@ void RestartVersusGame() {
 
 void VersusClick(plat::Point p) {
     auto& s = gameState;
-    if (PiecesLeft(gameState.game) && !s.seats.versusOver) {
+    if (s.session.PiecesLeft() && !s.seats.versusOver) {
         const int mover = s.seats.currentPlayer;
         if (BoardClick(p.x, p.y, ScoreMode::Versus) != ClickResult::Removed) {
             return;
         }
-        if (PiecesLeft(gameState.game)) {
+        if (s.session.PiecesLeft()) {
             AdvanceTurn(mover);
             return;
         }
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
-        s.game.lastMoveColour = mover;
+        s.session.SetLastMoveColour(mover);
         DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
@@ -152,8 +139,8 @@ void AdvanceTurn(int seat) {
             // upper rows so that the result line can be read.
             SetCurrentCursor(plat::kArrowCursor);
             s.seats.versusOver = true;
-            if (PiecesLeft(gameState.game)) {
-                ClearUpperRows(gameState.game);
+            if (s.session.PiecesLeft()) {
+                s.session.ClearUpperRows();
                 DrawBoard();
             }
             ShowPlayAgainPrompt();
@@ -167,7 +154,7 @@ void AdvanceTurn(int seat) {
         }
         PlayComputerMove(next, s.seats.playerType[next]);
         DrawScorePanel(PanelVersus);
-        if (!PiecesLeft(gameState.game)) {
+        if (!s.session.PiecesLeft()) {
             EndGame();
             return;
         }
@@ -177,13 +164,14 @@ void AdvanceTurn(int seat) {
 
 std::string VersusResultText(int* winner) {
     const auto& s = gameState;
+    const int* score = s.session.Seats().playerScore;
     int best = 1;
     bool tie = false;
     for (int seat = 2; seat <= s.seats.playerCount && seat <= 4; ++seat) {
-        if (s.seats.playerScore[seat] > s.seats.playerScore[best]) {
+        if (score[seat] > score[best]) {
             best = seat;
             tie = false;
-        } else if (s.seats.playerScore[seat] == s.seats.playerScore[best]) {
+        } else if (score[seat] == score[best]) {
             tie = true;
         }
     }
@@ -242,10 +230,10 @@ void DrawModeTitle(ScreenState mode) {
 }
 
 int CountHumansInPlay() {
-    CountColours(gameState.game);
+    const Board& game = gameState.session.Position();
     int humans = 0;
     for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
-        if (gameState.seats.playerType[seat] == 0 && gameState.game.colourCount[seat] > 0) {
+        if (gameState.seats.playerType[seat] == 0 && game.colourCount[seat] > 0) {
             ++humans;
         }
     }
@@ -274,7 +262,7 @@ namespace {
 
 // The game has ended: no piece is left or no player's colour is.
 bool GameOver() {
-    return !PiecesLeft(gameState.game) || gameState.seats.versusOver;
+    return !gameState.session.PiecesLeft() || gameState.seats.versusOver;
 }
 
 void VersusEscape() {

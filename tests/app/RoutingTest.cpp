@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SessionAccess.h"
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -42,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
     Start();
-    gameState.level.levelNumber = 7;
+    LiveLevel().levelNumber = 7;
     gameState.view.gameButtonHot = 1;
     Click(50, 120);
-    EXPECT_EQ(gameState.level.levelNumber, 1);
+    EXPECT_EQ(LiveLevel().levelNumber, 1);
     EXPECT_EQ(gameState.view.gameButtonHot, 0);
 }
 
@@ -140,11 +141,11 @@ TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
     gameState.options.demoEnabled = 1;
-    gameState.game.displayScore = 77;
+    LiveBoard().displayScore = 77;
     platform->AdvanceTime(30000);
     EXPECT_EQ(gameState.demo.demoLesson, 1);
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
-    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));  // the lesson stopped the idle count
 }
 

@@ -16,7 +16,7 @@ using GridTest = BoardTest;
 void FillDistinct() {
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.game.board[c][r] = c * 100 + r;
+            LiveBoard().board[c][r] = c * 100 + r;
         }
     }
 }
@@ -67,20 +67,20 @@ TEST_F(GridTest, DealDrawsColumnByColumnFromItsOwnEngine) {
     }
     const std::uint64_t following = Random(77).Next();
 
-    for (auto& column : gameState.game.board) {
+    for (auto& column : LiveBoard().board) {
         for (int& cell : column) {
             cell = 7;  // junk everywhere, border included
         }
     }
     GameRandom().Seed(77);
     CosmeticRandom().Seed(77);
-    DealBoard(gameState.game, 1234);
+    DealBoard(LiveBoard(), 1234);
     // The run's engines are not drawn from.
     EXPECT_EQ(GameRandom().Next(), following);
     EXPECT_EQ(CosmeticRandom().Next(), following);
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            EXPECT_EQ(gameState.game.board[c][r], expected[c][r]) << c << "," << r;
+            EXPECT_EQ(LiveBoard().board[c][r], expected[c][r]) << c << "," << r;
         }
     }
     EXPECT_TRUE(BorderIsEmpty());
@@ -90,7 +90,7 @@ TEST_F(GridTest, ClearUpperRowsKeepsBottomThreeRows) {
     SetBoard({"1234123412", "2341234123", "3412341234", "4123412341", "1234123412", "2341234123",
               "3412341234", "4123412341", "1234123412", "2341234123"});
     const auto before = BoardRows();
-    ClearUpperRows(gameState.game);
+    ClearUpperRows(LiveBoard());
     const auto after = BoardRows();
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(after[row], "..........");
@@ -100,23 +100,23 @@ TEST_F(GridTest, ClearUpperRowsKeepsBottomThreeRows) {
     }
 }
 
+// The session keeps the board it began on: an e-mail game starts again from it.
 TEST_F(GridTest, EmailStartBoardRoundTrip) {
     SetBoard({"12", "34"});
-    SaveEmailStartBoard();
-    SetBoard({"4"});
-    RestoreEmailStartBoard();
+    gameState.session.Take({1, 10}, 1);
+    gameState.session.Begin(ScoreMode::Email, gameState.session.Origin());
     EXPECT_EQ(BoardRows(), Rows({"12", "34"}));
 }
 
 // An independent search over the text form: the cells 4-connected to (c, r) with its colour.
 std::set<std::pair<int, int>> ReferenceGroup(int c, int r) {
     std::set<std::pair<int, int>> seen;
-    const int colour = gameState.game.board[c][r];
+    const int colour = LiveBoard().board[c][r];
     std::vector<std::pair<int, int>> todo = {{c, r}};
     while (!todo.empty()) {
         auto [x, y] = todo.back();
         todo.pop_back();
-        if (x < 1 || x > 10 || y < 1 || y > 10 || gameState.game.board[x][y] != colour ||
+        if (x < 1 || x > 10 || y < 1 || y > 10 || LiveBoard().board[x][y] != colour ||
             !seen.insert({x, y}).second) {
             continue;
         }
@@ -132,7 +132,7 @@ std::set<std::pair<int, int>> MarkedCells() {
     std::set<std::pair<int, int>> marked;
     for (int c = 0; c <= 11; ++c) {
         for (int r = 0; r <= 11; ++r) {
-            if (gameState.game.board[c][r] > 4) {
+            if (LiveBoard().board[c][r] > 4) {
                 marked.insert({c, r});
             }
         }
@@ -160,10 +160,10 @@ TEST_F(GridTest, MarkGroupSizes) {
     };
     for (const auto& c : cases) {
         SetBoard(c.board);
-        const int colour = gameState.game.board[c.column][c.row];
-        EXPECT_EQ(MarkGroup(gameState.game, c.column, c.row), c.size);
+        const int colour = LiveBoard().board[c.column][c.row];
+        EXPECT_EQ(MarkGroup(LiveBoard(), c.column, c.row), c.size);
         EXPECT_EQ(static_cast<int>(MarkedCells().size()), c.size);
-        EXPECT_EQ(SelectedValue(gameState.game), colour + 4);
+        EXPECT_EQ(SelectedValue(LiveBoard()), colour + 4);
         EXPECT_TRUE(BorderIsEmpty());
     }
 }
@@ -173,10 +173,10 @@ TEST_F(GridTest, MarkingFromAnyPieceGivesTheSameGroup) {
     for (int c = 1; c <= 10; ++c) {
         for (int r = 6; r <= 10; ++r) {
             const auto group = ReferenceGroup(c, r);
-            const int size = MarkGroup(gameState.game, c, r);
+            const int size = MarkGroup(LiveBoard(), c, r);
             EXPECT_EQ(size, static_cast<int>(group.size())) << c << "," << r;
             EXPECT_EQ(MarkedCells(), group) << c << "," << r;
-            ClearSelection(gameState.game);
+            ClearSelection(LiveBoard());
         }
     }
 }
@@ -184,18 +184,18 @@ TEST_F(GridTest, MarkingFromAnyPieceGivesTheSameGroup) {
 TEST_F(GridTest, MarkGroupIgnoresCellsWithoutAnUnselectedPiece) {
     SetBoard({"15"});
     const auto before = BoardRows();
-    EXPECT_EQ(MarkGroup(gameState.game, 1, 9), 0);   // empty cell
-    EXPECT_EQ(MarkGroup(gameState.game, 2, 10), 0);  // already selected
-    EXPECT_EQ(MarkGroup(gameState.game, 0, 10), 0);  // border
+    EXPECT_EQ(MarkGroup(LiveBoard(), 1, 9), 0);   // empty cell
+    EXPECT_EQ(MarkGroup(LiveBoard(), 2, 10), 0);  // already selected
+    EXPECT_EQ(MarkGroup(LiveBoard(), 0, 10), 0);  // border
     EXPECT_EQ(BoardRows(), before);
     EXPECT_TRUE(BorderIsEmpty());
 }
 
 TEST_F(GridTest, SelectedValueAndClearSelection) {
     SetBoard({"1234", "5512"});
-    EXPECT_EQ(SelectedValue(gameState.game), 5);
-    ClearSelection(gameState.game);
-    EXPECT_EQ(SelectedValue(gameState.game), 0);
+    EXPECT_EQ(SelectedValue(LiveBoard()), 5);
+    ClearSelection(LiveBoard());
+    EXPECT_EQ(SelectedValue(LiveBoard()), 0);
     EXPECT_EQ(BoardRows(), Rows({"1234", "1112"}));
 }
 
@@ -215,19 +215,19 @@ TEST_F(GridTest, ColumnsEmptiedBySelection) {
     };
     for (const auto& c : cases) {
         SetBoard(c.board);
-        EXPECT_EQ(ColumnsEmptiedBySelection(gameState.game), c.expected);
+        EXPECT_EQ(ColumnsEmptiedBySelection(LiveBoard()), c.expected);
     }
 }
 
 TEST_F(GridTest, CountColoursCountsSelectedPiecesUnderTheirColour) {
     SetBoard({"1234", "5678", "1111"});
-    gameState.game.colourCount[2] = 99;
-    CountColours(gameState.game);
-    EXPECT_EQ(gameState.game.colourCount[0], 88);
-    EXPECT_EQ(gameState.game.colourCount[1], 6);
-    EXPECT_EQ(gameState.game.colourCount[2], 2);
-    EXPECT_EQ(gameState.game.colourCount[3], 2);
-    EXPECT_EQ(gameState.game.colourCount[4], 2);
+    LiveBoard().colourCount[2] = 99;
+    CountColours(LiveBoard());
+    EXPECT_EQ(LiveBoard().colourCount[0], 88);
+    EXPECT_EQ(LiveBoard().colourCount[1], 6);
+    EXPECT_EQ(LiveBoard().colourCount[2], 2);
+    EXPECT_EQ(LiveBoard().colourCount[3], 2);
+    EXPECT_EQ(LiveBoard().colourCount[4], 2);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ using BoardValueTest = BoardTest;
 TEST_F(BoardValueTest, AWholeGamePlaysOnACopyWhileTheLiveBoardStaysUntouched) {
     for (unsigned seed : {1u, 17u, 4242u}) {
         ResetGameState();
-        DealBoard(gameState.game, seed);
-        ResetMoveCounters(gameState.game);
-        gameState.game.displayScore = 345;
-        MarkGroup(gameState.game, 3, 4);  // a selection on the live board stays too
-        const Board live = gameState.game;
+        DealBoard(LiveBoard(), seed);
+        ResetMoveCounters(LiveBoard());
+        LiveBoard().displayScore = 345;
+        MarkGroup(LiveBoard(), 3, 4);  // a selection on the live board stays too
+        const Board live = LiveBoard();
 
-        Board copy = gameState.game;
+        Board copy = LiveBoard();
         int moves = 0;
         int pieces = 0;
         int score = 0;
@@ -39,28 +39,28 @@ TEST_F(BoardValueTest, AWholeGamePlaysOnACopyWhileTheLiveBoardStaysUntouched) {
         EXPECT_EQ(copy.lastColumn, 0);
         EXPECT_EQ(copy.displayScore, 345) << "the caller scores a move, not the rules";
         EXPECT_NE(score, 0);
-        EXPECT_TRUE(gameState.game == live) << seed;
-        EXPECT_TRUE(PiecesLeft(gameState.game));
+        EXPECT_TRUE(LiveBoard() == live) << seed;
+        EXPECT_TRUE(PiecesLeft(LiveBoard()));
     }
 }
 
 // A move on an empty cell, the border or off the field changes nothing.
 TEST_F(BoardValueTest, AMoveOnNoPieceChangesNothing) {
     SetBoard({"12", "34"});
-    gameState.game.lastColumn = 2;
-    const Board before = gameState.game;
+    LiveBoard().lastColumn = 2;
+    const Board before = LiveBoard();
     for (Cell cell :
          {Cell{1, 1}, Cell{3, 10}, Cell{0, 10}, Cell{11, 5}, Cell{1, 0}, Cell{-4, 99}}) {
-        EXPECT_EQ(ApplyMove(gameState.game, cell).removed, 0);
-        EXPECT_TRUE(gameState.game == before);
+        EXPECT_EQ(ApplyMove(LiveBoard(), cell).removed, 0);
+        EXPECT_TRUE(LiveBoard() == before);
     }
 }
 
 // A move on the selected group takes it whole; on another piece it takes that piece's group.
 TEST_F(BoardValueTest, AMoveTakesTheGroupOfItsCell) {
     SetBoard({"21.", "11.", "123"});
-    gameState.game.lastColumn = 3;
-    Board b = gameState.game;
+    LiveBoard().lastColumn = 3;
+    Board b = LiveBoard();
     const MoveResult single = ApplyMove(b, {3, 10});
     EXPECT_EQ(single.removed, 1);
     EXPECT_EQ(single.colour, 3);
@@ -69,7 +69,7 @@ TEST_F(BoardValueTest, AMoveTakesTheGroupOfItsCell) {
     EXPECT_EQ(single.bonus, 25);
     EXPECT_EQ(b.lastColumn, 2);
 
-    b = gameState.game;
+    b = LiveBoard();
     b.selectionSize = MarkGroup(b, 1, 10);
     b.selectionColumns = ColumnsEmptiedBySelection(b);
     const MoveResult group = ApplyMove(b, {2, 9});

@@ -6,8 +6,9 @@
 
 namespace {
 
-// A click at the middle of a field cell.
+// A click at the middle of a field cell, in a game of the mode (the live session scores for it).
 ClickResult ClickCell(int column, int row, ScoreMode mode) {
+    PlayLiveAs(mode);
     const plat::Point p = CellCentre(column, row);
     return BoardClick(p.x, p.y, mode);
 }
@@ -19,7 +20,7 @@ class MoveTest : public BoardTest {
     void SetUp() override {
         BoardTest::SetUp();
         SetBoardView(&view);
-        gameState.game.lastColumn = 3;
+        LiveBoard().lastColumn = 3;
         gameState.options.fastAnimation = 0;
         // Four 1s joined across columns 1 and 2, a 2 at the top of column 1 and at the
         // bottom of column 2, a lone 3 in column 3.
@@ -30,10 +31,10 @@ class MoveTest : public BoardTest {
 
 TEST_F(MoveTest, FirstClickSelectsTheGroup) {
     EXPECT_EQ(ClickCell(1, 10, ScoreMode::Practice), ClickResult::Selected);
-    EXPECT_EQ(gameState.game.selectionSize, 4);
-    EXPECT_EQ(gameState.game.selectionColumns, 0);
-    EXPECT_EQ(gameState.game.clickColumn, 1);
-    EXPECT_EQ(gameState.game.clickRow, 10);
+    EXPECT_EQ(LiveBoard().selectionSize, 4);
+    EXPECT_EQ(LiveBoard().selectionColumns, 0);
+    EXPECT_EQ(LiveBoard().clickColumn, 1);
+    EXPECT_EQ(LiveBoard().clickRow, 10);
     EXPECT_EQ(BoardRows(), Rows({"25.", "55.", "523"}));
     EXPECT_EQ(view.calls, (Strings{"AnimateSelection 5 1", "DrawScorePanel 1"}));
 }
@@ -42,8 +43,8 @@ TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
     ClickCell(1, 10, ScoreMode::Practice);
     view.calls.clear();
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Selected);
-    EXPECT_EQ(gameState.game.selectionSize, 1);
-    EXPECT_EQ(gameState.game.selectionColumns, 1);
+    EXPECT_EQ(LiveBoard().selectionSize, 1);
+    EXPECT_EQ(LiveBoard().selectionColumns, 1);
     EXPECT_EQ(BoardRows(), Rows({"21.", "11.", "127"}));
     EXPECT_EQ(view.calls,
               (Strings{"AnimateSelection 5 -1", "AnimateSelection 7 1", "DrawScorePanel 1"}));
@@ -52,33 +53,33 @@ TEST_F(MoveTest, ClickOnAnotherPieceMovesTheSelection) {
 TEST_F(MoveTest, ClickOffTheBoardDropsTheSelection) {
     ClickCell(1, 10, ScoreMode::Level);
     view.calls.clear();
-    gameState.game.clickColumn = gameState.game.clickRow = 0;
+    LiveBoard().clickColumn = LiveBoard().clickRow = 0;
     EXPECT_EQ(ClickCell(5, 5, ScoreMode::Level), ClickResult::Deselected);
-    EXPECT_EQ(gameState.game.selectionSize, 0);
-    EXPECT_EQ(gameState.game.selectionColumns, 0);
-    EXPECT_EQ(SelectedValue(gameState.game), 0);
-    EXPECT_EQ(gameState.game.clickColumn, 0);  // one-player modes keep it for selecting clicks
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
+    EXPECT_EQ(LiveBoard().selectionColumns, 0);
+    EXPECT_EQ(SelectedValue(LiveBoard()), 0);
+    EXPECT_EQ(LiveBoard().clickColumn, 0);  // one-player modes keep it for selecting clicks
     EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "AnimateSelection 5 -1", "DrawScorePanel 1",
                                    "DrawGoalsButton"}));
 }
 
 TEST_F(MoveTest, ClickOnEmptyCellWithNothingSelectedAnimatesNothing) {
     EXPECT_EQ(ClickCell(4, 10, ScoreMode::Versus), ClickResult::Deselected);
-    EXPECT_EQ(gameState.game.clickColumn, 4);  // versus stores every board click
-    EXPECT_EQ(gameState.game.clickRow, 10);
+    EXPECT_EQ(LiveBoard().clickColumn, 4);  // versus stores every board click
+    EXPECT_EQ(LiveBoard().clickRow, 10);
     EXPECT_EQ(view.calls, (Strings{"RestoreCursor", "DrawScorePanel 2"}));
 }
 
 TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
-    gameState.game.displayScore = 10;
+    LiveBoard().displayScore = 10;
     ClickCell(1, 9, ScoreMode::Practice);
     view.calls.clear();
     EXPECT_EQ(ClickCell(2, 9, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(BoardRows(), Rows({"223"}));
-    EXPECT_EQ(gameState.game.lastColumn, 3);
-    EXPECT_EQ(gameState.game.displayScore, 10 + GroupScore(4));
-    EXPECT_EQ(gameState.game.lastMoveColour, 1);
-    EXPECT_EQ(gameState.game.selectionSize, 4);  // kept until the next click
+    EXPECT_EQ(LiveBoard().lastColumn, 3);
+    EXPECT_EQ(LiveBoard().displayScore, 10 + GroupScore(4));
+    EXPECT_EQ(LiveBoard().lastMoveColour, 1);
+    EXPECT_EQ(LiveBoard().selectionSize, 4);  // kept until the next click
     EXPECT_EQ(view.Steps(), (Strings{"PlaySound combo3a.wav", "DrawBoard", "DrawScorePanel 1"}));
     EXPECT_EQ(view.calls.front(), "PlaySound combo3a.wav");  // before the first frame
 
@@ -95,13 +96,13 @@ TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
 }
 
 TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
-    gameState.game.displayScore = 0;
+    LiveBoard().displayScore = 0;
     gameState.options.soundOn = 0;
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Removed);
-    EXPECT_EQ(gameState.game.lastColumn, 2);
-    EXPECT_EQ(gameState.game.displayScore, -100 + 25);
-    EXPECT_EQ(gameState.game.displaySingles, 1);
+    EXPECT_EQ(LiveBoard().lastColumn, 2);
+    EXPECT_EQ(LiveBoard().displayScore, -100 + 25);
+    EXPECT_EQ(LiveBoard().displaySingles, 1);
     EXPECT_TRUE(view.Matching("PlaySound").empty());
 }
 
@@ -113,21 +114,21 @@ TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
 }
 
 TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
-    gameState.level.goalBiggestCombo = 4;
+    LiveLevel().goalBiggestCombo = 4;
     ClickCell(1, 10, ScoreMode::Level);
     ClickCell(1, 10, ScoreMode::Level);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo7a.wav"});
-    EXPECT_EQ(gameState.level.levelBestCombo, 4);
-    EXPECT_EQ(gameState.level.levelMoves, 1);
+    EXPECT_EQ(LiveLevel().levelBestCombo, 4);
+    EXPECT_EQ(LiveLevel().levelMoves, 1);
 }
 
 TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
     gameState.seats.playerCount = 2;
     gameState.seats.currentPlayer = 1;
-    gameState.seats.playerScore[1] = 100;
+    LiveSeats().playerScore[1] = 100;
     ClickCell(1, 10, ScoreMode::Versus);
     ClickCell(1, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.seats.playerScore[1], 100 + 2 * GroupScore(4));
+    EXPECT_EQ(LiveSeats().playerScore[1], 100 + 2 * GroupScore(4));
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
     EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
 
@@ -135,8 +136,8 @@ TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
     view.calls.clear();
     ClickCell(3, 10, ScoreMode::Versus);  // the lone 3 empties its column
     ClickCell(3, 10, ScoreMode::Versus);
-    EXPECT_EQ(gameState.seats.playerScore[2], -100 + 25);
-    EXPECT_EQ(gameState.seats.playerSingles[2], 1);
+    EXPECT_EQ(LiveSeats().playerScore[2], -100 + 25);
+    EXPECT_EQ(LiveSeats().playerSingles[2], 1);
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo1b.wav"});
 }
 
@@ -146,31 +147,31 @@ TEST_F(MoveTest, EmailClickOnSelectedGroupDoesNothing) {
     const auto before = BoardRows();
     EXPECT_EQ(ClickCell(2, 9, ScoreMode::Email), ClickResult::Nothing);
     EXPECT_EQ(BoardRows(), before);
-    EXPECT_EQ(gameState.game.clickColumn, 2);
-    EXPECT_EQ(gameState.game.clickRow, 9);
+    EXPECT_EQ(LiveBoard().clickColumn, 2);
+    EXPECT_EQ(LiveBoard().clickRow, 9);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(MoveTest, DeselectClearsCountsEvenWithNothingSelected) {
-    gameState.game.selectionSize = 4;
-    gameState.game.selectionColumns = 2;
+    LiveBoard().selectionSize = 4;
+    LiveBoard().selectionColumns = 2;
     Deselect();
-    EXPECT_EQ(gameState.game.selectionSize, 0);
-    EXPECT_EQ(gameState.game.selectionColumns, 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
+    EXPECT_EQ(LiveBoard().selectionColumns, 0);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(MoveTest, GroupOfFiftyRemovesWithoutWaiting) {
     SetBoard({"1111111111", "1111111111", "1111111111", "1111111111", "1111111111"});
-    gameState.game.lastColumn = 10;
+    LiveBoard().lastColumn = 10;
     ClickCell(1, 10, ScoreMode::Practice);
-    EXPECT_EQ(gameState.game.selectionSize, 50);
-    EXPECT_EQ(gameState.game.selectionColumns, 10);
+    EXPECT_EQ(LiveBoard().selectionSize, 50);
+    EXPECT_EQ(LiveBoard().selectionColumns, 10);
     ClickCell(1, 10, ScoreMode::Practice);
     EXPECT_TRUE(view.Matching("Sleep").empty());
-    EXPECT_FALSE(PiecesLeft(gameState.game));
-    EXPECT_EQ(gameState.game.lastColumn, 0);
-    EXPECT_EQ(gameState.game.displayScore, GroupScore(50) + ColumnBonus(10));
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
+    EXPECT_EQ(LiveBoard().lastColumn, 0);
+    EXPECT_EQ(LiveBoard().displayScore, GroupScore(50) + ColumnBonus(10));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ int PieceCount() {
     int pieces = 0;
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            pieces += gameState.game.board[c][r] != 0;
+            pieces += LiveBoard().board[c][r] != 0;
         }
     }
     return pieces;
@@ -24,7 +24,7 @@ int PieceCount() {
 int NonEmptyColumns() {
     int columns = 0;
     for (int c = 1; c <= 10; ++c) {
-        columns += gameState.game.board[c][10] != 0;
+        columns += LiveBoard().board[c][10] != 0;
     }
     return columns;
 }
@@ -35,7 +35,7 @@ int NonEmptyColumns() {
     for (int c = 1; c <= 10; ++c) {
         bool pieceSeen = false;
         for (int r = 1; r <= 10; ++r) {
-            const int v = gameState.game.board[c][r];
+            const int v = LiveBoard().board[c][r];
             if (v < 0 || v > 4) {
                 return ::testing::AssertionFailure() << "value " << v << " at " << c << "," << r;
             }
@@ -45,7 +45,7 @@ int NonEmptyColumns() {
                 return ::testing::AssertionFailure() << "hole at " << c << "," << r;
             }
         }
-        if (gameState.game.board[c][10] == 0) {
+        if (LiveBoard().board[c][10] == 0) {
             emptyColumnSeen = true;
         } else if (emptyColumnSeen) {
             return ::testing::AssertionFailure() << "empty column left of column " << c;
@@ -65,8 +65,8 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
     long totalMoves = 0;
     for (int game = 0; game < kGames; ++game) {
         ResetGameState();
-        DealBoard(gameState.game, game);
-        gameState.game.lastColumn = 10;
+        DealBoard(LiveBoard(), game);
+        LiveBoard().lastColumn = 10;
         gameState.options.soundOn = game % 2;
         ASSERT_TRUE(Settled());
 
@@ -78,13 +78,13 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
             do {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.game.board[column][row] == 0);
+            } while (LiveBoard().board[column][row] == 0);
             ASSERT_EQ(
                 BoardClick(34 * column - 32 + static_cast<int>(pick() % 34),
                            34 * row - 32 + static_cast<int>(pick() % 34), ScoreMode::Practice),
                 ClickResult::Selected);
-            const int n = gameState.game.selectionSize;
-            const int k = gameState.game.selectionColumns;
+            const int n = LiveBoard().selectionSize;
+            const int k = LiveBoard().selectionColumns;
             ASSERT_GE(n, 1);
 
             // The second click may land on any piece of the group.
@@ -92,22 +92,22 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
             do {
                 c2 = 1 + static_cast<int>(pick() % 10);
                 r2 = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.game.board[c2][r2] <= 4);
-            const int score = gameState.game.displayScore;
+            } while (LiveBoard().board[c2][r2] <= 4);
+            const int score = LiveBoard().displayScore;
             const plat::Point centre = CellCentre(c2, r2);
             ASSERT_EQ(BoardClick(centre.x, centre.y, ScoreMode::Practice), ClickResult::Removed);
             ++moves;
 
             ASSERT_TRUE(Settled()) << "game " << game << " move " << moves;
             EXPECT_EQ(PieceCount(), before - n);
-            EXPECT_EQ(gameState.game.lastColumn, NonEmptyColumns()) << "game " << game;
+            EXPECT_EQ(LiveBoard().lastColumn, NonEmptyColumns()) << "game " << game;
             const int groupPoints = n == 1 ? -100 : GroupScore(n);
             // The closing bonus equals the bonus the selection predicted.
-            ASSERT_EQ(gameState.game.displayScore - score - groupPoints, ColumnBonus(k))
+            ASSERT_EQ(LiveBoard().displayScore - score - groupPoints, ColumnBonus(k))
                 << "game " << game << " move " << moves;
         }
         EXPECT_EQ(PieceCount(), 0);
-        EXPECT_EQ(gameState.game.lastColumn, 0);
+        EXPECT_EQ(LiveBoard().lastColumn, 0);
         totalMoves += moves;
     }
     EXPECT_GT(totalMoves, kGames);  // the games really were played

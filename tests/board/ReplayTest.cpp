@@ -14,7 +14,6 @@ class ReplayTest : public BoardTest {
         BoardTest::SetUp();
         // Orange: (1,9), (1,10), (2,10) joined; blue: (2,9) alone, (3,10)-(4,10) a pair.
         SetBoard({"12..", "1122"});
-        SaveEmailStartBoard();
         gameState.seats.playerCount = 2;
         gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
         gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
@@ -23,8 +22,8 @@ class ReplayTest : public BoardTest {
         gameState.email.emailMovesMade = 2;
         gameState.email.lastMoveIndex[1] = 0;
         gameState.email.lastMoveIndex[2] = 1;
-        gameState.seats.playerScore[1] = gameState.seats.playerScore[2] = 12345;
-        gameState.game.lastColumn = 7;
+        LiveSeats().playerScore[1] = LiveSeats().playerScore[2] = 12345;
+        LiveBoard().lastColumn = 7;
     }
     static void AddMove(int index, int seat, int column, int row) {
         gameState.email.moveSeat[index] = seat;
@@ -36,24 +35,23 @@ class ReplayTest : public BoardTest {
 TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
     gameState.email.emailSeatToMove = 1;
     ReplayMoves();
-    EXPECT_EQ(gameState.seats.playerScore[1], 65);
-    EXPECT_EQ(gameState.seats.playerScore[2], 0);
+    EXPECT_EQ(LiveSeats().playerScore[1], 65);
+    EXPECT_EQ(LiveSeats().playerScore[2], 0);
     EXPECT_EQ(BoardRows(), Rows({"222"}));
-    EXPECT_EQ(gameState.game.lastColumn, 3);
-    EXPECT_EQ(gameState.game.lastMoveColour, 1);
+    EXPECT_EQ(LiveBoard().lastColumn, 3);
+    EXPECT_EQ(LiveBoard().lastMoveColour, 1);
     EXPECT_EQ(gameState.email.replaySeat, 2);
     EXPECT_EQ(gameState.email.replayPosition, 1);
 }
 
 TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
     for (int seatToMove : {2, -1}) {  // -1: the game is over, every move is replayed
-        RestoreEmailStartBoard();
         gameState.email.emailSeatToMove = seatToMove;
         ReplayMoves();
-        EXPECT_EQ(gameState.seats.playerScore[1], 65);
-        EXPECT_EQ(gameState.seats.playerScore[2], 190);
-        EXPECT_FALSE(PiecesLeft(gameState.game));
-        EXPECT_EQ(gameState.game.lastColumn, 0);
+        EXPECT_EQ(LiveSeats().playerScore[1], 65);
+        EXPECT_EQ(LiveSeats().playerScore[2], 190);
+        EXPECT_FALSE(PiecesLeft(LiveBoard()));
+        EXPECT_EQ(LiveBoard().lastColumn, 0);
         EXPECT_EQ(gameState.email.replaySeat, -1);
         EXPECT_EQ(gameState.email.replayPosition, 2);
     }
@@ -66,10 +64,10 @@ TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
     AddMove(1, 2, 3, 10);  // seat 2, own pair emptying column 3: 2 * 4 + 25
     gameState.email.emailSeatToMove = -1;
     ReplayMoves();
-    EXPECT_EQ(gameState.seats.playerScore[1], -200);
-    EXPECT_EQ(gameState.seats.playerScore[2], 33);
+    EXPECT_EQ(LiveSeats().playerScore[1], -200);
+    EXPECT_EQ(LiveSeats().playerScore[2], 33);
     EXPECT_EQ(BoardRows(), Rows({"21"}));
-    EXPECT_EQ(gameState.game.lastColumn, 2);
+    EXPECT_EQ(LiveBoard().lastColumn, 2);
     EXPECT_EQ(gameState.email.replaySeat, 1);
 }
 
@@ -77,8 +75,8 @@ TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
     AddMove(1, 2, 9, 1);  // the top-right corner holds nothing
     gameState.email.emailSeatToMove = 2;
     ReplayMoves();
-    EXPECT_EQ(gameState.seats.playerScore[1], 65);
-    EXPECT_EQ(gameState.seats.playerScore[2], 0);
+    EXPECT_EQ(LiveSeats().playerScore[1], 65);
+    EXPECT_EQ(LiveSeats().playerScore[2], 0);
     EXPECT_EQ(gameState.email.replayPosition, 1);
     EXPECT_EQ(gameState.email.replaySeat, 2);
     EXPECT_TRUE(BorderIsEmpty());
@@ -98,39 +96,38 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
     for (int game = 0; game < 50; ++game) {
         ResetGameState();
         gameState.seats.playerCount = 2 + game % 3;
-        DealBoard(gameState.game, 1000 + game);
-        SaveEmailStartBoard();
-        gameState.game.lastColumn = 10;
+        DealBoard(LiveBoard(), 1000 + game);
+        LiveBoard().lastColumn = 10;
+        BeginLiveHere();
+        PlayLiveAs(ScoreMode::Email);
         int seat = 1;
         int moves = 0;
         int expected[5] = {};
-        while (PiecesLeft(gameState.game) && seat != -1) {
+        while (PiecesLeft(LiveBoard()) && seat != -1) {
             int column, row;
             do {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.game.board[column][row] == 0);
+            } while (LiveBoard().board[column][row] == 0);
             gameState.email.moveColumn[moves] = column;
             gameState.email.moveRow[moves] = row;
             gameState.email.moveSeat[moves] = seat;
             gameState.email.lastMoveIndex[seat] = moves;
             ++moves;
 
-            gameState.seats.playerScore[seat] = expected[seat];
-            ScoreRemoval(ScoreMode::Email, seat, ApplyMove(gameState.game, {column, row}));
-            expected[seat] = gameState.seats.playerScore[seat];
+            LiveSeats().playerScore[seat] = expected[seat];
+            gameState.session.Take({column, row}, seat);
+            expected[seat] = LiveSeats().playerScore[seat];
             seat = NextSeatInPlay(seat);
         }
         gameState.email.emailMovesMade = moves;
         gameState.email.emailSeatToMove = seat;
         const auto finalBoard = BoardRows();
 
-        RestoreEmailStartBoard();
         ReplayMoves();
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(gameState.seats.playerScore[s], expected[s])
-                << "game " << game << " seat " << s;
+            EXPECT_EQ(LiveSeats().playerScore[s], expected[s]) << "game " << game << " seat " << s;
         }
         EXPECT_EQ(gameState.email.replaySeat, seat);
         EXPECT_EQ(gameState.email.replayPosition, moves);

@@ -79,90 +79,87 @@ TEST(ScoreTables, RemovalFrameWait) {
 // A selected group of `size` pieces of `colour`, emptying `columns` columns, on the board.
 void SelectGroup(int colour, int size, int columns) {
     SetBoard({std::string(1, static_cast<char>('0' + colour + 4))});
-    gameState.game.selectionSize = size;
-    gameState.game.selectionColumns = columns;
+    LiveBoard().selectionSize = size;
+    LiveBoard().selectionColumns = columns;
 }
 
 // The removal of the selected group as the move reports it; the columns close with a bonus of
 // their own, which these tests leave at 0.
 MoveResult SelectedMove() {
     MoveResult move;
-    move.removed = gameState.game.selectionSize;
-    move.colour = SelectedValue(gameState.game) - 4;
-    move.columns = gameState.game.selectionColumns;
+    move.removed = LiveBoard().selectionSize;
+    move.colour = SelectedValue(LiveBoard()) - 4;
+    move.columns = LiveBoard().selectionColumns;
     return move;
 }
 
 TEST_F(ScoringTest, PracticeSingleAndGroup) {
-    gameState.game.displayScore = 500;
+    LiveBoard().displayScore = 500;
     SelectGroup(2, 1, 1);
-    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
-    EXPECT_EQ(gameState.game.displayScore, 400);  // the bonus comes with the column closing
-    EXPECT_EQ(gameState.game.displaySingles, 1);
+    ScoreRemoval(LiveCounts(), ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(LiveBoard().displayScore, 400);  // the bonus comes with the column closing
+    EXPECT_EQ(LiveBoard().displaySingles, 1);
 
     SelectGroup(2, 10, 3);
-    ScoreRemoval(ScoreMode::Practice, 0, SelectedMove());
-    EXPECT_EQ(gameState.game.displayScore, 756);
-    EXPECT_EQ(gameState.game.displaySingles, 1);
+    ScoreRemoval(LiveCounts(), ScoreMode::Practice, 0, SelectedMove());
+    EXPECT_EQ(LiveBoard().displayScore, 756);
+    EXPECT_EQ(LiveBoard().displaySingles, 1);
 }
 
 TEST_F(ScoringTest, LevelSingleIsAMoveButNeverACombo) {
-    auto& s = gameState;
-    s.game.displayScore = s.level.levelScore = s.level.runScore = 1000;
+    LiveBoard().displayScore = LiveLevel().levelScore = LiveLevel().runScore = 1000;
     SelectGroup(1, 1, 0);
-    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
-    EXPECT_EQ(s.game.displayScore, 900);
-    EXPECT_EQ(s.level.levelScore, 900);
-    EXPECT_EQ(s.level.runScore, 900);
-    EXPECT_EQ(s.game.displaySingles, 1);
-    EXPECT_EQ(s.level.levelSingles, 1);
-    EXPECT_EQ(s.level.runSingles, 1);
-    EXPECT_EQ(s.level.levelMoves, 1);
-    EXPECT_EQ(s.level.runMoves, 1);
-    EXPECT_EQ(s.level.levelBestCombo, 0);
-    EXPECT_EQ(s.level.runBestCombo, 0);
+    ScoreRemoval(LiveCounts(), ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(LiveBoard().displayScore, 900);
+    EXPECT_EQ(LiveLevel().levelScore, 900);
+    EXPECT_EQ(LiveLevel().runScore, 900);
+    EXPECT_EQ(LiveBoard().displaySingles, 1);
+    EXPECT_EQ(LiveLevel().levelSingles, 1);
+    EXPECT_EQ(LiveLevel().runSingles, 1);
+    EXPECT_EQ(LiveLevel().levelMoves, 1);
+    EXPECT_EQ(LiveLevel().runMoves, 1);
+    EXPECT_EQ(LiveLevel().levelBestCombo, 0);
+    EXPECT_EQ(LiveLevel().runBestCombo, 0);
 }
 
 TEST_F(ScoringTest, LevelSingleThatEmptiesAColumnEarnsTheBonus) {
-    auto& s = gameState;
     SelectGroup(1, 1, 1);
-    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
-    EXPECT_EQ(s.level.levelScore, -75);
-    EXPECT_EQ(s.level.runScore, -75);
-    EXPECT_EQ(s.game.displayScore, -100);  // its bonus comes from CloseEmptyColumns
-    EXPECT_EQ(s.level.levelBestColumns, 1);
-    EXPECT_EQ(s.level.levelBestCombo, 0);
+    ScoreRemoval(LiveCounts(), ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(LiveLevel().levelScore, -75);
+    EXPECT_EQ(LiveLevel().runScore, -75);
+    EXPECT_EQ(LiveBoard().displayScore, -100);  // its bonus comes from CloseEmptyColumns
+    EXPECT_EQ(LiveLevel().levelBestColumns, 1);
+    EXPECT_EQ(LiveLevel().levelBestCombo, 0);
 }
 
 TEST_F(ScoringTest, LevelRecordsFollowTheLevelBest) {
-    auto& s = gameState;
-    s.level.runBestCombo = 20;  // from an earlier level
-    s.level.runBestColumns = 4;
+    LiveLevel().runBestCombo = 20;  // from an earlier level
+    LiveLevel().runBestColumns = 4;
 
     SelectGroup(3, 5, 2);
-    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
-    EXPECT_EQ(s.level.levelBestCombo, 5);
-    EXPECT_EQ(s.level.runBestCombo, 20);
-    EXPECT_EQ(s.level.levelBestColumns, 2);
-    EXPECT_EQ(s.level.runBestColumns, 4);
-    EXPECT_EQ(s.game.displayScore, 76);
-    EXPECT_EQ(s.level.levelScore, 76 + 75);
-    EXPECT_EQ(s.level.runScore, 76 + 75);
+    ScoreRemoval(LiveCounts(), ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(LiveLevel().levelBestCombo, 5);
+    EXPECT_EQ(LiveLevel().runBestCombo, 20);
+    EXPECT_EQ(LiveLevel().levelBestColumns, 2);
+    EXPECT_EQ(LiveLevel().runBestColumns, 4);
+    EXPECT_EQ(LiveBoard().displayScore, 76);
+    EXPECT_EQ(LiveLevel().levelScore, 76 + 75);
+    EXPECT_EQ(LiveLevel().runScore, 76 + 75);
 
     SelectGroup(3, 25, 6);
-    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
-    EXPECT_EQ(s.level.levelBestCombo, 25);
-    EXPECT_EQ(s.level.runBestCombo, 25);
-    EXPECT_EQ(s.level.levelBestColumns, 6);
-    EXPECT_EQ(s.level.runBestColumns, 6);
+    ScoreRemoval(LiveCounts(), ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(LiveLevel().levelBestCombo, 25);
+    EXPECT_EQ(LiveLevel().runBestCombo, 25);
+    EXPECT_EQ(LiveLevel().levelBestColumns, 6);
+    EXPECT_EQ(LiveLevel().runBestColumns, 6);
 
     SelectGroup(3, 2, 0);  // smaller records change nothing
-    ScoreRemoval(ScoreMode::Level, 0, SelectedMove());
-    EXPECT_EQ(s.level.levelBestCombo, 25);
-    EXPECT_EQ(s.level.levelBestColumns, 6);
-    EXPECT_EQ(s.level.levelMoves, 3);
-    EXPECT_EQ(s.level.runMoves, 3);
-    EXPECT_EQ(s.level.levelSingles, 0);
+    ScoreRemoval(LiveCounts(), ScoreMode::Level, 0, SelectedMove());
+    EXPECT_EQ(LiveLevel().levelBestCombo, 25);
+    EXPECT_EQ(LiveLevel().levelBestColumns, 6);
+    EXPECT_EQ(LiveLevel().levelMoves, 3);
+    EXPECT_EQ(LiveLevel().runMoves, 3);
+    EXPECT_EQ(LiveLevel().levelSingles, 0);
 }
 
 struct SeatCase {
@@ -180,27 +177,26 @@ class SeatScoringTest : public BoardTest, public ::testing::WithParamInterface<S
 
 TEST_P(SeatScoringTest, ScoresTheMover) {
     const SeatCase& c = GetParam();
-    auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 1000;
-        s.seats.playerSingles[seat] = 3;
-        s.seats.playerColumns[seat] = 1;
+        LiveSeats().playerScore[seat] = 1000;
+        LiveSeats().playerSingles[seat] = 3;
+        LiveSeats().playerColumns[seat] = 1;
     }
-    s.game.displayScore = -5;
-    s.game.displaySingles = -5;
+    LiveBoard().displayScore = -5;
+    LiveBoard().displaySingles = -5;
     SelectGroup(c.colour, c.size, c.columns);
-    ScoreRemoval(c.mode, c.mover, SelectedMove());
-    EXPECT_EQ(s.seats.playerScore[c.mover], c.score);
-    EXPECT_EQ(s.game.displayScore, c.score);
-    EXPECT_EQ(s.seats.playerSingles[c.mover], c.singles);
+    ScoreRemoval(LiveCounts(), c.mode, c.mover, SelectedMove());
+    EXPECT_EQ(LiveSeats().playerScore[c.mover], c.score);
+    EXPECT_EQ(LiveBoard().displayScore, c.score);
+    EXPECT_EQ(LiveSeats().playerSingles[c.mover], c.singles);
     // A group leaves the singles on show as they were.
-    EXPECT_EQ(s.game.displaySingles, c.size == 1 ? c.singles : -5);
-    EXPECT_EQ(s.seats.playerColumns[c.mover], 1 + c.columns);
+    EXPECT_EQ(LiveBoard().displaySingles, c.size == 1 ? c.singles : -5);
+    EXPECT_EQ(LiveSeats().playerColumns[c.mover], 1 + c.columns);
     for (int seat = 1; seat <= 4; ++seat) {
         if (seat != c.mover) {
-            EXPECT_EQ(s.seats.playerScore[seat], 1000);
-            EXPECT_EQ(s.seats.playerSingles[seat], 3);
-            EXPECT_EQ(s.seats.playerColumns[seat], 1);
+            EXPECT_EQ(LiveSeats().playerScore[seat], 1000);
+            EXPECT_EQ(LiveSeats().playerSingles[seat], 3);
+            EXPECT_EQ(LiveSeats().playerColumns[seat], 1);
         }
     }
 }

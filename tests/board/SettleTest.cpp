@@ -18,21 +18,20 @@ class SettleTest : public BoardTest, public ::testing::WithParamInterface<Settle
 TEST_P(SettleTest, RemoveThenCloseColumns) {
     const SettleCase& c = GetParam();
     SetBoard(c.before);
-    const int selected = SelectedValue(gameState.game);
+    const int selected = SelectedValue(LiveBoard());
     ASSERT_NE(selected, 0);
-    const int predicted = ColumnsEmptiedBySelection(gameState.game);
+    const int predicted = ColumnsEmptiedBySelection(LiveBoard());
     EXPECT_EQ(predicted, c.columnsEmptied);
 
-    gameState.game.displayScore = 1000;
-    RemoveAndSettle(gameState.game, selected);
+    LiveBoard().displayScore = 1000;
+    RemoveAndSettle(LiveBoard(), selected);
     int closed = 0;
-    const int end = CloseEmptyColumns(gameState.game, c.lastColumn, closed);
+    const int end = CloseEmptyColumns(LiveBoard(), c.lastColumn, closed);
 
     EXPECT_EQ(BoardRows(), Rows(c.after));
     EXPECT_EQ(end, c.newLastColumn);
-    EXPECT_EQ(gameState.game.displayScore + ColumnBonus(closed),
-              1000 + ColumnBonus(c.columnsEmptied));
-    EXPECT_EQ(gameState.game.displayScore, 1000);  // the caller scores the bonus
+    EXPECT_EQ(LiveBoard().displayScore + ColumnBonus(closed), 1000 + ColumnBonus(c.columnsEmptied));
+    EXPECT_EQ(LiveBoard().displayScore, 1000);  // the caller scores the bonus
     EXPECT_TRUE(BorderIsEmpty());
 }
 

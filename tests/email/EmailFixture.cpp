@@ -43,16 +43,12 @@ EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
         r.seatName[seat] = r.emailAddress[seat];
         r.chatText[seat] = seat <= static_cast<int>(chats.size()) ? chats[seat - 1] : "NONE";
     }
-    std::memcpy(s.game.board, r.startBoard, sizeof s.game.board);
-    s.game.lastColumn = 10;
+    Board start;
+    std::memcpy(start.board, r.startBoard, sizeof start.board);
+    s.session.Begin(ScoreMode::Email, GivenBoard(start));
     int seat = 1;
     for (int i = 0; i < moves; ++i) {
-        const int value = s.game.board[1][10];
-        MarkGroup(gameState.game, 1, 10);
-        RemoveAndSettle(gameState.game, value + 4);
-        int closed = 0;
-        s.game.lastColumn = CloseEmptyColumns(s.game, s.game.lastColumn, closed);
-        s.game.displayScore += ColumnBonus(closed);
+        s.session.Take({1, 10}, seat);
         r.moveColumn[i] = 1;
         r.moveRow[i] = 10;
         r.moveSeat[i] = seat;

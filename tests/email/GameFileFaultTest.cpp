@@ -114,7 +114,7 @@ TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
     // Still the turn, the group still selected, the send picture there.
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.email.emailMovesMade, 2);
-    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
+    EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
 
     fs::remove_all(file);

@@ -41,7 +41,7 @@ std::string StateDigest() {
     std::ostringstream out;
     for (int c = 0; c < 12; ++c) {
         for (int r = 0; r < 12; ++r) {
-            out << s.game.board[c][r] << s.emailStartBoard[c][r];
+            out << LiveBoard().board[c][r] << s.session.StartPosition().board[c][r];
         }
     }
     for (int i = 0; i < 100; ++i) {
@@ -51,7 +51,7 @@ std::string StateDigest() {
     for (int seat = 1; seat <= 4; ++seat) {
         out << s.email.emailAddress[seat] << '|' << s.email.seatName[seat] << '|'
             << s.email.chatText[seat] << '|' << s.seats.playerType[seat] << '|'
-            << s.email.lastMoveIndex[seat] << '|' << s.seats.playerScore[seat] << '|'
+            << s.email.lastMoveIndex[seat] << '|' << LiveSeats().playerScore[seat] << '|'
             << s.seats.seatColour[seat] << '\n';
     }
     out << s.email.emailMovesMade << ' ' << s.email.emailSeatToMove << ' ' << s.email.savedMovesMade
@@ -93,7 +93,8 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     EXPECT_EQ(0, std::memcmp(s.email.moveColumn, game.moveColumn, sizeof s.email.moveColumn));
     EXPECT_EQ(0, std::memcmp(s.email.moveRow, game.moveRow, sizeof s.email.moveRow));
     EXPECT_EQ(0, std::memcmp(s.email.moveSeat, game.moveSeat, sizeof s.email.moveSeat));
-    EXPECT_EQ(0, std::memcmp(s.emailStartBoard, game.startBoard, sizeof s.emailStartBoard));
+    EXPECT_EQ(
+        0, std::memcmp(s.session.StartPosition().board, game.startBoard, sizeof game.startBoard));
     EXPECT_EQ(s.seats.playerCount, 3);
     EXPECT_EQ(s.email.humanCount, 2);
     EXPECT_EQ(s.email.cpuCount, 1);
@@ -101,10 +102,10 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     // move (moves 0 and 1), and the replay goes on with seat 3 at move 2.
     EXPECT_EQ(s.email.replayPosition, 2);
     EXPECT_EQ(s.email.replaySeat, 3);
-    EXPECT_EQ(s.seats.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(s.seats.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(s.game.board[9][10], 0);
-    EXPECT_EQ(s.game.board[8][10], 2);
+    EXPECT_EQ(LiveSeats().playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(LiveSeats().playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(LiveBoard().board[9][10], 0);
+    EXPECT_EQ(LiveBoard().board[8][10], 2);
 }
 
 TEST_F(GameFileTest, FileIs1702CharactersIn22CrLfLines) {

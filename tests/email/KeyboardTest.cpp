@@ -82,7 +82,7 @@ TEST_F(EmailKeysTest, ATurnIsSelectedAndSentByKeys) {
         platform->chatAnswers.push_back({true, "Your move!"});
         mails->sent.clear();
         Press({"ArrowUp", " "});  // the bottom-left group
-        EXPECT_EQ(gameState.game.selectionSize, 10) << send;
+        EXPECT_EQ(LiveBoard().selectionSize, 10) << send;
         EXPECT_EQ(gameState.view.sendButtonHot, 1) << send;
         Press(" ");  // Space on the group again does not send
         EXPECT_TRUE(mails->sent.empty()) << send;

@@ -277,7 +277,7 @@ class RemovalWatcher : public plat::HeadlessPlatform {
             Removal r;
             for (int column = 1; column <= 10; ++column) {
                 for (int row = 1; row <= 10; ++row) {
-                    int value = gameState.game.board[column][row];
+                    int value = LiveBoard().board[column][row];
                     if (value > 4) {
                         value -= 4;
                         if (r.cell.column == 0) {
@@ -569,10 +569,10 @@ void MailGameTest::MakeMove(Player& p, int turn) {
     const int seat = gameState.email.emailSeatToMove;
     int humansIn = 0;
     for (int s = 1; s <= seats; ++s) {
-        humansIn += gameState.seats.playerType[s] == 0 && ColourOnBoard(gameState.game.board, s);
+        humansIn += gameState.seats.playerType[s] == 0 && ColourOnBoard(LiveBoard().board, s);
     }
-    const Cell cell = ChooseMove(gameState.game.board);
-    const size_t size = GroupAt(gameState.game.board, cell).size();
+    const Cell cell = ChooseMove(LiveBoard().board);
+    const size_t size = GroupAt(LiveBoard().board, cell).size();
     const bool chat = humansIn >= 2;
     std::optional<plat::HeadlessPlatform::MessageShown> message;
     if (chat && movesMade % 3 != 2) {
@@ -588,7 +588,7 @@ void MailGameTest::MakeMove(Player& p, int turn) {
     clicked.push_back({gameState.email.emailMovesMade, {cell, seat}});
 
     ClickCell(cell.column, cell.row);
-    EXPECT_EQ(gameState.game.selectionSize, static_cast<int>(size));
+    EXPECT_EQ(LiveBoard().selectionSize, static_cast<int>(size));
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
     ClickSend();
     ++movesMade;
@@ -637,9 +637,9 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
         EXPECT_EQ(platform->messages[i].caption, due[i].caption);
     }
     // Every move the file carries is on the board and in the scores.
-    EXPECT_TRUE(referee->SameBoard(gameState.game.board)) << "turn " << turn;
+    EXPECT_TRUE(referee->SameBoard(LiveBoard().board)) << "turn " << turn;
     for (int s = 1; s <= seats; ++s) {
-        EXPECT_EQ(gameState.seats.playerScore[s], referee->Score(s)) << "seat " << s;
+        EXPECT_EQ(LiveSeats().playerScore[s], referee->Score(s)) << "seat " << s;
     }
 
     const size_t shownBefore = platform->messages.size();

@@ -17,7 +17,8 @@ add_executable(mail_tests
   ${CMAKE_CURRENT_LIST_DIR}/ProgramTransportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SendBoundsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmtpTest.cpp)
-target_include_directories(mail_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(mail_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+  ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(mail_tests PRIVATE vortle_app vortle_mail vortle_mail_testing vortle_platform
   GTest::gtest_main)
 add_dependencies(mail_tests vortle_resources)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "SessionAccess.h"
 #include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "mail/Mail.h"
@@ -208,7 +209,7 @@ TEST_P(SummaryTest, PlacesAndTheWinnersWord) {
     gameState.seats.playerType[2] = 1;
     gameState.email.emailAddress[2] = "Computer 1";
     for (std::size_t i = 0; i < st.scores.size(); ++i)
-        gameState.seats.playerScore[i + 1] = st.scores[i];
+        LiveSeats().playerScore[i + 1] = st.scores[i];
     std::string standings;
     for (const std::string& line : st.lines)
         standings += line + "\r\n";

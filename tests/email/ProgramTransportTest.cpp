@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "SessionAccess.h"
 #include "SmtpServer.h"
 #include "email/EmailPlay.h"
 #include "mail/Mail.h"
@@ -61,7 +62,7 @@ TEST_F(SendmailTest, MessageGoesOnStandardInputWithTheBccHeader) {
     FakeSendmail(0);
     mail::settings.transport = "sendmail";
     publisherSettings.statsMailbox = "stats@publisher.example";
-    gameState.seats.playerScore[1] = 10;
+    LiveSeats().playerScore[1] = 10;
     ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1);
     EXPECT_EQ(SplitOnNul(ReadFile(root / "args")),
               (std::vector<std::string>{"-oi", "-X", "/dev/null", "-t", "-i"}));

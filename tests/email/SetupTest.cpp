@@ -233,7 +233,8 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     EXPECT_EQ(game->lastMoveIndex[1], 0);
     EXPECT_EQ(game->seatToMove, 2);
     EXPECT_EQ(game->emailAddress[1], "Computer 1");
-    EXPECT_EQ(0, std::memcmp(game->startBoard, s.emailStartBoard, sizeof s.emailStartBoard));
+    EXPECT_EQ(
+        0, std::memcmp(game->startBoard, s.session.StartPosition().board, sizeof game->startBoard));
 
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_EQ(platform->messages[0].text,
@@ -246,7 +247,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     // Seat 2 opens the attachment: the name entry, then the computer's move is
     // shown and the board is the one the creator saw.
     int boardAfterComputer[12][12];
-    std::memcpy(boardAfterComputer, s.game.board, sizeof boardAfterComputer);
+    std::memcpy(boardAfterComputer, LiveBoard().board, sizeof boardAfterComputer);
     const std::string address = s.email.emailAddress[2];
     const std::filesystem::path path = home / "turn.vtl";
     std::ofstream(path, std::ios::binary) << move.attachmentBytes;
@@ -260,7 +261,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.email.seatName[2], "Bob");
     EXPECT_EQ(gameState.email.emailAddress[2], address);
-    EXPECT_EQ(0, std::memcmp(gameState.game.board, boardAfterComputer, sizeof boardAfterComputer));
+    EXPECT_EQ(0, std::memcmp(LiveBoard().board, boardAfterComputer, sizeof boardAfterComputer));
 }
 
 // The invitation goes out, the "your move" mail fails.

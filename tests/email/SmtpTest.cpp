@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "SessionAccess.h"
 #include "SmtpServer.h"
 #include "email/EmailPlay.h"
 #include "mail/Mail.h"
@@ -43,8 +44,8 @@ class SmtpTest : public MailTest {
 TEST_F(SmtpTest, SummaryArrivesWithTheBlindCopyOnlyInTheEnvelope) {
     Serve();
     publisherSettings.statsMailbox = "stats@publisher.example";
-    gameState.seats.playerScore[1] = 300;
-    gameState.seats.playerScore[3] = 120;
+    LiveSeats().playerScore[1] = 300;
+    LiveSeats().playerScore[3] = 120;
     ASSERT_EQ(ReportEmailMail(SendGameSummaryMail()), 1) << ShownText();
     EXPECT_TRUE(platform->messages.empty());
     const std::vector<SmtpServer::Received> received = server->Messages();

@@ -347,7 +347,7 @@ TEST_P(LastChatTest, TheSummaryCarriesIt) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.game.board[column][10] == 0) {
+        while (column < 10 && LiveBoard().board[column][10] == 0) {
             ++column;
         }
         ClickCell(column, 10);

@@ -115,10 +115,10 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back().x, target.x);
     EXPECT_EQ(platform->cursorMoves.back().y, target.y);
-    EXPECT_EQ(gameState.seats.playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.seats.playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
-    EXPECT_EQ(gameState.game.board[9][10], 0);
-    EXPECT_EQ(gameState.game.board[8][10], 2);
+    EXPECT_EQ(LiveSeats().playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(LiveSeats().playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
+    EXPECT_EQ(LiveBoard().board[9][10], 0);
+    EXPECT_EQ(LiveBoard().board[8][10], 2);
     EXPECT_EQ(CurrentCursor(), 146);
 }
 
@@ -128,7 +128,7 @@ TEST_F(TurnTest, KnockedOutPlayersChatIsNotShown) {
     ASSERT_EQ(game.seatToMove, 2);
     Open(game);
     EXPECT_EQ(Messages(), std::vector<std::string>{"third"});
-    EXPECT_EQ(gameState.game.colourCount[1], 0);
+    EXPECT_EQ(LiveBoard().colourCount[1], 0);
 }
 
 TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
@@ -137,14 +137,14 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     platform->ClearRecords();
 
     ClickCell(1, 10);
-    EXPECT_EQ(gameState.game.selectionSize, 10);
+    EXPECT_EQ(LiveBoard().selectionSize, 10);
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
     ClickCell(1, 10);  // the group again
-    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
+    EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
     EXPECT_TRUE(mails->sent.empty());
 
     ClickSend();
-    EXPECT_EQ(gameState.game.board[1][10], 4);
+    EXPECT_EQ(LiveBoard().board[1][10], 4);
     EXPECT_EQ(gameState.view.sendButtonHot, 0);
     EXPECT_EQ(platform->chatPrompts,
               std::vector<std::string>{"Enter the message you would like to send:"});
@@ -272,7 +272,7 @@ TEST_F(TurnTest, TheLastHumanPlaysOutAndTheSummaryEndsTheGame) {
     int turns = 0;
     while (gameState.screenState == ScreenState::EmailTurn && turns < 60) {
         int column = 1;
-        while (column < 10 && gameState.game.board[column][10] == 0) {
+        while (column < 10 && LiveBoard().board[column][10] == 0) {
             ++column;
         }
         Move(column, 10);
@@ -303,9 +303,9 @@ TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
     Open(Game({0, 0, 0}, 2, {"a", "b"}));
     watcher->onMessage = nullptr;
     EXPECT_EQ(platform->messages.size(), 2u);
-    EXPECT_EQ(SelectedValue(gameState.game), 0);
+    EXPECT_EQ(SelectedValue(LiveBoard()), 0);
     EXPECT_EQ(gameState.view.sendButtonHot, 0);
-    EXPECT_EQ(gameState.game.board[1][10], 3);
+    EXPECT_EQ(LiveBoard().board[1][10], 3);
 }
 
 TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {

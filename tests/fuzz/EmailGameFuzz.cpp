@@ -36,22 +36,29 @@ bool SameRecord(const EmailGameRecord& a, const EmailGameRecord& b) {
            std::memcmp(a.startBoard, b.startBoard, sizeof a.startBoard) == 0;
 }
 
-// A live game the reader must leave alone: a marked board and counters.
+// A live game the reader must leave alone: a marked board, a move made on it by seat 2 and a
+// group selected.
+GameSession MarkedSession() {
+    Board b;
+    for (int c = 1; c <= 10; ++c)
+        for (int r = 1; r <= 10; ++r)
+            b.board[c][r] = (c * 7 + r) % 4 + 1;
+    GameSession session;
+    session.Begin(ScoreMode::Email, GivenBoard(b));
+    session.Take({1, 10}, 2);
+    session.MarkGroupAt({5, 5});
+    return session;
+}
+
 void MarkLiveGame() {
     ResetGameState();
-    for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 12; ++r)
-            gameState.game.board[c][r] = (c * 7 + r) % 9;
+    gameState.session = MarkedSession();
     gameState.email.emailMovesMade = 42;
-    gameState.seats.playerScore[2] = 1234;
 }
 
 bool LiveGameUntouched() {
-    for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 12; ++r)
-            if (gameState.game.board[c][r] != (c * 7 + r) % 9)
-                return false;
-    return gameState.email.emailMovesMade == 42 && gameState.seats.playerScore[2] == 1234;
+    static const GameSession marked = MarkedSession();
+    return gameState.session == marked && gameState.email.emailMovesMade == 42;
 }
 
 void Accepted(const EmailGameRecord& record) {
@@ -68,8 +75,8 @@ void Accepted(const EmailGameRecord& record) {
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r) {
             const bool border = c == 0 || c == 11 || r == 0 || r == 11;
-            Check(border ? s.game.board[c][r] == 0
-                         : s.game.board[c][r] >= 0 && s.game.board[c][r] <= 4);
+            const int value = s.session.At(c, r);
+            Check(border ? value == 0 : value >= 0 && value <= 4);
         }
 }
 

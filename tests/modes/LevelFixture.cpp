@@ -24,9 +24,9 @@ void LevelTest::EnterLevelMode() {
 
 void LevelTest::PlayMove(int column, int row) {
     const plat::Point p = CellCentre(column, row);
-    ASSERT_NE(gameState.game.board[column][row], 0) << column << "," << row;
+    ASSERT_NE(LiveBoard().board[column][row], 0) << column << "," << row;
     Click(p);
-    ASSERT_GT(gameState.game.board[column][row], 4) << "not selected: " << column << "," << row;
+    ASSERT_GT(LiveBoard().board[column][row], 4) << "not selected: " << column << "," << row;
     Click(p);
 }
 

@@ -60,9 +60,9 @@ class LevelFlowTest : public LevelTest {
                 return;
             hold.seen = true;
             hold.state = gameState.screenState;
-            hold.goalsView = gameState.level.summaryIsGoalsView;
+            hold.goalsView = gameState.view.summaryIsGoalsView;
             hold.goalsMet = CountGoalsMet();
-            hold.levelScore = gameState.level.levelScore;
+            hold.levelScore = LiveLevel().levelScore;
             hold.screen = Pixels();
         };
     }
@@ -128,17 +128,17 @@ TEST_F(LevelFlowTest, ScriptedRunPassesLevelOneAndStartsLevelTwo) {
 
     // Level 2 follows at once.
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_EQ(gameState.level.levelNumber, 2);
-    EXPECT_EQ(gameState.level.goalBiggestCombo, 12);
-    EXPECT_EQ(gameState.level.goalLevelScore, 1500);
-    EXPECT_EQ(gameState.level.levelScore, 0);
-    EXPECT_EQ(gameState.level.levelMoves, 0);
-    EXPECT_EQ(gameState.level.runScore, 1921);
-    EXPECT_EQ(gameState.level.runMoves, 29);
-    EXPECT_EQ(gameState.level.runSingles, 3);
-    EXPECT_EQ(gameState.game.displayScore, 1921);
-    EXPECT_NE(gameState.game.board[1][1], 0);
-    EXPECT_NE(gameState.game.board[10][10], 0);
+    EXPECT_EQ(LiveLevel().levelNumber, 2);
+    EXPECT_EQ(LiveLevel().goalBiggestCombo, 12);
+    EXPECT_EQ(LiveLevel().goalLevelScore, 1500);
+    EXPECT_EQ(LiveLevel().levelScore, 0);
+    EXPECT_EQ(LiveLevel().levelMoves, 0);
+    EXPECT_EQ(LiveLevel().runScore, 1921);
+    EXPECT_EQ(LiveLevel().runMoves, 29);
+    EXPECT_EQ(LiveLevel().runSingles, 3);
+    EXPECT_EQ(LiveBoard().displayScore, 1921);
+    EXPECT_NE(LiveBoard().board[1][1], 0);
+    EXPECT_NE(LiveBoard().board[10][10], 0);
 }
 
 TEST_F(LevelFlowTest, HoldIsSixSecondsOfVirtualTimeAndInputWaitsForIt) {
@@ -163,14 +163,14 @@ TEST_F(LevelFlowTest, HoldIsSixSecondsOfVirtualTimeAndInputWaitsForIt) {
     EXPECT_EQ(platform->NowMs() - before, platform->TotalWaitMs());
     EXPECT_EQ(Waits(6000), 1);
     EXPECT_GE(platform->TotalWaitMs(), 6000);
-    EXPECT_EQ(gameState.level.levelNumber, 2);
+    EXPECT_EQ(LiveLevel().levelNumber, 2);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 
     // Handled afterwards, in the state current then: level 2's goals view.
     EXPECT_TRUE(platform->PeekAndDispatchOne());
     EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
-    EXPECT_TRUE(gameState.level.summaryIsGoalsView);
-    EXPECT_EQ(gameState.level.goalBiggestCombo, 12);
+    EXPECT_TRUE(gameState.view.summaryIsGoalsView);
+    EXPECT_EQ(LiveLevel().goalBiggestCombo, 12);
 }
 
 TEST_F(LevelFlowTest, OneMissedGoalEndsTheRunAtTheNameEntry) {
@@ -194,8 +194,8 @@ TEST_F(LevelFlowTest, OneMissedGoalEndsTheRunAtTheNameEntry) {
     EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
     EXPECT_TRUE(gameState.entry.textEntryActive);
     EXPECT_EQ(gameState.entry.lastName, "");
-    EXPECT_EQ(gameState.game.displayScore, 847);
-    EXPECT_EQ(gameState.level.levelNumber, 1);
+    EXPECT_EQ(LiveBoard().displayScore, 847);
+    EXPECT_EQ(LiveLevel().levelNumber, 1);
 }
 
 TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
@@ -206,7 +206,7 @@ TEST_F(LevelFlowTest, ScoreEqualToTheTenthEntryEndsWithThePlayAgainPrompt) {
 
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_FALSE(gameState.entry.textEntryActive);
-    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
     EXPECT_EQ(levelList[kTopScoreRanks].name, "Ann");  // the list is unchanged
     // The prompt shows: the red Yes and No words.
     EXPECT_GT(Lit(Area(yesButtonRect), kRed).lit, 0);
@@ -223,7 +223,7 @@ TEST_F(LevelFlowTest, FiveMissedGoalsOnLevelSix) {
     // 100 singles in 100 moves empty the columns one at a time.
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.game.board[c][r] = (c % 2 == 1 ? 1 : 3) + r % 2;
+            LiveBoard().board[c][r] = (c % 2 == 1 ? 1 : 3) + r % 2;
         }
     }
     for (int c = 10; c >= 1; --c) {
@@ -239,7 +239,7 @@ TEST_F(LevelFlowTest, FiveMissedGoalsOnLevelSix) {
     }
     EXPECT_GE(MessageShown(hold.screen, Row(-5, 6), smallFont, kRed), 0);
     // A score below zero does not make the list.
-    EXPECT_LT(gameState.level.runScore, 0);
+    EXPECT_LT(LiveLevel().runScore, 0);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
     EXPECT_FALSE(gameState.entry.textEntryActive);
 }
@@ -253,10 +253,10 @@ TEST_F(LevelFlowTest, LevelWithoutSinglesDoublesItsScoreBeforeTheGoalsAreJudged)
     const int even[10] = {3, 3, 4, 4, 3, 3, 4, 4, 3, 3};
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            gameState.game.board[c][r] = c == 1 ? 1 : c % 2 == 1 ? odd[r - 1] : even[r - 1];
+            LiveBoard().board[c][r] = c == 1 ? 1 : c % 2 == 1 ? odd[r - 1] : even[r - 1];
         }
     }
-    gameState.game.board[10][9] = gameState.game.board[10][10] = 1;
+    LiveBoard().board[10][9] = LiveBoard().board[10][10] = 1;
     WatchHold();
     Moves moves;
     for (int c : {10, 9}) {
@@ -274,10 +274,10 @@ TEST_F(LevelFlowTest, LevelWithoutSinglesDoublesItsScoreBeforeTheGoalsAreJudged)
     ASSERT_TRUE(hold.seen);
     EXPECT_EQ(hold.levelScore, 2 * 847);
     EXPECT_EQ(hold.goalsMet, 5);
-    EXPECT_EQ(gameState.level.levelNumber, 2);
-    EXPECT_EQ(gameState.level.runScore, 2 * 847);
-    EXPECT_EQ(gameState.game.displayScore, 2 * 847);
-    EXPECT_EQ(gameState.level.runSingles, 0);
+    EXPECT_EQ(LiveLevel().levelNumber, 2);
+    EXPECT_EQ(LiveLevel().runScore, 2 * 847);
+    EXPECT_EQ(LiveBoard().displayScore, 2 * 847);
+    EXPECT_EQ(LiveLevel().runSingles, 0);
 }
 
 TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
@@ -285,16 +285,16 @@ TEST_F(LevelFlowTest, YesAfterAFailedRunStartsANewRunAndNoLeaves) {
         levelList[r] = {"Ann", 3, 5000};
     EnterLevelMode();
     PlayMoves(kMissScoreOnLevelOne);
-    ASSERT_FALSE(PiecesLeft(gameState.game));
+    ASSERT_FALSE(PiecesLeft(LiveBoard()));
     Click(300, 300);  // neither button: nothing
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
 
     Click(120, 120);  // Yes
-    EXPECT_EQ(gameState.level.levelNumber, 1);
-    EXPECT_EQ(gameState.level.runScore, 0);
-    EXPECT_EQ(gameState.game.displayScore, 0);
-    EXPECT_EQ(gameState.game.board[1][1], 4);  // layout 1 again
+    EXPECT_EQ(LiveLevel().levelNumber, 1);
+    EXPECT_EQ(LiveLevel().runScore, 0);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
+    EXPECT_EQ(LiveBoard().board[1][1], 4);  // layout 1 again
     EXPECT_EQ(gameState.view.gameButtonHot, 0);
 
     PlayMoves(kMissScoreOnLevelOne);

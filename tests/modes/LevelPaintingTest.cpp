@@ -50,7 +50,7 @@ class LevelPaintingTest : public LevelTest {
                    {4, 6}, {3, 5},  {6, 6},  {1, 8},  {3, 10}, {9, 10}, {9, 9},  {1, 10}, {5, 10},
                    {1, 6}, {1, 8},  {1, 10}, {6, 8},  {6, 9},  {5, 10}, {4, 10}, {3, 8},  {1, 10},
                    {1, 9}, {4, 10}, {1, 10}, {1, 10}, {2, 10}, {1, 10}});
-        ASSERT_FALSE(PiecesLeft(gameState.game));
+        ASSERT_FALSE(PiecesLeft(LiveBoard()));
         ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
     }
 };
@@ -59,10 +59,10 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EnterLevelMode();
     const auto screenBefore = Pixels();
     const auto boardBefore =
-        std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144);
+        std::vector<int>(&LiveBoard().board[0][0], &LiveBoard().board[0][0] + 144);
     Click(kOnCheck);
     ASSERT_EQ(gameState.screenState, ScreenState::LevelSummary);
-    EXPECT_TRUE(gameState.level.summaryIsGoalsView);
+    EXPECT_TRUE(gameState.view.summaryIsGoalsView);
     EXPECT_EQ(gameState.view.returnHot, 0);
     const auto view = Pixels();
     SaveShot(view, "level-goals-view");
@@ -88,8 +88,8 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
     Click(300, 320);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_FALSE(gameState.level.summaryIsGoalsView);
-    EXPECT_EQ(std::vector<int>(&gameState.game.board[0][0], &gameState.game.board[0][0] + 144),
+    EXPECT_FALSE(gameState.view.summaryIsGoalsView);
+    EXPECT_EQ(std::vector<int>(&LiveBoard().board[0][0], &LiveBoard().board[0][0] + 144),
               boardBefore);
     const auto back = Pixels();
     // As before the view, except that the deal's growing pieces on one
@@ -109,7 +109,7 @@ TEST_F(LevelPaintingTest, GoalsViewBeforeTheFirstMoveAndBack) {
     Click(kOnCheck);
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
-    EXPECT_FALSE(gameState.level.summaryIsGoalsView);
+    EXPECT_FALSE(gameState.view.summaryIsGoalsView);
     EXPECT_EQ(Pixels(), back);
 }
 
@@ -128,7 +128,7 @@ TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     PlayMove(9, 4);
     const auto level = Pixels();
     gameState.screenState = ScreenState::LevelSummary;
-    gameState.level.summaryIsGoalsView = false;
+    gameState.view.summaryIsGoalsView = false;
     EXPECT_EQ(Repainted(), level);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
@@ -176,9 +176,9 @@ TEST_F(LevelPaintingTest, GoalMarkersUnderlineTheSignOfEachGoal) {
     plat::Canvas& canvas = platform->GetCanvas();
     const plat::FontHandle rowFont = canvas.CreateFont({24, 8, 550, plat::FontFace::Vortle});
     const char* signs[5] = {">", "<", ">", "<", ">"};
-    const auto& g = gameState;
-    const int goals[5] = {g.level.goalBiggestCombo, g.level.goalMaxSingles, g.level.goalColumnBonus,
-                          g.level.goalMaxMoves, g.level.goalLevelScore};
+    const LevelRun& g = gameState.session.Level();
+    const int goals[5] = {g.goalBiggestCombo, g.goalMaxSingles, g.goalColumnBonus, g.goalMaxMoves,
+                          g.goalLevelScore};
     auto drawnAlone = [&](const std::string& text, int top) {
         canvas.FillRect({0, 0, canvas.Width(), canvas.Height()}, plat::kBlack);
         canvas.DrawText(text, {200, top, 300, top + 25}, plat::kTextLeft, {rowFont, kBlue});
@@ -260,11 +260,11 @@ TEST_F(LevelPaintingTest, GoalsCountAndItsColour) {
         {0, 13, 0, 101, 0, 0, kRed},
     };
     for (const CountCase& c : cases) {
-        gameState.level.levelBestCombo = c.combo;
-        gameState.level.levelSingles = c.singles;
-        gameState.level.levelBestColumns = c.columns;
-        gameState.level.levelMoves = c.moves;
-        gameState.level.levelScore = c.score;
+        LiveLevel().levelBestCombo = c.combo;
+        LiveLevel().levelSingles = c.singles;
+        LiveLevel().levelBestColumns = c.columns;
+        LiveLevel().levelMoves = c.moves;
+        LiveLevel().levelScore = c.score;
         EXPECT_EQ(CountGoalsMet(), c.met);
         EXPECT_EQ(GoalsMet(), c.met == 5 ? 1 : 0);
         DrawGoalsButton();

@@ -57,7 +57,7 @@ class PracticeTest : public ModeTest {
         Take(1, 10);
         Take(1, 10);
     }
-    bool BoardEmpty() const { return !PiecesLeft(gameState.game); }
+    bool BoardEmpty() const { return !PiecesLeft(LiveBoard()); }
     // The play-again prompt in its first form: the title and the red Yes and No.
     ::testing::AssertionResult PromptShows() {
         auto word = [this](const int(&tiles)[4], int x, int y) {
@@ -86,19 +86,19 @@ class PracticeTest : public ModeTest {
 
 TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     Start();
-    gameState.game.displayScore = 999;
-    gameState.game.displaySingles = 3;
-    gameState.game.selectionSize = 4;
-    gameState.game.lastColumn = 2;
+    LiveBoard().displayScore = 999;
+    LiveBoard().displaySingles = 3;
+    LiveBoard().selectionSize = 4;
+    LiveBoard().lastColumn = 2;
     practiceList[1] = TopScoreEntry{"Zed", 0, 4321};
     SeedRandom(7);
     Click(kPracticeRegion.x, kPracticeRegion.y);
 
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.game.displayScore, 0);
-    EXPECT_EQ(gameState.game.displaySingles, 0);
-    EXPECT_EQ(gameState.game.selectionSize, 0);
-    EXPECT_EQ(gameState.game.lastColumn, 10);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
+    EXPECT_EQ(LiveBoard().displaySingles, 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
+    EXPECT_EQ(LiveBoard().lastColumn, 10);
     EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     // The deal is the one a seeded generator gives.
     Random draws(7);
@@ -109,7 +109,7 @@ TEST_F(PracticeTest, EnteringDealsAFreshBoardWithTheListBeside) {
     }
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            ASSERT_EQ(gameState.game.board[column][row], expected[column][row])
+            ASSERT_EQ(LiveBoard().board[column][row], expected[column][row])
                 << column << "," << row;
         }
     }
@@ -147,8 +147,8 @@ TEST_P(WholeGameTest, PlayedToAnEmptyBoard) {
         Take(cell.x, cell.y);
     }
     EXPECT_TRUE(BoardEmpty());
-    EXPECT_EQ(gameState.game.displaySingles, c.singles);
-    EXPECT_EQ(gameState.game.displayScore, c.finalScore);
+    EXPECT_EQ(LiveBoard().displaySingles, c.singles);
+    EXPECT_EQ(LiveBoard().displayScore, c.finalScore);
     // No top score: the play-again prompt with the list and the final score.
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(gameState.entry.textEntryActive);
@@ -197,7 +197,7 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     FillPracticeList(finalScore + c.tenthBelowFinal);
     gameState.entry.lastName = "Old";
     PlayTwoHalvesToTheEnd();
-    EXPECT_EQ(gameState.game.displayScore, finalScore);
+    EXPECT_EQ(LiveBoard().displayScore, finalScore);
     if (c.entry) {
         EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
         EXPECT_TRUE(gameState.entry.textEntryActive);
@@ -224,15 +224,15 @@ TEST_F(PracticeTest, YesAfterTheEndDealsANewGame) {
     Click(kYes.x, kYes.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
-    EXPECT_EQ(gameState.game.displayScore, 0);
-    EXPECT_EQ(gameState.game.displaySingles, 0);
-    EXPECT_EQ(gameState.game.lastColumn, 10);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
+    EXPECT_EQ(LiveBoard().displaySingles, 0);
+    EXPECT_EQ(LiveBoard().lastColumn, 10);
     EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
     // The new board is drawn where the prompt was (a cell off both diagonals,
     // so drawn at once with its resting picture).
     EXPECT_TRUE(Shows({104, 138, 136, 170}, [this] {
-        Screen().DrawIcon(104, 138, PieceIconId(gameState.game.board[4][5]));
+        Screen().DrawIcon(104, 138, PieceIconId(LiveBoard().board[4][5]));
     }));
 }
 
@@ -253,7 +253,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     const auto before = Pixels();
-    const int score = gameState.game.displayScore;
+    const int score = LiveBoard().displayScore;
     for (plat::Point p : {plat::Point{104, 120},
                           {169, 120},
                           {200, 120},
@@ -265,7 +265,7 @@ TEST_F(PracticeTest, OtherClicksAfterTheEndDoNothing) {
         EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame) << p.x << "," << p.y;
         EXPECT_TRUE(BoardEmpty()) << p.x << "," << p.y;
     }
-    EXPECT_EQ(gameState.game.displayScore, score);
+    EXPECT_EQ(LiveBoard().displayScore, score);
     EXPECT_TRUE(Pixels() == before);
 }
 
@@ -275,15 +275,15 @@ TEST_F(PracticeTest, YesAndNoDuringPlayActOnTheBoard) {
     UseBoard(kTwoHalves);
     Click(kYes.x, kYes.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.game.selectionSize, 50);
-    EXPECT_EQ(gameState.game.board[4][4], 5);
+    EXPECT_EQ(LiveBoard().selectionSize, 50);
+    EXPECT_EQ(LiveBoard().board[4][4], 5);
     Click(kNo.x, kNo.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.game.board[4][4], 1);
-    EXPECT_EQ(gameState.game.board[7][4], 6);
+    EXPECT_EQ(LiveBoard().board[4][4], 1);
+    EXPECT_EQ(LiveBoard().board[7][4], 6);
     Click(kNo.x, kNo.y);  // the second click takes the blue half
-    EXPECT_EQ(gameState.game.displayScore, GroupScore(50) + ColumnBonus(5));
-    EXPECT_EQ(gameState.game.board[6][10], 0);
+    EXPECT_EQ(LiveBoard().displayScore, GroupScore(50) + ColumnBonus(5));
+    EXPECT_EQ(LiveBoard().board[6][10], 0);
 }
 
 TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
@@ -291,19 +291,19 @@ TEST_F(PracticeTest, RedealDuringPlayStartsAgain) {
     UseBoard(kTwoHalves);
     Take(1, 10);
     ClickCell(1, 10);
-    ASSERT_GT(gameState.game.displayScore, 0);
-    ASSERT_EQ(gameState.game.selectionSize, 50);
+    ASSERT_GT(LiveBoard().displayScore, 0);
+    ASSERT_EQ(LiveBoard().selectionSize, 50);
     SeedRandom(11);
     Key(plat::kCmdRedeal);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
-    EXPECT_EQ(gameState.game.displayScore, 0);
-    EXPECT_EQ(gameState.game.selectionSize, 0);
-    EXPECT_EQ(gameState.game.selectionColumns, 0);
-    EXPECT_EQ(gameState.game.lastColumn, 10);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
+    EXPECT_EQ(LiveBoard().selectionColumns, 0);
+    EXPECT_EQ(LiveBoard().lastColumn, 10);
     Random draws(11);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            ASSERT_EQ(gameState.game.board[column][row], draws.Below(4) + 1);
+            ASSERT_EQ(LiveBoard().board[column][row], draws.Below(4) + 1);
         }
     }
     EXPECT_TRUE(ShowsText(" Your Score: 0", kScoreLine, panelFont, kOrange));
@@ -315,10 +315,10 @@ TEST_F(PracticeTest, RedealAfterTheEndDoesNothing) {
     FillPracticeList(1000000);
     PlayTwoHalvesToTheEnd();
     const auto before = Pixels();
-    const int score = gameState.game.displayScore;
+    const int score = LiveBoard().displayScore;
     Key(plat::kCmdRedeal);
     EXPECT_TRUE(BoardEmpty());
-    EXPECT_EQ(gameState.game.displayScore, score);
+    EXPECT_EQ(LiveBoard().displayScore, score);
     EXPECT_TRUE(Pixels() == before);
 }
 
@@ -327,7 +327,7 @@ TEST_F(PracticeTest, RedealElsewhereDoesNothing) {
     UseBoard(kTwoHalves);
     Key(plat::kCmdRedeal);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    EXPECT_EQ(gameState.game.board[6][1], 2);
+    EXPECT_EQ(LiveBoard().board[6][1], 2);
 }
 
 enum class Phase { Playing, Selected, Over, NameEntry };
@@ -363,7 +363,7 @@ TEST_P(EscapeTest, LeavesForTheMenu) {
     Click(kPracticeRegion.x, kPracticeRegion.y);
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(BoardEmpty());
-    EXPECT_EQ(gameState.game.displayScore, 0);
+    EXPECT_EQ(LiveBoard().displayScore, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, EscapeTest,
@@ -392,7 +392,7 @@ TEST_P(PacingTest, WaitsFollowTheGroupSize) {
     UseGroupOf(c.size);
     platform->ClearRecords();
     ClickCell(1, 10);
-    ASSERT_EQ(gameState.game.selectionSize, c.size);
+    ASSERT_EQ(LiveBoard().selectionSize, c.size);
     EXPECT_EQ(platform->waits, std::vector<int>(43, c.selectionWait));
 
     platform->ClearRecords();
@@ -419,7 +419,7 @@ TEST_F(PracticeTest, DroppingASelectionAnimatesAtTheSpeedOfNothingSelected) {
     ClickCell(1, 10);
     platform->ClearRecords();
     Click(500, 300);  // off the board
-    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
     EXPECT_EQ(platform->waits, std::vector<int>(43, 5));
 }
 
@@ -453,8 +453,8 @@ plat::Point BiggestGroup() {
     int bestSize = 0;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            const int size = MarkGroup(gameState.game, column, row);
-            ClearSelection(gameState.game);
+            const int size = MarkGroup(LiveBoard(), column, row);
+            ClearSelection(LiveBoard());
             if (size > bestSize) {
                 bestSize = size;
                 best = {column, row};
@@ -485,7 +485,7 @@ class PracticeScreenTest : public PracticeTest {
 TEST_F(PracticeScreenTest, RepaintDuringPlayGivesTheSamePixels) {
     PlayAFewMoves(5, 3);
     ASSERT_FALSE(BoardEmpty());
-    ASSERT_GT(gameState.game.selectionColumns + gameState.game.selectionSize, 0);
+    ASSERT_GT(LiveBoard().selectionColumns + LiveBoard().selectionSize, 0);
     const auto drawn = Pixels();
     Repaint();
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
@@ -508,7 +508,7 @@ TEST_F(PracticeScreenTest, Screenshot) {
     PlayAFewMoves(2024, 4);
     const plat::Point cell = BiggestGroup();
     ClickCell(cell.x, cell.y);
-    ASSERT_GT(gameState.game.selectionSize, 1);
+    ASSERT_GT(LiveBoard().selectionSize, 1);
     const char* dir = std::getenv("VORTLE_SCREENSHOT_DIR");
     if (dir) {
         EXPECT_TRUE(Screen().SavePng(std::filesystem::path(dir) / "practice.png"));
@@ -565,7 +565,7 @@ TEST_F(PracticeTest, DealGrowsOneDiagonal) {
         auto resting = [this](int column, int row) {
             const int x = 34 * column - 32, y = 34 * row - 32;
             return Shows({x, y, x + 32, y + 32}, [&] {
-                Screen().DrawIcon(x, y, PieceIconId(gameState.game.board[column][row]));
+                Screen().DrawIcon(x, y, PieceIconId(LiveBoard().board[column][row]));
             });
         };
         const int grownColumn = diagonal == 1 ? 3 : 8;

@@ -58,8 +58,8 @@ struct Seen {
 };
 
 Seen SeenNow() {
-    return {BoardRows(), gameState.game.displayScore, gameState.game.displaySingles,
-            gameState.game.lastColumn};
+    return {BoardRows(), LiveBoard().displayScore, LiveBoard().displaySingles,
+            LiveBoard().lastColumn};
 }
 
 class PracticeUndoTest : public ModeTest {
@@ -98,12 +98,12 @@ class PracticeUndoTest : public ModeTest {
         DealBoard(expected, number);
         for (int column = 1; column <= kBoardSize; ++column) {
             for (int row = 1; row <= kBoardSize; ++row) {
-                if (gameState.game.board[column][row] != expected.board[column][row]) {
+                if (LiveBoard().board[column][row] != expected.board[column][row]) {
                     return false;
                 }
             }
         }
-        return gameState.practice.boardNumber == number;
+        return gameState.session.Origin().number == number;
     }
 };
 
@@ -119,14 +119,14 @@ TEST_F(PracticeUndoTest, EachUndoRestoresTheBoardScoreAndSinglesOfBeforeThatMove
         Take(m.x, m.y);
         ASSERT_NE(SeenNow(), before.back()) << m.x << "," << m.y;
     }
-    ASSERT_EQ(gameState.game.displaySingles, 1) << "the board has a single among the moves";
+    ASSERT_EQ(LiveBoard().displaySingles, 1) << "the board has a single among the moves";
     platform->ClearRecords();
     const char* keys[] = {"u", "Backspace"};
     for (int i = static_cast<int>(before.size()) - 1; i >= 0; --i) {
         Press(keys[i % 2]);
         EXPECT_EQ(SeenNow(), before[i]) << "after undoing move " << i + 1;
-        EXPECT_EQ(gameState.game.selectionSize, 0);
-        EXPECT_EQ(gameState.game.selectionColumns, 0);
+        EXPECT_EQ(LiveBoard().selectionSize, 0);
+        EXPECT_EQ(LiveBoard().selectionColumns, 0);
         EXPECT_TRUE(ScoreShows(before[i].score)) << i;
         EXPECT_TRUE(ShowsText(" Current Combo: 0: 0", kComboLine, panelFont, kPanelOrange)) << i;
     }
@@ -143,11 +143,11 @@ TEST_F(PracticeUndoTest, UndoDropsASelectionAndDrawsTheBoardAsAfterADeal) {
     const std::vector<std::string> dealt = BoardRows();
     Take(1, 10);
     ClickCell(4, 6);  // a group selected, not yet taken
-    ASSERT_GT(gameState.game.selectionSize, 0);
+    ASSERT_GT(LiveBoard().selectionSize, 0);
     platform->ClearRecords();
     Press("u");
     EXPECT_EQ(BoardRows(), dealt);
-    EXPECT_EQ(gameState.game.selectionSize, 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
     EXPECT_TRUE(platform->waits.empty()) << "the pieces reappear at once";
     EXPECT_TRUE(platform->sounds.empty());
     const auto drawn = Pixels();
@@ -170,7 +170,7 @@ TEST_F(PracticeUndoTest, TheNoteShowsFromTheFirstUndoUntilTheNextBoard) {
     Repaint();
     EXPECT_TRUE(NoteShows()) << "after a repaint";
     Key(plat::kCmdRedeal);
-    EXPECT_FALSE(gameState.practice.undoUsed);
+    EXPECT_FALSE(gameState.session.UndoUsed());
     EXPECT_TRUE(IsBlack(kNoteArea)) << "a new board";
 }
 
@@ -185,23 +185,23 @@ TEST_F(PracticeUndoTest, AGameWithUndoEndsWithoutTheTopScoreEntry) {
     Press("u");
     Take(1, 10);
     Take(1, 10);
-    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
     EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
     EXPECT_FALSE(gameState.entry.textEntryActive);
-    const int score = gameState.game.displayScore;
+    const int score = LiveBoard().displayScore;
     EXPECT_GT(score, practiceList[kTopScoreRanks].score) << "a top score but for the undo";
-    EXPECT_TRUE(ScoreShows(gameState.game.displayScore));
+    EXPECT_TRUE(ScoreShows(LiveBoard().displayScore));
     EXPECT_TRUE(NoteShows());
     EXPECT_EQ(PracticeListNow(), listBefore);
     // Over is over: nothing more to take back.
     Press("u");
-    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
     // The same game without undo goes to the name entry.
     Click(kYes);
     UseBoard(std::vector<std::string>(10, "1111122222"));
     Take(1, 10);
     Take(1, 10);
-    EXPECT_EQ(gameState.game.displayScore, score);
+    EXPECT_EQ(LiveBoard().displayScore, score);
     EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
 }
 
@@ -217,7 +217,7 @@ TEST_F(PracticeUndoTest, LevelModeHasNoUndo) {
         Press(key);
         EXPECT_EQ(SeenNow(), after) << key;
     }
-    EXPECT_FALSE(gameState.practice.undoUsed);
+    EXPECT_FALSE(gameState.session.UndoUsed());
 }
 
 TEST_F(PracticeUndoTest, EveryPracticeDealComesFromANumber) {
@@ -266,12 +266,12 @@ TEST_P(BoardNumberTest, CtrlBDealsTheTypedBoardOrRefusesIt) {
             UseBoard(kMixed);
             Take(1, 10);
             Press("u");
-            ASSERT_TRUE(gameState.practice.undoUsed);
+            ASSERT_TRUE(gameState.session.UndoUsed());
         } else {
             Start();
         }
         const ScreenState screen = gameState.screenState;
-        const Board board = gameState.game;
+        const Board board = LiveBoard();
         platform->chatAnswers.push_back({true, GetParam().typed});
         Key(plat::kCmdBoardNumber);
         ASSERT_EQ(platform->chatPrompts.size(), 1u);
@@ -282,9 +282,9 @@ TEST_P(BoardNumberTest, CtrlBDealsTheTypedBoardOrRefusesIt) {
             EXPECT_TRUE(platform->messages.empty());
             EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
             EXPECT_TRUE(Dealt(*GetParam().number));
-            EXPECT_EQ(gameState.game.displayScore, 0);
-            EXPECT_FALSE(gameState.practice.undoUsed);
-            EXPECT_TRUE(gameState.practice.earlier.empty());
+            EXPECT_EQ(LiveBoard().displayScore, 0);
+            EXPECT_FALSE(gameState.session.UndoUsed());
+            EXPECT_TRUE(gameState.session.Log().empty());
             EXPECT_TRUE(ScoreShows(0));
             EXPECT_TRUE(IsBlack(kNoteArea));
         } else {
@@ -292,7 +292,7 @@ TEST_P(BoardNumberTest, CtrlBDealsTheTypedBoardOrRefusesIt) {
             EXPECT_EQ(platform->messages[0].text, BadBoardNumberText(GetParam().typed));
             EXPECT_EQ(platform->messages[0].caption, kBoardNumberCaption);
             EXPECT_EQ(gameState.screenState, screen);
-            EXPECT_TRUE(gameState.game == board);
+            EXPECT_TRUE(LiveBoard() == board);
         }
     }
 }
@@ -309,12 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PracticeUndoTest, CtrlBCancelledOrOnAnotherScreenChangesNothing) {
     EnterPractice();
-    const Board board = gameState.game;
+    const Board board = LiveBoard();
     platform->chatAnswers.push_back({false, "42"});
     Key(plat::kCmdBoardNumber);
     EXPECT_EQ(platform->chatPrompts.size(), 1u);
     EXPECT_TRUE(platform->messages.empty());
-    EXPECT_TRUE(gameState.game == board);
+    EXPECT_TRUE(LiveBoard() == board);
     // A Level game is not left for a Practice board.
     Key(plat::kCmdEscape);
     Click(50, 120);

@@ -4,11 +4,15 @@
 #include "BoardFixture.h"
 #include "ExpectedColours.h"
 #include "ModesFixture.h"
+#include "presentation/BoardPainting.h"
+#include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "presentation/ScorePanel.h"
+#include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/Scores.h"
 
 namespace {
 
@@ -40,8 +44,8 @@ void TwoPlayerVersus() {
     gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
     gameState.seats.playerLabel[1] = " Player 1: ";
     gameState.seats.playerLabel[2] = " Player 2: ";
-    gameState.seats.playerScore[1] = 120;
-    gameState.seats.playerScore[2] = 300;
+    LiveSeats().playerScore[1] = 120;
+    LiveSeats().playerScore[2] = 300;
     // Player 2's blue group of five is selected; orange is left.
     SetBoard({"11666", "66111"});
 }
@@ -88,16 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, ScorePanelTest,
     ::testing::Values(PanelCase{"NothingSelected",
                                 1,
-                                [] { gameState.game.displayScore = 1234; },
+                                [] { LiveBoard().displayScore = 1234; },
                                 {{" Current Combo: 0: 0", kComboLine, kOrange},
                                  {" Your Score: 1234", kScoreLine, kOrange}},
                                 {kBonusLine}},
                       PanelCase{"SingleEmptyingAColumn",
                                 4,
                                 [] {
-                                    gameState.game.selectionSize = 1;
-                                    gameState.game.selectionColumns = 1;
-                                    gameState.game.displayScore = -100;
+                                    LiveBoard().selectionSize = 1;
+                                    LiveBoard().selectionColumns = 1;
+                                    LiveBoard().displayScore = -100;
                                 },
                                 {{" Column Bonus: 1: 25", kBonusLine, kOrange},
                                  {" Current Combo: 1: -100", kComboLine, kOrange},
@@ -106,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"GroupOfTen",
                                 1,
                                 [] {
-                                    gameState.game.selectionSize = 10;
-                                    gameState.game.selectionColumns = 2;
+                                    LiveBoard().selectionSize = 10;
+                                    LiveBoard().selectionColumns = 2;
                                 },
                                 {{" Column Bonus: 2: 75", kBonusLine, kOrange},
                                  {" Current Combo: 10: 356", kComboLine, kOrange}},
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     gameState.seats.currentPlayer = 2;
-                                    gameState.game.selectionSize = 5;
+                                    LiveBoard().selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 152 (2X)", kComboLine, kLightBlue},
                                  {" Current Player Score: 300", kScoreLine, kLightBlue},
@@ -130,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     gameState.seats.currentPlayer = 1;
-                                    gameState.game.selectionSize = 5;
+                                    LiveBoard().selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 76", kComboLine, kOrange},
                                  {" Current Player Score: 120", kScoreLine, kOrange}},
@@ -140,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"12222", "22222"});
-                                    gameState.game.board[1][9] = 5;
+                                    LiveBoard().board[1][9] = 5;
                                     gameState.seats.currentPlayer = 1;
-                                    gameState.game.selectionSize = 1;
+                                    LiveBoard().selectionSize = 1;
                                 },
                                 {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
                                 {}},
@@ -153,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     SetBoard({"222", "222"});  // orange has left the board
                                     gameState.seats.playerType[2] = 3;
                                     gameState.seats.currentPlayer = 2;
-                                    gameState.game.lastMoveColour = 2;
-                                    gameState.game.selectionSize = 4;
-                                    gameState.game.selectionColumns = 1;
+                                    LiveBoard().lastMoveColour = 2;
+                                    LiveBoard().selectionSize = 4;
+                                    LiveBoard().selectionColumns = 1;
                                 },
                                 {{" Column Bonus: 1: 25", kBonusLine, kLightBlue},
                                  {" Last Combo: 4: 88 (2X)", kComboLine, kLightBlue},
@@ -174,11 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     gameState.email.seatName[1] = "Ann";
                                     gameState.email.seatName[2] = "Bob";
                                     gameState.email.seatName[3] = "Cy";
-                                    gameState.seats.playerScore[2] = 44;
+                                    LiveSeats().playerScore[2] = 44;
                                     gameState.email.emailSeatToMove = 2;
-                                    gameState.game.lastMoveColour = 1;
+                                    LiveBoard().lastMoveColour = 1;
                                     SetBoard({"123", "123"});
-                                    gameState.game.selectionSize = 2;
+                                    LiveBoard().selectionSize = 2;
                                 },
                                 {{"Current Combo: 2: 4", {378, 299, 610, 319}, kLightBlue},
                                  {"Current Player Score: 44", {378, 320, 610, 340}, kLightBlue},
@@ -188,9 +192,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{378, 245, 610, 265}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Drawing only reads the game: the board, every panel, the standings, the side lists and the
+// goals picture leave the session as they found it, even colour counts that no longer match
+// the field (a panel that counted for itself would put them right).
+TEST_P(ScorePanelTest, DrawingLeavesTheSessionAsItWas) {
+    const PanelCase& c = GetParam();
+    Start();
+    c.setUp();
+    LiveBoard().colourCount[0] = 77;
+    LiveBoard().colourCount[2] = 99;
+    const GameSession before = gameState.session;
+    gameState.view.boardNeedsFullDraw = true;
+    DrawBoard();
+    for (int mode : {PanelLevel, PanelVersus, PanelPractice, PanelEmailTurn, PanelEmailMoveSent,
+                     PanelEmailReplay}) {
+        DrawScorePanel(mode);
+    }
+    DrawStandings();
+    DrawScoreSideList(kPracticeScores);
+    DrawScoreSideList(kLevelScores);
+    DrawGoalsButton();
+    DrawBoardOrPlayAgain(true);
+    EXPECT_TRUE(gameState.session == before);
+}
+
 TEST_F(ModeTest, PanelModeWithoutAFormDrawsNothing) {
     Start();
-    gameState.game.displayScore = 77;
+    LiveBoard().displayScore = 77;
     const auto before = Pixels();
     DrawScorePanel(3);
     EXPECT_TRUE(Pixels() == before);

@@ -4,6 +4,7 @@
 
 #include "ExpectedColours.h"
 #include "ScreensFixture.h"
+#include "SessionAccess.h"
 #include "presentation/Layout.h"
 #include "screens/ScoreEntry.h"
 #include "screens/TopScores.h"
@@ -34,7 +35,7 @@ class ClearScoresTest : public ScreensTest {
         return ShowsTextAs("  #1: 0 ", {378, 38, 610, 58}, plat::kTextLeft, panelFont, kOrange);
     }
     void EmptyTheBoard() {
-        for (auto& column : gameState.game.board) {
+        for (auto& column : LiveBoard().board) {
             for (int& cell : column) {
                 cell = 0;
             }
@@ -88,7 +89,7 @@ TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
 TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
     OpenFromMenu(kMenuLevel);
     ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
-    ASSERT_TRUE(PiecesLeft(gameState.game));
+    ASSERT_TRUE(PiecesLeft(LiveBoard()));
     const std::vector<uint32_t> before = Pixels();
     Key(plat::kCmdClearScores);
     ExpectCleared();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "SessionAccess.h"
 #include "presentation/Layout.h"
 #include "screens/ScoreEntry.h"
 #include "screens/TopScores.h"
@@ -33,11 +34,11 @@ class ScoreEntryTest : public ScreensTest {
     }
     // The name prompt of the Level list, as the end of a Level run opens it.
     void OpenLevelEntry(int score) {
-        gameState.game.displayScore = score;
-        gameState.level.runScore = score;
-        gameState.level.levelNumber = 3;
-        gameState.level.runBestCombo = 45;
-        gameState.level.runSingles = 2;
+        LiveBoard().displayScore = score;
+        LiveLevel().runScore = score;
+        LiveLevel().levelNumber = 3;
+        LiveLevel().runBestCombo = 45;
+        LiveLevel().runSingles = 2;
         gameState.entry.textEntryActive = true;
         gameState.screenState = ScreenState::ScoreNameEntry;
         ShowScoreEntry(kLevelScores);
@@ -61,8 +62,8 @@ class ScoreEntryTest : public ScreensTest {
 
 TEST_F(ScoreEntryTest, PracticeScreenShowsScoreBonusAndRating) {
     FinishPracticeGame();
-    const int score = gameState.game.displayScore;
-    EXPECT_EQ(gameState.game.displaySingles, 0);
+    const int score = LiveBoard().displayScore;
+    EXPECT_EQ(LiveBoard().displaySingles, 0);
     EXPECT_TRUE(ShowsTextAs("Your Score: " + std::to_string(score), {60, 145, 560, 180},
                             plat::kTextCenter, mediumFont, plat::Rgb(0, 255, 255)));
     EXPECT_TRUE(ShowsTextAs("No Singles - Double Score Bonus!", {30, 185, 560, 220},
@@ -89,7 +90,7 @@ TEST_F(ScoreEntryTest, LevelScreenShowsTheRunAndRatesZeroAsPuzzled) {
 
 TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
     FinishPracticeGame();
-    const int score = gameState.game.displayScore;
+    const int score = LiveBoard().displayScore;
     Type("Robin");
     EXPECT_EQ(gameState.entry.entryText, "Robin");
     EXPECT_TRUE(EntryShows("Robin"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
 #include "state/GameState.h"
@@ -130,7 +131,7 @@ class UnwritableFolderTest : public StorageTest {
         LoadTopScores(1);
         EXPECT_EQ(levelList[1].name, "NONE");
         gameState.entry.lastName = "Kept";
-        gameState.game.displayScore = 77;
+        LiveBoard().displayScore = 77;
         AddTopScore(4);
         EXPECT_EQ(practiceList[1].name, "Kept");
         EXPECT_EQ(PracticeLeaderName(), "Kept");

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
 #include "platform/Paths.h"
@@ -204,7 +205,7 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
                                   gameState.seats.playerCount == 4 &&
                                   practiceList[1].name == "NONE";
             gameState.entry.lastName = "New";
-            gameState.game.displayScore = 500;
+            LiveBoard().displayScore = 500;
             AddTopScore(4);
             ClearTopScores();
             gameState.options.soundOn = 0;

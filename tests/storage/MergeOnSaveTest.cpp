@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OtherGame.h"
+#include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
 #include "state/GameState.h"
@@ -23,14 +24,14 @@ using MergeOnSaveTest = StorageTest;
 // A game's end with a top score: the name entry's name, then the entry.
 void EnterPractice(const char* name, int score) {
     gameState.entry.lastName = name;
-    gameState.game.displayScore = score;
+    LiveBoard().displayScore = score;
     AddTopScore(kPracticeScores);
 }
 
 void EnterLevel(const char* name, int level, int score) {
     gameState.entry.lastName = name;
-    gameState.level.levelNumber = level;
-    gameState.level.runScore = score;
+    LiveLevel().levelNumber = level;
+    LiveLevel().runScore = score;
     AddTopScore(kLevelScores);
 }
 

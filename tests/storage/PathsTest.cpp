@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionAccess.h"
 #include "platform/Paths.h"
 #include "state/GameState.h"
 #include "storage/Integration.h"
@@ -147,7 +148,7 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
         LoadTopScores(1);
         SetUpSystemIntegration();
         gameState.entry.lastName = "Lost";
-        gameState.game.displayScore = 100;
+        LiveBoard().displayScore = 100;
         AddTopScore(4);
         SaveSettings();
         const bool none = plat::Paths::HomeDir().empty() && plat::Paths::DataDir().empty() &&

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
 #include "state/GameState.h"
@@ -224,9 +225,9 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
                 practiceList[r] = {"P" + std::to_string(r), 0, before[r - 1]};
             }
             gameState.entry.lastName = "New";
-            gameState.level.levelNumber = 42;
-            gameState.level.runScore = kind == 1 ? c.score : 0;
-            gameState.game.displayScore = kind == 4 ? c.score : 0;
+            LiveLevel().levelNumber = 42;
+            LiveLevel().runScore = kind == 1 ? c.score : 0;
+            LiveBoard().displayScore = kind == 4 ? c.score : 0;
             AddTopScore(kind);
             const TopScoreEntry(&list)[11] = kind == 1 ? levelList : practiceList;
             EXPECT_EQ(Scores(list), c.expected);
@@ -251,7 +252,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
 
 TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     gameState.entry.lastName = "Elevenchars";
-    gameState.game.displayScore = 10;
+    LiveBoard().displayScore = 10;
     AddTopScore(4);
     EXPECT_EQ(practiceList[1].name, "Elevenchar");
     EXPECT_EQ(practiceList[1].score, 10);
@@ -259,8 +260,8 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
 
     std::error_code ec;
     std::filesystem::remove(TopScoresPath(), ec);
-    gameState.level.runScore = 1000;
-    gameState.game.displayScore = 1000;
+    LiveLevel().runScore = 1000;
+    LiveBoard().displayScore = 1000;
     AddTopScore(2);
     AddTopScore(0);
     EXPECT_EQ(levelList[1].score, 0);
@@ -275,9 +276,9 @@ TEST_F(ScoresTest, AFolderInThePlaceOfTheFileIsSaidOnce) {
     ::testing::internal::CaptureStderr();
     LoadTopScores(1);
     gameState.entry.lastName = "Ann";
-    gameState.game.displayScore = 540;
+    LiveBoard().displayScore = 540;
     AddTopScore(4);
-    gameState.game.displayScore = 659;
+    LiveBoard().displayScore = 659;
     AddTopScore(4);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionAccess.h"
 #include "board/Board.h"
 #include "platform/Geometry.h"
 #include "play/BoardView.h"
@@ -18,9 +19,10 @@ inline plat::Point CellCentre(int column, int row) {
 
 // Boards in tests are written as text, top row first: one character per column, '.' or '0'
 // for an empty cell, '1' to '8' for a cell value. Given rows fill the bottom of the field
-// (rows shorter than 10 are padded with empty cells on the right).
+// (rows shorter than 10 are padded with empty cells on the right). The live session starts
+// again from that board.
 inline void SetBoard(const std::vector<std::string>& rows) {
-    for (auto& column : gameState.game.board) {
+    for (auto& column : LiveBoard().board) {
         for (int& cell : column) {
             cell = 0;
         }
@@ -29,10 +31,11 @@ inline void SetBoard(const std::vector<std::string>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t c = 0; c < rows[i].size() && c < 10; ++c) {
             const char ch = rows[i][c];
-            gameState.game.board[c + 1][firstRow + static_cast<int>(i)] =
+            LiveBoard().board[c + 1][firstRow + static_cast<int>(i)] =
                 (ch == '.' || ch == '0') ? 0 : ch - '0';
         }
     }
+    BeginLiveHere();
 }
 
 // The field as ten rows of text, top row first, '.' for empty cells.
@@ -41,7 +44,7 @@ inline std::vector<std::string> BoardRows() {
     for (int row = 1; row <= 10; ++row) {
         std::string line;
         for (int column = 1; column <= 10; ++column) {
-            const int v = gameState.game.board[column][row];
+            const int v = LiveBoard().board[column][row];
             line += v == 0 ? '.' : static_cast<char>('0' + v);
         }
         rows.push_back(line);
@@ -67,8 +70,8 @@ inline std::vector<std::string> Rows(const std::vector<std::string>& bottom) {
 
 inline bool BorderIsEmpty() {
     for (int i = 0; i <= 11; ++i) {
-        if (gameState.game.board[0][i] || gameState.game.board[11][i] ||
-            gameState.game.board[i][0] || gameState.game.board[i][11]) {
+        if (LiveBoard().board[0][i] || LiveBoard().board[11][i] || LiveBoard().board[i][0] ||
+            LiveBoard().board[i][11]) {
             return false;
         }
     }

@@ -11,9 +11,10 @@
 void ModeTest::UseBoard(const std::vector<std::string>& rows) {
     SetBoard(rows);
     int columns = 0;
-    while (columns < 10 && gameState.game.board[columns + 1][10] != 0)
+    while (columns < 10 && LiveBoard().board[columns + 1][10] != 0)
         ++columns;
-    gameState.game.lastColumn = columns;
+    LiveBoard().lastColumn = columns;
+    BeginLiveHere();
     gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }
@@ -23,9 +24,10 @@ void ModeTest::UseGroupOf(int size) {
         const int column = 1 + i / 10;
         const int row = 10 - i % 10;
         // Neighbouring cells of the filler always differ.
-        gameState.game.board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
+        LiveBoard().board[column][row] = i < size ? 1 : (column + row) % 3 + 2;
     }
-    gameState.game.lastColumn = 10;
+    LiveBoard().lastColumn = 10;
+    BeginLiveHere();
     gameState.view.boardNeedsFullDraw = false;
     DrawBoard();
 }

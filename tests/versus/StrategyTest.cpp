@@ -227,6 +227,7 @@ TEST_F(StrategyTest, SilentMoveFallsBackToGreedyBeforeAHuman) {
         ResetGameState();
         Seats(2, {StrategyLookahead, c.nextType});
         SetBoard({"212"});
+        PlayLiveAs(ScoreMode::Email);
         PlayComputerMoveSilently(1, StrategyLookahead);
         EXPECT_EQ(gameState.email.moveColumn[0], c.taken.column) << "next type " << c.nextType;
         EXPECT_EQ(gameState.email.moveRow[0], c.taken.row) << "next type " << c.nextType;
@@ -236,14 +237,15 @@ TEST_F(StrategyTest, SilentMoveFallsBackToGreedyBeforeAHuman) {
 TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"1122"});
-    gameState.game.lastColumn = 4;
+    PlayLiveAs(ScoreMode::Email);
+    LiveBoard().lastColumn = 4;
     gameState.email.emailMovesMade = 3;
-    gameState.seats.playerScore[1] = 10;
+    LiveSeats().playerScore[1] = 10;
     PlayComputerMoveSilently(1, StrategyGreedy);
 
     // The own pair: 2 x GroupScore(2) + ColumnBonus(2).
-    EXPECT_EQ(gameState.seats.playerScore[1], 10 + 8 + 75);
-    EXPECT_EQ(gameState.seats.playerColumns[1], 2);
+    EXPECT_EQ(LiveSeats().playerScore[1], 10 + 8 + 75);
+    EXPECT_EQ(LiveSeats().playerColumns[1], 2);
     EXPECT_EQ(gameState.email.moveColumn[3], 1);
     EXPECT_EQ(gameState.email.moveRow[3], 10);
     EXPECT_EQ(gameState.email.moveSeat[3], 1);
@@ -251,39 +253,42 @@ TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     EXPECT_EQ(gameState.email.emailMovesMade, 4);
     EXPECT_EQ(gameState.email.savedMovesMade, 4);
     EXPECT_EQ(gameState.email.savedSeatToMove, 2);
-    EXPECT_EQ(gameState.game.lastMoveColour, 1);
-    EXPECT_EQ(gameState.game.selectionSize, 2);
-    EXPECT_EQ(gameState.game.lastColumn, 2);
+    EXPECT_EQ(LiveBoard().lastMoveColour, 1);
+    EXPECT_EQ(LiveBoard().selectionSize, 2);
+    EXPECT_EQ(LiveBoard().lastColumn, 2);
     EXPECT_EQ(BoardRows(), Rows({"22"}));
 }
 
 TEST_F(StrategyTest, SilentSingleCostsButIsNotCounted) {
     Seats(2, {0, StrategyGreedy});
     SetBoard({"2"});
-    gameState.game.lastColumn = 1;
-    gameState.seats.playerSingles[2] = 3;
+    PlayLiveAs(ScoreMode::Email);
+    LiveBoard().lastColumn = 1;
+    LiveSeats().playerSingles[2] = 3;
     PlayComputerMoveSilently(2, StrategyGreedy);
-    EXPECT_EQ(gameState.seats.playerScore[2], -200 + 25);  // own single, one column emptied
-    EXPECT_EQ(gameState.seats.playerSingles[2], 3);
-    EXPECT_FALSE(PiecesLeft(gameState.game));
+    EXPECT_EQ(LiveSeats().playerScore[2], -200 + 25);  // own single, one column emptied
+    EXPECT_EQ(LiveSeats().playerSingles[2], 3);
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
     EXPECT_EQ(gameState.email.savedSeatToMove, -1);  // the board is empty
 }
 
 TEST_F(StrategyTest, SilentMoveOnAnEmptyBoardOnlyStoresTheNextSeat) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({});
+    PlayLiveAs(ScoreMode::Email);
     gameState.email.savedSeatToMove = 2;
     PlayComputerMoveSilently(1, StrategyGreedy);
     EXPECT_EQ(gameState.email.savedSeatToMove, -1);
     EXPECT_EQ(gameState.email.emailMovesMade, 0);
     EXPECT_EQ(gameState.email.lastMoveIndex[1], -1);
-    EXPECT_EQ(gameState.seats.playerScore[1], 0);
+    EXPECT_EQ(LiveSeats().playerScore[1], 0);
 }
 
 // A move count from a damaged file must not carry the move list past its 100 entries.
 TEST_F(StrategyTest, SilentMoveNeverWritesPastTheMoveList) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"12"});
+    PlayLiveAs(ScoreMode::Email);
     gameState.email.emailMovesMade = 100;
     PlayComputerMoveSilently(1, StrategyGreedy);
     EXPECT_EQ(gameState.email.emailMovesMade, 100);
@@ -299,11 +304,10 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         const auto& types = lineUps[game % lineUps.size()];
         ResetGameState();
         Seats(static_cast<int>(types.size()), types);
-        DealBoard(gameState.game, 2024 + game);
-        SaveEmailStartBoard();
+        gameState.session.Begin(ScoreMode::Email, NumberedBoard(2024 + game));
         int seat = 1;
         int moves = 0;
-        while (seat != -1 && PiecesLeft(gameState.game)) {
+        while (seat != -1 && PiecesLeft(LiveBoard())) {
             PlayComputerMoveSilently(seat, types[seat - 1]);
             seat = gameState.email.savedSeatToMove;
             ++moves;
@@ -311,17 +315,14 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         ASSERT_EQ(gameState.email.emailMovesMade, moves);
         const auto finalBoard = BoardRows();
         int scores[5];
-        std::copy(std::begin(gameState.seats.playerScore), std::end(gameState.seats.playerScore),
-                  scores);
+        std::copy(std::begin(LiveSeats().playerScore), std::end(LiveSeats().playerScore), scores);
 
-        RestoreEmailStartBoard();
         gameState.email.emailSeatToMove = -1;  // game over: replay every move
         ReplayMoves();
         EXPECT_EQ(gameState.email.replayPosition, moves) << "game " << game;
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(gameState.seats.playerScore[s], scores[s])
-                << "game " << game << " seat " << s;
+            EXPECT_EQ(LiveSeats().playerScore[s], scores[s]) << "game " << game << " seat " << s;
         }
     }
 }
@@ -337,26 +338,27 @@ std::vector<int> Pixels() {
             v.push_back(x);
         }
     };
-    for (const auto& column : s.game.board) {
+    for (const auto& column : LiveBoard().board) {
         add(column);
     }
-    for (const auto& column : s.emailStartBoard) {
+    for (const auto& column : s.session.StartPosition().board) {
         add(column);
     }
-    add(s.game.colourCount);
+    add(LiveBoard().colourCount);
     add(s.seats.playerType);
-    add(s.seats.playerScore);
-    add(s.seats.playerSingles);
-    add(s.seats.playerColumns);
+    add(LiveSeats().playerScore);
+    add(LiveSeats().playerSingles);
+    add(LiveSeats().playerColumns);
     add(s.email.moveColumn);
     add(s.email.moveRow);
     add(s.email.moveSeat);
     add(s.email.lastMoveIndex);
-    v.insert(v.end(), {s.game.lastColumn, s.game.clickColumn, s.game.clickRow, s.game.selectionSize,
-                       s.game.selectionColumns, s.game.lastMoveColour, s.game.displayScore,
-                       s.game.displaySingles, s.seats.playerCount, s.seats.currentPlayer,
-                       s.seats.versusOver, s.email.emailMovesMade, s.email.emailSeatToMove,
-                       s.email.savedMovesMade, s.email.savedSeatToMove});
+    v.insert(v.end(),
+             {LiveBoard().lastColumn, LiveBoard().clickColumn, LiveBoard().clickRow,
+              LiveBoard().selectionSize, LiveBoard().selectionColumns, LiveBoard().lastMoveColour,
+              LiveBoard().displayScore, LiveBoard().displaySingles, s.seats.playerCount,
+              s.seats.currentPlayer, s.seats.versusOver, s.email.emailMovesMade,
+              s.email.emailSeatToMove, s.email.savedMovesMade, s.email.savedSeatToMove});
     return v;
 }
 
@@ -368,7 +370,7 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
             ResetGameState();
             Seats(2, {StrategyLookahead, StrategyLookahead});
             SetBoard(board);
-            CountColours(gameState.game);
+            CountColours(LiveBoard());
             const auto before = Pixels();
             ChooseComputerMove(1, strategy);
             gameState.bestColumn = gameState.bestRow = 0;
@@ -385,29 +387,27 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
         ResetGameState();
         const int players = 2 + game % 3;
         Seats(players, {4, 1 + game % 4, static_cast<int>(game % 5) - 1, 4});
-        DealBoard(gameState.game, 7000 + game);
-        gameState.game.displayScore = 1234;
-        while (PiecesLeft(gameState.game)) {
+        DealBoard(LiveBoard(), 7000 + game);
+        LiveBoard().displayScore = 1234;
+        while (PiecesLeft(LiveBoard())) {
             int column, row;
             do {
-                column = 1 + static_cast<int>(pick() % gameState.game.lastColumn);
+                column = 1 + static_cast<int>(pick() % LiveBoard().lastColumn);
                 row = 1 + static_cast<int>(pick() % 10);
-            } while (gameState.game.board[column][row] == 0);
+            } while (LiveBoard().board[column][row] == 0);
             const bool selected = pick() % 3 == 0;
             if (selected) {
-                gameState.game.selectionSize = MarkGroup(gameState.game, column, row);
-                gameState.game.selectionColumns = ColumnsEmptiedBySelection(gameState.game);
+                LiveBoard().selectionSize = MarkGroup(LiveBoard(), column, row);
+                LiveBoard().selectionColumns = ColumnsEmptiedBySelection(LiveBoard());
             }
             // A stale count, so that a search that recounts and keeps its count shows.
-            std::fill(std::begin(gameState.game.colourCount), std::end(gameState.game.colourCount),
-                      99);
+            std::fill(std::begin(LiveBoard().colourCount), std::end(LiveBoard().colourCount), 99);
             const auto before = Pixels();
             for (int seat = 1; seat <= 4; ++seat) {
                 for (int strategy = StrategyGreedy; strategy <= StrategyLookahead; ++strategy) {
                     ChooseComputerMove(seat, strategy);
                     ASSERT_EQ(Pixels(), before) << "seat " << seat << " strategy " << strategy;
-                    const int chosen =
-                        gameState.game.board[gameState.bestColumn][gameState.bestRow];
+                    const int chosen = LiveBoard().board[gameState.bestColumn][gameState.bestRow];
                     ASSERT_TRUE(chosen >= 1 && chosen <= 8);
                 }
                 StrategyForTurn(seat, StrategyLookahead);
@@ -415,13 +415,12 @@ TEST_F(StrategyTest, RandomBoardsAreLeftAsFound) {
             }
             // On to the next position.
             if (!selected) {
-                MarkGroup(gameState.game, column, row);
+                MarkGroup(LiveBoard(), column, row);
             }
-            RemoveAndSettle(gameState.game, gameState.game.board[column][row]);
+            RemoveAndSettle(LiveBoard(), LiveBoard().board[column][row]);
             int closed = 0;
-            gameState.game.lastColumn =
-                CloseEmptyColumns(gameState.game, gameState.game.lastColumn, closed);
-            gameState.game.displayScore += ColumnBonus(closed);
+            LiveBoard().lastColumn = CloseEmptyColumns(LiveBoard(), LiveBoard().lastColumn, closed);
+            LiveBoard().displayScore += ColumnBonus(closed);
         }
     }
 }

@@ -27,14 +27,15 @@ void VersusTest::BeginOn(const std::vector<std::string>& rows) {
     ClearScreen();
     s.seats.versusOver = false;
     s.seats.currentPlayer = 1;
-    s.game.selectionSize = 0;
-    s.game.selectionColumns = 0;
+    LiveBoard().selectionSize = 0;
+    LiveBoard().selectionColumns = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerScore[seat] = 0;
-        s.seats.playerSingles[seat] = 0;
-        s.seats.playerColumns[seat] = 0;
+        LiveSeats().playerScore[seat] = 0;
+        LiveSeats().playerSingles[seat] = 0;
+        LiveSeats().playerColumns[seat] = 0;
     }
     UseBoard(rows);
+    PlayLiveAs(ScoreMode::Versus);
     DrawScorePanel(PanelVersus);
     platform->ClearRecords();
 }
@@ -43,7 +44,7 @@ int VersusTest::PiecesOnBoard() const {
     int pieces = 0;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
-            pieces += gameState.game.board[column][row] != 0;
+            pieces += LiveBoard().board[column][row] != 0;
         }
     }
     return pieces;

@@ -49,9 +49,9 @@ TEST_P(VersusScoringTest, OnlyTheMoversOwnColourCountsDouble) {
     Seats({0, 0});
     BeginOn(kFourGroups);
     Take(c.column, c.row);
-    EXPECT_EQ(gameState.seats.playerScore[1], c.expectedScore) << c.what;
-    EXPECT_EQ(gameState.seats.playerSingles[1], c.expectedSingles) << c.what;
-    EXPECT_EQ(gameState.seats.playerScore[2], 0);
+    EXPECT_EQ(LiveSeats().playerScore[1], c.expectedScore) << c.what;
+    EXPECT_EQ(LiveSeats().playerSingles[1], c.expectedSingles) << c.what;
+    EXPECT_EQ(LiveSeats().playerScore[2], 0);
     EXPECT_EQ(gameState.seats.currentPlayer, c.next);
     EXPECT_EQ(CurrentCursor(), c.next == 1 ? 143 : 144);
 }
@@ -86,11 +86,11 @@ TEST_F(VersusTest, SelectingThenClickingAnEmptyCellScoresNothing) {
     Seats({0, 0});
     BeginOn(kFourGroups);
     ClickCell(5, 10);
-    EXPECT_EQ(gameState.game.selectionSize, 4);
+    EXPECT_EQ(LiveBoard().selectionSize, 4);
     ClickCell(5, 1);
-    EXPECT_EQ(gameState.game.selectionSize, 0);
-    EXPECT_EQ(gameState.game.board[5][10], 1);
-    EXPECT_EQ(gameState.seats.playerScore[1], 0);
+    EXPECT_EQ(LiveBoard().selectionSize, 0);
+    EXPECT_EQ(LiveBoard().board[5][10], 1);
+    EXPECT_EQ(LiveSeats().playerScore[1], 0);
     EXPECT_EQ(gameState.seats.currentPlayer, 1);
 }
 
@@ -118,28 +118,28 @@ TEST_F(VersusTest, TwoSeatsEndWhenOrangeAndBlueAreGoneAndTheUpperRowsAreCleared)
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.game.board[column][row], 0) << column << "," << row;
+            EXPECT_EQ(LiveBoard().board[column][row], 0) << column << "," << row;
         }
         for (int row = 8; row <= 10; ++row) {
-            EXPECT_NE(gameState.game.board[column][row], 0) << column << "," << row;
+            EXPECT_NE(LiveBoard().board[column][row], 0) << column << "," << row;
         }
     }
     // Seat 1 paid 200 for its own single: seat 2 wins, a human, to cheers.
-    EXPECT_EQ(gameState.seats.playerScore[1], -200);
+    EXPECT_EQ(LiveSeats().playerScore[1], -200);
     EXPECT_TRUE(Shows(kResultRect,
                       [&] { BlinkedLine(" Player 2 is the winner!!", plat::Rgb(0, 0, 255)); }));
     ASSERT_FALSE(platform->sounds.empty());
     EXPECT_EQ(platform->sounds.back().name, "cheers.wav");
 
     // Clicks on the board do nothing now; Yes deals a new game.
-    const int bottomLeft = gameState.game.board[1][10];
+    const int bottomLeft = LiveBoard().board[1][10];
     Take(1, 10);
-    EXPECT_EQ(gameState.game.board[1][10], bottomLeft);
+    EXPECT_EQ(LiveBoard().board[1][10], bottomLeft);
     Click(130, 125);
     EXPECT_FALSE(gameState.seats.versusOver);
     EXPECT_EQ(gameState.screenState, ScreenState::VersusGame);
     EXPECT_EQ(PiecesOnBoard(), 100);
-    EXPECT_EQ(gameState.seats.playerScore[1], 0);
+    EXPECT_EQ(LiveSeats().playerScore[1], 0);
 }
 
 TEST_F(VersusTest, NoAfterTheGameReturnsToTheMainMenu) {
@@ -191,8 +191,8 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(gameState.bestColumn, gameState.bestRow));
     const int frameWait =
-        gameState.game.selectionSize < 50
-            ? (gameState.options.fastAnimation ? 1 : 5 - gameState.game.selectionSize / 10)
+        LiveBoard().selectionSize < 50
+            ? (gameState.options.fastAnimation ? 1 : 5 - LiveBoard().selectionSize / 10)
             : 0;
     ASSERT_GT(frameWait, 0);
     int glideWaits = 0;
@@ -218,7 +218,7 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 7; ++row) {
-            EXPECT_EQ(gameState.game.board[column][row], 0);
+            EXPECT_EQ(LiveBoard().board[column][row], 0);
         }
     }
     int winner = -1;
@@ -261,7 +261,7 @@ TEST_P(ResultLineTest, TiesAndWinners) {
     gameState.seats.playerCount = static_cast<int>(c.types.size());
     for (size_t i = 0; i < c.types.size(); ++i) {
         gameState.seats.playerType[i + 1] = c.types[i];
-        gameState.seats.playerScore[i + 1] = c.scores[i];
+        LiveSeats().playerScore[i + 1] = c.scores[i];
     }
     BuildPlayerLabels();
     gameState.options.soundOn = 1;
@@ -351,8 +351,8 @@ TEST_F(VersusTest, TheHintPointsAtSeatOnesDoubledGroupAndSelectsNothing) {
     ASSERT_FALSE(platform->cursorMoves.empty());
     EXPECT_EQ(platform->cursorMoves.back(), CellTarget(1, 10));
     EXPECT_EQ(platform->cursor, 148);
-    EXPECT_EQ(gameState.game.board[1][9], 2);
-    EXPECT_EQ(gameState.game.board[1][10], 1);
+    EXPECT_EQ(LiveBoard().board[1][9], 2);
+    EXPECT_EQ(LiveBoard().board[1][10], 1);
 }
 
 TEST_F(VersusTest, CountHumansInPlayCountsHumansWhoseColourIsLeft) {
