@@ -2,19 +2,27 @@
 # Installs the Debian packages the game and its tests need. Safe to run again:
 # when everything is present it only checks and returns.
 #   setup.sh          everything
-#   setup.sh --build  only what building needs (the test command installs the rest, the
-#                     programs only the tests run, while the plain build compiles)
+#   setup.sh --build  only what building the game and its tests needs (the test command installs
+#                     the rest, the programs only the tests run, while the plain build compiles)
+#   setup.sh --play   only what building and playing the game needs (scripts/play.sh)
 set -euo pipefail
 
-# What the build reads or runs, and the game's fonts: compilers, the libraries' headers, the
-# tools its configuration looks for (clang++ for the fuzzers, dpkg-shlibdeps).
-BUILD_PACKAGES=(
-  build-essential cmake ninja-build g++ pkg-config clang-format
+# What the game is built from and runs with: the compiler and CMake, the libraries' headers
+# (with the libraries themselves), and the two faces of its text.
+PLAY_PACKAGES=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
   libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
+  fonts-comfortaa fonts-liberation2
+)
+# What building the tests and the benchmarks adds: Ninja, the formatter, GoogleTest and Google
+# Benchmark, clang for the fuzzers and the sanitizer build, dpkg-shlibdeps for the package.
+BUILD_PACKAGES=(
+  "${PLAY_PACKAGES[@]}"
+  ninja-build g++ clang-format
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   clang libclang-rt-14-dev
-  fonts-comfortaa fonts-liberation2 dpkg-dev
+  dpkg-dev
 )
 # What only the tests run: the X server and its tools, pictures compared with ImageMagick, the
 # SMTP server, the desktop's file-type tools, and ghostscript's fonts, which most desktops have
@@ -27,8 +35,11 @@ TEST_PACKAGES=(
   appstream file hicolor-icon-theme fonts-urw-base35
 )
 
-PACKAGES=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" != --build ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-}" in
+  --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  --build) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
+  *) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

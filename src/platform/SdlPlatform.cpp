@@ -177,6 +177,40 @@ class ComposeCache {
     bool set_ = false;
 };
 
+// The display the session names, in SDL's order of preference: X (DISPLAY),
+// then Wayland (WAYLAND_DISPLAY, or the default socket in the runtime folder).
+// SDL's own search would also try Wayland without one, and libwayland then
+// prints a line of its own before the game's. Without either, SDL may still
+// take the console (KMS/DRM).
+struct NamedDisplays {
+    std::string drivers;  // for SDL's video driver hint
+    std::string names;    // for the message when none opens
+};
+
+NamedDisplays DisplaysOfTheSession() {
+    NamedDisplays found;
+    auto add = [&](const char* driver, const std::string& name) {
+        found.drivers += (found.drivers.empty() ? "" : ",") + std::string(driver);
+        found.names += (found.names.empty() ? "" : " or ") + name;
+    };
+    const char* x = std::getenv("DISPLAY");
+    if (x && *x)
+        add("x11", std::string("DISPLAY=") + x);
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (wayland && *wayland) {
+        add("wayland", std::string("WAYLAND_DISPLAY=") + wayland);
+    } else if (runtime && *runtime &&
+               stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 &&
+               S_ISSOCK(st.st_mode)) {
+        add("wayland", std::string(runtime) + "/wayland-0");
+    }
+    if (found.drivers.empty())
+        found.drivers = "kmsdrm";
+    return found;
+}
+
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -265,20 +299,24 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
     // Both put the environment back when the constructor ends.
     const NoBusAutolaunch noAutolaunch;
     ComposeCache composeCache;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
-        return;
-    }
-    // Without a display SDL falls back to a driver that shows nothing: the
-    // game would run unseen for ever. Only a user who asked for such a
-    // driver by name gets it.
+    // SDL tries the displays the session names and no others: not Wayland
+    // where none is named, nor, without a display, a driver that shows nothing,
+    // where the game would run unseen for ever. A user who names a driver in
+    // SDL_VIDEODRIVER gets that one.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if ((!asked || !*asked) && driver &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        std::fprintf(stderr,
-                     "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
-        SDL_Quit();
+    const NamedDisplays displays = DisplaysOfTheSession();
+    if (!asked || !*asked)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (asked && *asked) {
+            std::fprintf(stderr, "vortle: no display: %s\n", SDL_GetError());
+        } else if (displays.names.empty()) {
+            std::fprintf(stderr,
+                         "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY "
+                         "set?)\n");
+        } else {
+            std::fprintf(stderr, "vortle: no display: cannot open %s\n", displays.names.c_str());
+        }
         return;
     }
     videoReady_ = true;

@@ -50,17 +50,45 @@ const Mixer* LoadMixer() {
     });
 }
 
+// alsa-lib, which SDL's ALSA driver opens, prints its own errors on standard
+// error: on a machine without a sound card, eight lines of its search for the
+// default device at the first sound, none of them for a player to act on.
+// Its handler for them is set to one that says nothing (the library stays
+// loaded, so that the setting holds); the game says in one line that it plays
+// no sound. The declarations are alsa-lib's documented interface.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+constexpr char kAlsaLibrary[] = "libasound.so.2";
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    void* alsa = SDL_LoadObject(kAlsaLibrary);
+    if (!alsa)
+        return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set =
+            reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
+        set(SayNothing);
+}
+
 }  // namespace
 
 bool SdlPlatform::OpenAudio() {
     if (audioTried_)
         return audioOpen_;
     audioTried_ = true;
+    QuietenAlsa();
     // Without a sound device or the mixer the game stays silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "vortle: no sound: %s\n", SDL_GetError());
         return false;
+    }
     const Mixer* mixer = LoadMixer();
-    if (!mixer || mixer->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!mixer)
+        return false;  // LoadMixer has said why
+    if (mixer->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "vortle: no sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -13,28 +13,38 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs the game with a fresh private home and no display; sets rc and err.
+#   run VORTLE WHAT [ENV ARGUMENTS...]   (the last as env takes them: -u NAME, NAME=VALUE)
 run() {
+    game=$1
+    what=$2
+    shift 2
     home="$work/home"
     rm -rf "$home" && mkdir -p "$home"
     # A session's own runtime folder, as a login gives one.
     mkdir -p "$work/run" && chmod 700 "$work/run"
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
         HOME="$home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \
-        timeout 30 "$1" >"$work/out" 2>"$work/err"
+        env "$@" timeout 30 "$game" >"$work/out" 2>"$work/err"
     rc=$?
     err=$(cat "$work/err")
-    [ "$rc" != 124 ] || fail "$2: still running after 30 s"
-    [ "$rc" != 0 ] || fail "$2: exit status 0"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "$2: expected one line on stderr, got: $err"
-    [ -z "$(find "$home" "$work/run" -mindepth 1)" ] || fail "$2: wrote $(find "$home" "$work/run" -mindepth 1)"
+    [ "$rc" != 124 ] || fail "$what: still running after 30 s"
+    [ "$rc" != 0 ] || fail "$what: exit status 0"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what: expected one line on stderr, got: $err"
+    [ -z "$(find "$home" "$work/run" -mindepth 1)" ] || fail "$what: wrote $(find "$home" "$work/run" -mindepth 1)"
 }
 
-# No display: SDL would fall back to a driver that shows nothing.
+# No display: SDL would fall back to a driver that shows nothing. Where the session has no
+# runtime folder, its search for a Wayland display would also print libwayland's own line first.
 run "$vortle" "no display"
-case $err in
-    "vortle: no display: "*) ;;
-    *) fail "no display: said '$err'" ;;
-esac
+[ "$err" = "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)" ] ||
+    fail "no display: said '$err'"
+run "$vortle" "no display, no runtime folder" -u XDG_RUNTIME_DIR
+[ "$err" = "vortle: no display: none was found (is DISPLAY or WAYLAND_DISPLAY set?)" ] ||
+    fail "no display, no runtime folder: said '$err'"
+# An X display named that is not there: the line names it.
+run "$vortle" "an X display that is not there" -u XDG_RUNTIME_DIR DISPLAY=:97
+[ "$err" = "vortle: no display: cannot open DISPLAY=:97" ] ||
+    fail "an X display that is not there: said '$err'"
 
 # No resources beside the executable.
 mkdir -p "$work/bare"
