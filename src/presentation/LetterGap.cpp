@@ -85,23 +85,14 @@ GapPiece PieceInGap(std::string_view text, plat::Rect rect, unsigned format, pla
     }
 
     auto columnInked = [&](const std::vector<bool>& m, int x) {
+        if (x < rect.left || x >= rect.right)
+            return false;  // the text draws nothing outside its rectangle
         for (int y = 0; y < rect.Height(); ++y) {
             if (m[static_cast<size_t>(y) * rect.Width() + (x - rect.left)])
                 return true;
         }
         return false;
     };
-    // Towards a letter the gap reaches its ink; towards a word space, the
-    // line's start or its end it stops where the blanks do.
-    const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
-    const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
-    const int leftLimit = letterBefore ? std::max(rect.left, lineLeft) : blanksLeft;
-    const int rightLimit = letterAfter ? rect.right : std::min(rect.right, blanksRight);
-    int gapLeft = middle, gapRight = middle;
-    while (gapLeft > leftLimit && !columnInked(ink, gapLeft - 1))
-        --gapLeft;
-    while (gapRight < rightLimit && !columnInked(ink, gapRight))
-        ++gapRight;
     int letterTop = rect.bottom, letterBottom = rect.top;
     for (int y = 0; y < rect.Height(); ++y) {
         for (int x = 0; x < rect.Width(); ++x) {
@@ -116,6 +107,24 @@ GapPiece PieceInGap(std::string_view text, plat::Rect rect, unsigned format, pla
         letterBottom = rect.bottom;
     }
 
+    // Towards a letter the gap reaches its ink. Towards a word space, the
+    // line's start or its end it reaches as far as the letter would stand: the
+    // two blanks are narrower than an O, and the piece may be as large as the
+    // letter is high, across the blanks' far edge up to the next ink.
+    const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
+    const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
+    const int letterHeight = letterBottom - letterTop;
+    const int leftLimit = letterBefore
+                              ? std::max(rect.left, lineLeft)
+                              : std::max(0, std::min(blanksLeft, blanksRight - letterHeight));
+    const int rightLimit =
+        letterAfter ? rect.right
+                    : std::min(canvas.Width(), std::max(blanksRight, blanksLeft + letterHeight));
+    int gapLeft = middle, gapRight = middle;
+    while (gapLeft > leftLimit && !columnInked(ink, gapLeft - 1))
+        --gapLeft;
+    while (gapRight < rightLimit && !columnInked(ink, gapRight))
+        ++gapRight;
     // The largest frame whose lit part fits the gap with a pixel to spare on
     // each side.
     const int room = gapRight - gapLeft - 2;

@@ -2,9 +2,11 @@
 // "  ptions", "  N", "  FF", the animated credits) sit in the gap the two
 // blanks leave in the text as the shipped font renders it: no piece pixel
 // lies on a lettering pixel, and each piece is centred in its gap within 2
-// pixels, across between the neighbouring letters (or the blanks' own edge
-// where a word space or the line's end meets them) and up and down where the
-// letter O would stand.
+// pixels, across between the neighbouring letters (where a word space or the
+// line's start or end meets the blanks, as far as the letter O would stand
+// there: the letter's height from the blanks' far edge) and up and down where
+// the letter O would stand. The pieces of ON and OFF, which have the room, are
+// nearly as high as the letter.
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +25,14 @@ namespace {
 
 struct GapCase {
     std::string name;
-    int menuItem;         // the main-menu item that opens the screen
-    std::string text;     // as drawn
-    plat::Rect rect;      // where it is drawn
-    unsigned format;      // alignment
-    plat::FontSpec font;  // its font
-    size_t blanks;        // index of the first of the two blanks
-    const char* letter;   // the letter the piece stands for
+    int menuItem;             // the main-menu item that opens the screen
+    std::string text;         // as drawn
+    plat::Rect rect;          // where it is drawn
+    unsigned format;          // alignment
+    plat::FontSpec font;      // its font
+    size_t blanks;            // index of the first of the two blanks
+    const char* letter;       // the letter the piece stands for
+    bool letterHigh = false;  // the piece is at least three quarters of the letter's height
 };
 
 constexpr plat::FontSpec kLarge{48, 16, 550, plat::FontFace::Vortle};
@@ -54,12 +57,28 @@ const GapCase kCases[] = {
      kOptionsTitle,
      0,
      "O"},
-    {"SoundOn", kMenuOptions, "  N", {335, 73, 380, 110}, plat::kTextLeft, kMedium, 0, "O"},
-    {"SoundOff", kMenuOptions, "  FF", {449, 72, 500, 109}, plat::kTextLeft, kMedium, 0, "O"},
-    {"CreditsOn", kMenuOptions, "  N", {335, 118, 380, 165}, plat::kTextLeft, kMedium, 0, "O"},
-    {"CreditsOff", kMenuOptions, "  FF", {449, 117, 500, 164}, plat::kTextLeft, kMedium, 0, "O"},
-    {"DemoOn", kMenuOptions, "  N", {335, 163, 380, 210}, plat::kTextLeft, kMedium, 0, "O"},
-    {"DemoOff", kMenuOptions, "  FF", {449, 162, 500, 209}, plat::kTextLeft, kMedium, 0, "O"},
+    {"SoundOn", kMenuOptions, "  N", {335, 73, 380, 110}, plat::kTextLeft, kMedium, 0, "O", true},
+    {"SoundOff", kMenuOptions, "  FF", {449, 72, 500, 109}, plat::kTextLeft, kMedium, 0, "O", true},
+    {"CreditsOn",
+     kMenuOptions,
+     "  N",
+     {335, 118, 380, 165},
+     plat::kTextLeft,
+     kMedium,
+     0,
+     "O",
+     true},
+    {"CreditsOff",
+     kMenuOptions,
+     "  FF",
+     {449, 117, 500, 164},
+     plat::kTextLeft,
+     kMedium,
+     0,
+     "O",
+     true},
+    {"DemoOn", kMenuOptions, "  N", {335, 163, 380, 210}, plat::kTextLeft, kMedium, 0, "O", true},
+    {"DemoOff", kMenuOptions, "  FF", {449, 162, 500, 209}, plat::kTextLeft, kMedium, 0, "O", true},
 };
 
 void PrintTo(const GapCase& c, std::ostream* os) {
@@ -84,8 +103,8 @@ class GapChecker : public ScreensTest {
 
     ::testing::AssertionResult PieceInGap(const std::vector<uint32_t>& shown,
                                           const std::string& text, plat::Rect rect, unsigned format,
-                                          plat::FontHandle font, size_t blanks,
-                                          const char* letter) {
+                                          plat::FontHandle font, size_t blanks, const char* letter,
+                                          bool letterHigh = false) {
         rect.bottom = std::min(rect.bottom, Screen().Height());
         // Where the line starts and where the blanks lie, as the text is laid out.
         const int lineWidth = Screen().MeasureText(text, font).x;
@@ -97,26 +116,6 @@ class GapChecker : public ScreensTest {
         const int blanksLeft = lineLeft + Screen().MeasureText(text.substr(0, blanks), font).x;
         const int blanksRight = lineLeft + Screen().MeasureText(text.substr(0, blanks + 2), font).x;
         const int blanksMiddle = (blanksLeft + blanksRight) / 2;
-
-        // The gap: the columns free of lettering around the blanks, up to
-        // the blanks' own edge where a word space or the line's end meets them.
-        const std::vector<bool> ink = Ink(text, rect, format, font);
-        auto columnInked = [&](int x) {
-            for (int y = rect.top; y < rect.bottom; ++y) {
-                if (ink[size_t(y) * W() + x])
-                    return true;
-            }
-            return false;
-        };
-        if (columnInked(blanksMiddle))
-            return ::testing::AssertionFailure() << "the blanks are not blank";
-        const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
-        const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
-        int gapLeft = blanksMiddle, gapRight = blanksMiddle;
-        while (gapLeft > (letterBefore ? lineLeft : blanksLeft) && !columnInked(gapLeft - 1))
-            --gapLeft;
-        while (gapRight < (letterAfter ? rect.right : blanksRight) && !columnInked(gapRight))
-            ++gapRight;
 
         // Where the letter O would stand, up and down: its ink drawn alone at
         // the line's top.
@@ -133,6 +132,30 @@ class GapChecker : public ScreensTest {
         }
         if (oTop >= oBottom)
             return ::testing::AssertionFailure() << "no letter " << letter;
+
+        // The gap: the columns free of lettering around the blanks, up to the
+        // letter's height beyond the blanks' far edge where a word space or the
+        // line's end meets them.
+        const std::vector<bool> ink = Ink(text, rect, format, font);
+        auto columnInked = [&](int x) {
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                if (ink[size_t(y) * W() + x])
+                    return true;
+            }
+            return false;
+        };
+        if (columnInked(blanksMiddle))
+            return ::testing::AssertionFailure() << "the blanks are not blank";
+        const bool letterBefore = blanks > 0 && text[blanks - 1] != ' ';
+        const bool letterAfter = blanks + 2 < text.size() && text[blanks + 2] != ' ';
+        const int oHeight = oBottom - oTop;
+        const int leftEnd = letterBefore ? lineLeft : std::min(blanksLeft, blanksRight - oHeight);
+        const int rightEnd = letterAfter ? rect.right : std::max(blanksRight, blanksLeft + oHeight);
+        int gapLeft = blanksMiddle, gapRight = blanksMiddle;
+        while (gapLeft > std::max(0, leftEnd) && !columnInked(gapLeft - 1))
+            --gapLeft;
+        while (gapRight < std::min(W(), rightEnd) && !columnInked(gapRight))
+            ++gapRight;
 
         // The piece: the largest frame of any colour shown near the gap and
         // the letter's rows.
@@ -154,6 +177,10 @@ class GapChecker : public ScreensTest {
                     onLetters += ink[size_t(y) * W() + x] ? 1 : 0;
             }
         }
+        if (letterHigh && (bottom - top) * 4 < oHeight * 3) {
+            return ::testing::AssertionFailure()
+                   << "the piece is " << bottom - top << " pixels high, the letter " << oHeight;
+        }
         const double pieceX = (left + right) / 2.0, pieceY = (top + bottom) / 2.0;
         const double gapX = (gapLeft + gapRight) / 2.0, gapY = (oTop + oBottom) / 2.0;
         if (onLetters > 0 || std::abs(pieceX - gapX) > 2.0 || std::abs(pieceY - gapY) > 2.0) {
@@ -173,7 +200,7 @@ TEST_P(LetterGapTest, PieceSitsInTheGapOfTheBlanks) {
     OpenFromMenu(c.menuItem);
     const std::vector<uint32_t> shown = Pixels();
     EXPECT_TRUE(PieceInGap(shown, c.text, c.rect, c.format, Screen().CreateFont(c.font), c.blanks,
-                           c.letter));
+                           c.letter, c.letterHigh));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LetterGapTest, ::testing::ValuesIn(kCases),
