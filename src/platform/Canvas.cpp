@@ -272,7 +272,8 @@ size_t CharLength(std::string_view text, size_t i) {
     return n;
 }
 
-// Breaks a word wider than the line between letters. The text engine says how many
+// Breaks a word wider than the line: after a folder separator where it has
+// one in the line, else between letters. The text engine says how many
 // letters fit from a given point, measuring no further than that, so the
 // whole word costs about one pass. Whole pieces go to lines; the last one is
 // returned to go on with.
@@ -307,6 +308,11 @@ std::string BreakWord(std::string_view word, int width, const Font& font,
         }
         if (pos + bytes >= word.size())
             return part.substr(0, bytes);
+        // A path breaks after the last folder separator that fits, so that
+        // a name is broken only where it is wider than a line itself.
+        const size_t separator = part.find_last_of("/\\", bytes - 1);
+        if (separator != std::string::npos && separator > 0)
+            bytes = separator + 1;
         lines.push_back(part.substr(0, bytes));
         pos += bytes;
     }
@@ -314,7 +320,7 @@ std::string BreakWord(std::string_view word, int width, const Font& font,
 
 // Breaks text into the lines DrawText shows: a line feed always breaks, and
 // with word wrap a line breaks before the word that would overflow the
-// width. A single word wider than the rectangle is broken between letters.
+// width. A single word wider than the rectangle is broken (see BreakWord).
 // The work grows with the length of the text, never faster.
 std::vector<std::string> LayoutLines(std::string_view text, int width, bool wordBreak,
                                      const Font& font) {

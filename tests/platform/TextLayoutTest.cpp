@@ -65,17 +65,34 @@ TEST_F(TextLayoutTest, LongWordsBreakBetweenLettersAndEveryLineFits) {
         squeezed.erase(std::remove(squeezed.begin(), squeezed.end(), ' '), squeezed.end());
         joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
         EXPECT_EQ(joined, squeezed) << "letters lost or reordered";
-        // Lines of a broken word are filled: none ends more than a letter or
-        // two short of the width.
+        // Lines of a word broken between letters are filled: none ends more
+        // than a letter or two short of the width (a path's line may end
+        // earlier, at a folder separator).
         if (c.width > 3 * widest) {
             for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
                 if (lines[i].find(' ') == std::string::npos &&
-                    lines[i + 1].find(' ') == std::string::npos) {
+                    lines[i + 1].find(' ') == std::string::npos && lines[i].back() != '/') {
                     EXPECT_GT(Width(lines[i]) + 2 * widest, c.width) << "line " << i;
                 }
             }
         }
     }
+}
+
+// A path wider than the line breaks after a folder separator: a file's name
+// stays whole where it fits a line, as in the box that names a kept turn.
+TEST_F(TextLayoutTest, APathBreaksAfterAFolderSeparator) {
+    const std::string name = "20261224T101530-0123456789abcdef-turn.vtl";
+    const std::string folder = "/home/player-with-a-long-name/.local/share/vortle/unsent/";
+    const std::vector<std::string> lines =
+        canvas_.LayOutText("Your move has been kept in the file\n" + folder + name,
+                           Width(folder) + Width("ab"), true, font_);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Your move has been kept in the file", folder, name}));
+    // Where no separator fits, between letters, as before.
+    const std::vector<std::string> parts = canvas_.LayOutText(name, Width(name) / 2, true, font_);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_GT(Width(parts[0]) + 2 * Width("W"), Width(name) / 2);
 }
 
 TEST_F(TextLayoutTest, ShortTextAndLineFeedsKeepTheirLines) {
