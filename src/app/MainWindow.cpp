@@ -374,11 +374,13 @@ void CMainWindow::OnCommand(int id) {
             gameState.view.titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
-            ShowHint();
+            // Only where a board is shown: elsewhere the glide would point at
+            // a cell of nothing the player sees.
+            if (InGameState(gameState.screenState) && gameState.session.PiecesLeft())
+                ShowHint();
             break;
         case plat::kCmdCommandLine:
-            ShowCommandLine();
-            ShowPracticeBoardNumber();
+            ShowCommandLine(PracticeBoardNumberLine());
             break;
         case plat::kCmdBoardNumber:
             AskBoardNumber();

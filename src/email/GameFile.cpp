@@ -241,10 +241,17 @@ bool IsUnsentTurnFile(const std::string& path) {
     return !ec && file.parent_path() == folder;
 }
 
-void ShowCommandLine() {
+void ShowCommandLine(std::string_view more) {
     plat::Platform& platform = plat::ThePlatform();
-    platform.MessageBox(plat::ProcessCommandLine(), "Vortle Command Line");
     const std::string path = ExtractAttachmentPath();
+    if (!more.empty()) {
+        platform.MessageBox(plat::ProcessCommandLine() + "\n\n" +
+                                (path.empty() ? "No Attachment!" : "Attachment: " + path) + "\n\n" +
+                                std::string(more),
+                            "Vortle Command Line");
+        return;
+    }
+    platform.MessageBox(plat::ProcessCommandLine(), "Vortle Command Line");
     platform.MessageBox(path.empty() ? "No Attachment!" : path, "Attachment");
 }
 

@@ -40,8 +40,9 @@ std::string ExtractAttachmentPath();
 // failed, which opening the file mails again.
 bool IsUnsentTurnFile(const std::string& path);
 
-// Ctrl+I: the command line, then the attachment path found in it.
-void ShowCommandLine();
+// Ctrl+I: the command line, then the attachment path found in it, in two boxes; with more
+// to say (the Practice board's number), all of it in one box.
+void ShowCommandLine(std::string_view more = {});
 
 // A fresh set-up: empty move list, no texts, nobody to move.
 void ResetEmailGame();

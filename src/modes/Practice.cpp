@@ -148,12 +148,11 @@ void AskBoardNumber() {
     EnterPracticeBoard(*number);
 }
 
-void ShowPracticeBoardNumber() {
+std::string PracticeBoardNumberLine() {
     if (gameState.screenState != ScreenState::PracticeGame) {
-        return;
+        return {};
     }
-    plat::ThePlatform().MessageBox(BoardNumberText(gameState.session.Origin().number),
-                                   kBoardNumberCaption);
+    return BoardNumberText(gameState.session.Origin().number);
 }
 
 std::string BoardNumberText(std::uint32_t number) {

@@ -32,8 +32,9 @@ void PreparePracticeBoard(std::uint32_t number);
 // board as a new Practice game; an answer that is not a board number is refused in a message
 // box and nothing changes.
 void AskBoardNumber();
-// Ctrl+I on the Practice screen: the board's number in a message box.
-void ShowPracticeBoardNumber();
+// What Ctrl+I says beside the command line on the Practice screen: "Board <number>"; empty
+// on every other screen.
+std::string PracticeBoardNumberLine();
 // U or Backspace: takes back the last move of the Practice game in play (board, score,
 // singles, panel), the pieces back at once; the game then enters no top-score list. Returns
 // whether a move was taken back: none when no move is left or the game is over.

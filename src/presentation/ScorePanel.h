@@ -13,7 +13,8 @@ void DrawScorePanel(int mode);
 // in the panel's font and colour; nothing while no move was taken back or off the Practice
 // screen.
 inline constexpr std::string_view kUndoUsedNote = "Undo used";
-inline constexpr plat::Rect kPracticeNoteRect{378, 318, 596, 338};
+// Its rectangle ends eight pixels before the window's right edge: the note keeps a margin.
+inline constexpr plat::Rect kPracticeNoteRect{378, 318, 590, 338};
 void DrawPracticeNote();
 // The standings list of a versus game.
 void DrawStandings();

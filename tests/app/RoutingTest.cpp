@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "SessionAccess.h"
+#include "board/Board.h"
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
@@ -320,6 +321,35 @@ TEST_F(AppTest, AcceleratorsThatActEverywhere) {
     gameState.screenState = ScreenState::Options;
     Key(plat::kCmdQuit);
     EXPECT_FALSE(platform->WindowExists());
+}
+
+// Ctrl+H glides the pointer to a piece only where the board is shown: not on the menu and
+// information screens, nor on the play-again prompt of a finished game.
+TEST_F(AppTest, TheHintGlidesOnlyWhereABoardIsShown) {
+    Start();
+    const struct {
+        const char* where;
+        plat::Point menuItem;  // a main-menu click that leads there, or {0, 0}
+        bool emptyBoard;
+        bool glides;
+    } cases[] = {
+        {"main menu", {0, 0}, false, false},        {"options", {470, 150}, false, false},
+        {"top scores", {520, 260}, false, false},   {"Practice", {370, 220}, false, true},
+        {"Practice over", {370, 220}, true, false}, {"Level Mode", {50, 120}, false, true},
+    };
+    for (const auto& c : cases) {
+        Key(plat::kCmdEscape);
+        ASSERT_EQ(gameState.screenState, ScreenState::MainMenu) << c.where;
+        if (c.menuItem.x != 0) {
+            Click(c.menuItem.x, c.menuItem.y);
+        }
+        if (c.emptyBoard) {
+            LiveBoard() = Board{};
+        }
+        platform->ClearRecords();
+        Key(plat::kCmdHint);
+        EXPECT_EQ(!platform->cursorMoves.empty(), c.glides) << c.where;
+    }
 }
 
 TEST_F(AppTest, RightButtonAndClicksDuringCreditsChangeNothing) {

@@ -165,6 +165,7 @@ TEST_F(PracticeUndoTest, TheNoteShowsFromTheFirstUndoUntilTheNextBoard) {
     Press("Backspace");
     EXPECT_TRUE(NoteShows());
     EXPECT_TRUE(ScoreShows(0));
+    EXPECT_TRUE(IsBlack({590, 318, plat::kClientRect.right, 338})) << "a margin before the edge";
     Take(1, 10);
     EXPECT_TRUE(NoteShows()) << "after a move";
     Repaint();
@@ -241,9 +242,19 @@ TEST_F(PracticeUndoTest, CtrlIShowsTheBoardNumberOnThePracticeScreenOnly) {
     platform->nextFreshBits = 4711;
     Click(kPracticeRegion);
     Key(plat::kCmdCommandLine);
-    ASSERT_EQ(platform->messages.size(), 3u);
-    EXPECT_EQ(platform->messages[2].text, "Board 4711");
-    EXPECT_EQ(platform->messages[2].caption, "Board Number");
+    ASSERT_EQ(platform->messages.size(), 1u) << "all of it in one box";
+    EXPECT_EQ(platform->messages[0].text,
+              plat::ProcessCommandLine() + "\n\nNo Attachment!\n\nBoard 4711");
+    EXPECT_EQ(platform->messages[0].caption, "Vortle Command Line");
+    platform->ClearRecords();
+    const std::string commandLine = plat::ProcessCommandLine();
+    plat::SetProcessCommandLine(R"("/usr/games/vortle" "/tmp/turn.vtl")");
+    Key(plat::kCmdCommandLine);
+    plat::SetProcessCommandLine(commandLine);
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "\"/usr/games/vortle\" \"/tmp/turn.vtl\"\n\n"
+              "Attachment: /tmp/turn.vtl\n\nBoard 4711");
 }
 
 struct TypedNumber {
