@@ -311,6 +311,9 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     if (closingPanelMode != kNoClosingPanel) {
         DrawScorePanel(closingPanelMode);
     }
+    // The panel closing the replay showed the last replayed group; from now on
+    // the panel is the player's, who has nothing selected.
+    s.session.ResetSelectionCounts();
     s.email.replayBusy = false;
     ChangeScreen(ScreenState::EmailTurn);
 }

@@ -308,6 +308,20 @@ TEST_F(TurnTest, ClicksDuringTheReplayAreIgnored) {
     EXPECT_EQ(LiveBoard().board[1][10], 3);
 }
 
+// Once the other players' moves are replayed, the panel is the player's own: nothing selected,
+// not the last replayed group shown as the player's current combo.
+TEST_F(TurnTest, AfterTheReplayThePanelShowsNoComboOfThePlayers) {
+    Open(Game({0, 0}, 2));
+    EXPECT_EQ(gameState.session.Position().selectionSize, 0);
+    EXPECT_EQ(gameState.session.Position().selectionColumns, 0);
+    const int p = gameState.seats.seatColour[gameState.email.emailSeatToMove];
+    const plat::Colour colours[5] = {plat::kBlack, plat::Rgb(255, 128, 0), plat::Rgb(128, 128, 255),
+                                     plat::Rgb(255, 0, 255), plat::Rgb(0, 255, 0)};
+    ASSERT_TRUE(p >= 1 && p <= 4);
+    Window().OnEraseBkgnd();
+    EXPECT_TRUE(ShowsText("Current Combo: 0: 0", {378, 299, 610, 319}, panelFont, colours[p]));
+}
+
 TEST_F(TurnTest, RepaintsShowTheTurnAndTheSentMove) {
     Open(Game({0, 0}, 2));
     ClickCell(1, 10);
