@@ -2,6 +2,8 @@
 // creation of a new game up to its first "your move" mail.
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -495,10 +497,14 @@ void CreateEmailGame() {
         typed.Restore();
         return;
     }
-    // A failed mail has moved the turn file to the unsent folder.
-    const mail::SendResult result = SendYourMoveMail(s.email.emailSeatToMove);
+    const std::optional<std::filesystem::path> kept = KeepTurnForMail();
+    if (!kept) {
+        typed.Restore();
+        return;
+    }
+    // A failed mail leaves the turn in the unsent folder.
+    const mail::SendResult result = SendYourMoveMail(s.email.emailSeatToMove, *kept);
     if (ReportEmailMail(result)) {
-        NoteEmailTurnSent();
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(
             "You have successfully started a QIRO Vortle Email Game.  Please watch your email for "

@@ -136,8 +136,9 @@ void ShowMoveOutcome(const mail::SendResult& result) {
 }
 
 // The computers that follow move silently; the game goes by mail to the next
-// human. Returns false when the game file could not be written: nothing was
-// mailed, and the player has been told.
+// human. Returns false when the game file, its copy in the unsent folder or
+// the record of the turns sent could not be written: nothing was mailed, and
+// the player has been told.
 bool HandOver() {
     auto& s = gameState;
     bool over = false;
@@ -163,13 +164,16 @@ bool HandOver() {
             if (!WriteEmailGameFile()) {
                 return false;
             }
+            const std::optional<std::filesystem::path> kept = KeepTurnForMail();
+            if (!kept) {
+                return false;
+            }
             s.email.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
-            // A failed mail has moved the turn file to the unsent folder.
-            const mail::SendResult result = SendYourMoveMail(seat);
+            // A failed mail leaves the turn in the unsent folder.
+            const mail::SendResult result = SendYourMoveMail(seat, *kept);
             sent = ReportEmailMail(result);
             if (sent) {
-                NoteEmailTurnSent();
                 DeleteEmailGameFile();
             } else {
                 failed = result;
@@ -198,20 +202,22 @@ bool HandOver() {
 // it there under a new name).
 void ResendUnsentTurn() {
     auto& s = gameState;
-    const std::filesystem::path kept = ExtractAttachmentPath();
+    const std::filesystem::path opened = ExtractAttachmentPath();
     ClearScreen();
     ChangeScreen(ScreenState::EmailMoveSent);
     RepaintEmailMoveSent();
-    const std::optional<std::string> bytes = ReadWholeFile(kept);
-    const bool moved = bytes && SaveFileAtomically(plat::Paths::EmailGameFile(), *bytes);
+    // The file leaves the unsent folder only once a new copy is there.
+    if (!ReadWholeFile(opened) || !WriteEmailGameFile()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> kept = KeepTurnForMail();
+    if (!kept) {
+        return;
+    }
     std::error_code ec;
-    if (moved)
-        std::filesystem::remove(kept, ec);
-    mail::SendResult result = SendYourMoveMail(s.email.savedSeatToMove);
-    if (!moved && !result.Sent())
-        result.keptTurnFile = kept;
+    std::filesystem::remove(opened, ec);
+    const mail::SendResult result = SendYourMoveMail(s.email.savedSeatToMove, *kept);
     if (ReportEmailMail(result)) {
-        NoteEmailTurnSent();
         DeleteEmailGameFile();
     }
     ShowMoveOutcome(result);

@@ -52,26 +52,57 @@ std::string GameName(const EmailGameRecord& r) {
     return "the game of " + players + " (game " + EmailGameIdText(r.gameId) + ")";
 }
 
+// The turn of the game kept in the unsent folder, if one is: a move made
+// here whose mail failed.
+std::filesystem::path KeptTurn(std::uint64_t gameId, std::uint32_t turn) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(UnsentTurnFolder(), ec)) {
+        const SmallFile file = ReadSmallFile(entry.path());
+        std::string reason;
+        const auto kept =
+            file.status == FileStatus::Read ? ReadEmailGameText(file.bytes, &reason) : std::nullopt;
+        if (kept && kept->gameId == gameId && kept->turnNumber == turn) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
 // A turn this home has played already, or one that a turn sent from here
 // has replaced, is not played again: that would split the game in two.
-// A turn kept unsent here is the one made after the last turn sent: once a
-// turn of that number has gone from here another way, it is played already.
-bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r, bool unsent) {
+// A turn is noted as sent before its mail goes, so a turn kept unsent here
+// carries the number noted last, as does the turn sent from here when the
+// next player shares this home.
+bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
     if (r.gameId == 0) {
         return false;  // from an older build: nothing to go by
     }
+    if (const std::optional<std::string> problem = TurnLogProblem()) {
+        // Without the record, a turn played here already would be played
+        // and mailed again.
+        Refuse(path, "this home's record of the turns it sent, " + TurnLogPath().string() +
+                         ", cannot be used: " + *problem +
+                         ".\n\nWithout it the game cannot tell whether this turn has been played "
+                         "here already, so it is not played. Make that file readable (or move it "
+                         "away) and open the turn again");
+        return true;
+    }
     const std::optional<std::uint32_t> sent = LastTurnSent(r.gameId);
-    if (!sent || r.turnNumber > *sent || (r.turnNumber == *sent && !unsent)) {
+    if (!sent || r.turnNumber >= *sent) {
         return false;
     }
     const std::string turn = std::to_string(r.turnNumber);
     const std::string lead = r.turnNumber + 1 == *sent
                                  ? "Turn " + turn + " of this game has already been played here."
                                  : "Turn " + turn + " of this game is an old one.";
-    const std::string text = lead + "\n\nThis file holds turn " + turn + " of " + GameName(r) +
-                             ", and this home has sent turn " + std::to_string(*sent) +
-                             " of it already.\n\nNothing has been played or mailed. Open the "
-                             "newest turn you received to go on.";
+    std::string text = lead + "\n\nThis file holds turn " + turn + " of " + GameName(r) +
+                       ", and this home has sent turn " + std::to_string(*sent) +
+                       " of it already.\n\nNothing has been played or mailed. Open the newest "
+                       "turn you received to go on.";
+    if (const std::filesystem::path kept = KeptTurn(r.gameId, *sent); !kept.empty()) {
+        text += "\n\nThe move made here has not been mailed yet: it is kept in the file\n" +
+                kept.string() + "\n\nOpen that file with QIRO Vortle to try sending it again.";
+    }
     std::fprintf(stderr, "vortle: %s: not opened: turn %s, and turn %u was sent from here\n",
                  path.c_str(), turn.c_str(), static_cast<unsigned>(*sent));
     plat::ThePlatform().MessageBox(text, kEmailCaption);
@@ -132,30 +163,67 @@ std::optional<std::string> ReadGameFile(const std::string& path, std::string* re
 
 }  // namespace
 
+namespace {
+
+// A move that is not mailed because a file of it could not be written: what
+// (the game file, its kept copy, the record of the turns sent), where, and
+// why. The player stays on the move and can send it again.
+void TellMoveNotSaved(const std::string& what, const std::filesystem::path& path,
+                      const std::string& why) {
+    const std::string where = path.empty() ? "(no folder)" : path.string();
+    std::fprintf(stderr, "vortle: %s: %s could not be written: %s\n", where.c_str(), what.c_str(),
+                 why.c_str());
+    std::string sentence = what;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    plat::ThePlatform().MessageBox(
+        "Your move could not be saved, so nothing was mailed.\n\n" + sentence +
+            " could not be written to " + where + ": " + why +
+            ".\n\nFree some space there, or make the folder writable, and try again.",
+        kEmailCaption);
+}
+
+std::string NoFolderOr(const std::filesystem::path& path, int error) {
+    return path.empty() ? "there is no data or runtime folder to save it in" : std::strerror(error);
+}
+
+}  // namespace
+
 bool WriteEmailGameFile() {
     const std::filesystem::path path = plat::Paths::EmailGameFile();
     if (SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()))) {
         return true;
     }
-    const std::string why =
-        path.empty() ? "there is no data or runtime folder to save it in" : std::strerror(errno);
-    const std::string where = path.empty() ? "(no folder)" : path.string();
-    std::fprintf(stderr, "vortle: %s: the e-mail game file could not be written: %s\n",
-                 where.c_str(), why.c_str());
-    plat::ThePlatform().MessageBox(
-        "Your move could not be saved, so nothing was mailed.\n\nThe game file could not be "
-        "written to " +
-            where + ": " + why +
-            ".\n\nFree some space there, or make the folder writable, and try again.",
-        kEmailCaption);
+    TellMoveNotSaved("the game file", path, NoFolderOr(path, errno));
     return false;
 }
 
-void NoteEmailTurnSent() {
-    const auto& s = gameState;
-    if (s.email.emailTurnNumber > 0) {
-        NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber));
+std::optional<std::filesystem::path> KeepTurnForMail() {
+    const std::filesystem::path kept = KeepUnsentCopy(plat::Paths::EmailGameFile());
+    std::string why;
+    if (kept.empty()) {
+        const std::filesystem::path folder =
+            plat::Paths::DataDir().empty() ? std::filesystem::path() : UnsentTurnFolder();
+        TellMoveNotSaved("its copy in the unsent folder", folder, NoFolderOr(folder, errno));
+    } else if (!NoteEmailTurnSent(&why)) {
+        TellMoveNotSaved("the record of the turns sent from this home", TurnLogPath(), why);
+    } else {
+        return kept;
     }
+    std::error_code ec;
+    if (!kept.empty()) {
+        std::filesystem::remove(kept, ec);
+    }
+    DeleteEmailGameFile();
+    return std::nullopt;
+}
+
+bool NoteEmailTurnSent(std::string* why) {
+    const auto& s = gameState;
+    if (s.email.emailTurnNumber <= 0) {
+        return true;
+    }
+    return NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber),
+                        why);
 }
 
 void NoteEmailGameEnded() {
@@ -222,8 +290,7 @@ int ReadEmailGameAtStartup() {
     // A turn kept unsent here is mailed again, not played: it is for the
     // player it was mailed to.
     const bool unsent = IsUnsentTurnFile(path);
-    if (AlreadyPlayedHere(path, *record, unsent) ||
-        (!unsent && !PlayAnotherPlayersTurn(path, *record))) {
+    if (AlreadyPlayedHere(path, *record) || (!unsent && !PlayAnotherPlayersTurn(path, *record))) {
         return 0;
     }
     EnterEmailGame(*record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,13 +21,22 @@ bool WriteEmailGameFile();
 // is too long or holds a double quote (the reason goes to standard error and
 // into a message box), this home has sent a later turn of the game already
 // (a message box says which), or the turn is addressed to another player
-// than the configured sender and the player chose not to play it. The game
-// state is then left as it was.
+// than the configured sender and the player chose not to play it, or this
+// home's record of the turns it sent cannot be read (a message box says
+// so). The game state is then left as it was.
 int ReadEmailGameAtStartup();
 
-// After a turn of the game in gameState was mailed from here: its number is
-// noted, so that this turn or an older one is not played here again.
-void NoteEmailTurnSent();
+// Before the turn of the game in gameState is mailed (the game file has
+// been written): its copy goes to the unsent folder (KeepUnsentCopy) and
+// its number is noted as sent from here (so that this turn or an older one
+// is not played here again, whatever becomes of the mail). Returns the
+// copy; when either cannot be written, nothing is to be mailed: a message
+// box has said which file could not be written, where and why, and the
+// copy and the game file are gone.
+std::optional<std::filesystem::path> KeepTurnForMail();
+// Notes the turn of the game in gameState as sent from here; false, with
+// why, when the record could not be saved.
+bool NoteEmailTurnSent(std::string* why = nullptr);
 // After the game in gameState ended here: no turn of it is played again.
 void NoteEmailGameEnded();
 

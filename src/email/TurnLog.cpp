@@ -1,8 +1,10 @@
 #include "email/TurnLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -22,24 +24,15 @@ struct Entry {
     std::int64_t when = 0;
 };
 
-// nullopt when the file is there but cannot be read: it is then not written.
-std::optional<std::vector<Entry>> ReadLog() {
+std::vector<Entry> ParseLog(const std::string& bytes) {
     std::vector<Entry> entries;
-    const SmallFile file = ReadSmallFile(TurnLogPath());
-    if (file.status == FileStatus::Unreadable) {
-        ReportKeptFile(TurnLogPath(), file.error);
-        return std::nullopt;
-    }
-    if (file.status != FileStatus::Read) {
-        return entries;
-    }
     std::size_t start = 0;
-    while (start < file.bytes.size()) {
-        std::size_t end = file.bytes.find('\n', start);
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) {
-            end = file.bytes.size();
+            end = bytes.size();
         }
-        const std::string line = file.bytes.substr(start, end - start);
+        const std::string line = bytes.substr(start, end - start);
         start = end + 1;
         unsigned long long game = 0;
         unsigned long turn = 0;
@@ -54,14 +47,70 @@ std::optional<std::vector<Entry>> ReadLog() {
     return entries;
 }
 
+std::string LogText(const std::vector<Entry>& entries) {
+    std::string text;
+    for (const Entry& e : entries) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%016" PRIx64 " %" PRIu32 " %" PRId64 "\n", e.game, e.turn,
+                      e.when);
+        text += line;
+    }
+    return text;
+}
+
+// The entries of the record as found, or nothing with why it cannot be read.
+std::optional<std::vector<Entry>> Entries(const SmallFile& file, std::string* why) {
+    switch (file.status) {
+        case FileStatus::Read:
+            return ParseLog(file.bytes);
+        case FileStatus::Missing:
+            return std::vector<Entry>();
+        case FileStatus::Unreadable:
+            *why = std::string("it cannot be read (") + std::strerror(file.error) + ")";
+            break;
+        case FileStatus::Damaged:
+            *why = "it is not a regular file of at most 1 MB";
+            break;
+    }
+    return std::nullopt;
+}
+
+// Adds the note to the entries: the games sent to most recently first (the
+// one just noted before others of the same second); the oldest beyond the
+// limit go.
+void AddNote(std::vector<Entry>& entries, std::uint64_t gameId, std::uint32_t turn) {
+    Entry noted{gameId, turn, static_cast<std::int64_t>(std::time(nullptr))};
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.game == gameId; });
+    if (it != entries.end()) {
+        noted.turn = std::max(it->turn, turn);
+        entries.erase(it);
+    }
+    entries.insert(entries.begin(), noted);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.when > b.when; });
+    if (entries.size() > static_cast<std::size_t>(kTurnLogGames)) {
+        entries.resize(kTurnLogGames);
+    }
+}
+
 }  // namespace
 
 std::filesystem::path TurnLogPath() {
     return plat::Paths::DataFile("sent_turns.txt");
 }
 
+std::optional<std::string> TurnLogProblem() {
+    std::string why;
+    if (Entries(ReadSmallFile(TurnLogPath()), &why)) {
+        return std::nullopt;
+    }
+    return why;
+}
+
 std::optional<std::uint32_t> LastTurnSent(std::uint64_t gameId) {
-    const auto entries = ReadLog();
+    std::string why;
+    const auto entries = Entries(ReadSmallFile(TurnLogPath()), &why);
     if (!entries || gameId == 0) {
         return std::nullopt;
     }
@@ -73,35 +122,34 @@ std::optional<std::uint32_t> LastTurnSent(std::uint64_t gameId) {
     return std::nullopt;
 }
 
-void NoteTurnSent(std::uint64_t gameId, std::uint32_t turn) {
-    auto entries = ReadLog();
-    if (!entries || gameId == 0 || TurnLogPath().empty()) {
-        return;
+bool NoteTurnSent(std::uint64_t gameId, std::uint32_t turn, std::string* why) {
+    std::string problem;
+    if (gameId == 0) {
+        return true;  // a game of an older build: nothing to note it by
     }
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    Entry noted{gameId, turn, now};
-    auto it = std::find_if(entries->begin(), entries->end(),
-                           [&](const Entry& e) { return e.game == gameId; });
-    if (it != entries->end()) {
-        noted.turn = std::max(it->turn, turn);
-        entries->erase(it);
+    if (TurnLogPath().empty()) {
+        problem = "there is no data folder";
+    } else {
+        const bool saved = UpdateFileAtomically(
+            TurnLogPath(), [&](const SmallFile& now) -> std::optional<std::string> {
+                std::optional<std::vector<Entry>> entries = Entries(now, &problem);
+                if (!entries) {
+                    return std::nullopt;  // not written over
+                }
+                AddNote(*entries, gameId, turn);
+                return LogText(*entries);
+            });
+        if (!saved && problem.empty()) {
+            problem = std::strerror(errno);
+        }
     }
-    entries->insert(entries->begin(), noted);
-    // The games sent to most recently first (the one just noted before
-    // others of the same second); the oldest beyond the limit go.
-    std::stable_sort(entries->begin(), entries->end(),
-                     [](const Entry& a, const Entry& b) { return a.when > b.when; });
-    if (entries->size() > static_cast<std::size_t>(kTurnLogGames)) {
-        entries->resize(kTurnLogGames);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vortle: %s could not be saved: %s\n", TurnLogPath().c_str(),
+                     problem.c_str());
+        if (why) {
+            *why = problem;
+        }
+        return false;
     }
-    std::string text;
-    for (const Entry& e : *entries) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%016" PRIx64 " %" PRIu32 " %" PRId64 "\n", e.game, e.turn,
-                      e.when);
-        text += line;
-    }
-    if (!SaveFileAtomically(TurnLogPath(), text)) {
-        std::fprintf(stderr, "vortle: %s could not be saved\n", TurnLogPath().c_str());
-    }
+    return true;
 }

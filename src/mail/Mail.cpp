@@ -3,11 +3,11 @@
 
 #include "mail/Mail.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "board/Random.h"
@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "state/GameState.h"
+#include "storage/FileStore.h"
 #include "storage/Publisher.h"
 #include "storage/Scores.h"
 
@@ -117,30 +118,6 @@ std::vector<mail::Recipient> HumanRecipients() {
     return recipients;
 }
 
-// Puts a copy of a turn file in the unsent folder before its mail goes, so
-// that the move survives a send that fails or never ends. A kept file is
-// never written over: each gets a name of its own. Empty when no copy could
-// be made.
-fs::path KeepUnsentCopy(const fs::path& turnFile) {
-    std::error_code ec;
-    if (!fs::is_regular_file(turnFile, ec))
-        return {};
-    const fs::path folder = UnsentTurnFolder();
-    fs::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
-    const std::string stamp = mail::TimeStampName();
-    for (int n = 0; n < 100; ++n) {
-        const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
-        const fs::path kept = folder / (name + "-turn.vtl");
-        ec.clear();
-        if (fs::copy_file(turnFile, kept, ec))
-            return kept;
-        if (!fs::exists(kept, ec))
-            break;
-    }
-    return {};
-}
-
 mail::SendResult Send(const mail::Message& message, const char* failurePrefix) {
     mail::SendResult result;
     // The transport may wait long for a server or a program: it works on a
@@ -157,6 +134,32 @@ mail::SendResult Send(const mail::Message& message, const char* failurePrefix) {
 
 std::filesystem::path UnsentTurnFolder() {
     return plat::Paths::DataDir() / "unsent";
+}
+
+fs::path KeepUnsentCopy(const fs::path& turnFile) {
+    const std::optional<std::string> bytes = ReadWholeFile(turnFile);
+    if (!bytes) {
+        errno = ENOENT;
+        return {};
+    }
+    const fs::path folder = UnsentTurnFolder();
+    errno = 0;
+    if (plat::Paths::DataDir().empty() || !plat::Paths::MakePrivateDir(folder)) {
+        if (errno == 0 || errno == ENOENT)
+            errno = ENOTDIR;  // something else where the folder goes
+        return {};
+    }
+    const std::string stamp = mail::TimeStampName();
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
+        const fs::path kept = folder / (name + "-turn.vtl");
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(kept, ec)))
+            continue;
+        return SaveFileAtomically(kept, *bytes) ? kept : fs::path();
+    }
+    errno = EEXIST;
+    return {};
 }
 
 std::string MailFailureText(const std::string& prefix, int code) {
@@ -322,7 +325,7 @@ mail::SendResult SendNewGameMail() {
     return Send(NewGameMessage(), kGameStartFailure);
 }
 
-mail::SendResult SendYourMoveMail(int seat) {
+mail::SendResult SendYourMoveMail(int seat, const fs::path& kept) {
     int opener = 0;
     int tip = 0;
     if (gameState.email.emailMovesMade >= gameState.seats.playerCount) {
@@ -331,7 +334,6 @@ mail::SendResult SendYourMoveMail(int seat) {
     }
     const mail::Message message = YourMoveMessage(seat, opener, tip);
     const fs::path turnFile = message.attachmentPath;
-    const fs::path kept = KeepUnsentCopy(turnFile);
     mail::SendResult result = Send(message, kYourMoveFailure);
     std::error_code ec;
     if (result.Sent()) {

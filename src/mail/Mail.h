@@ -28,11 +28,18 @@ struct SendResult {
 
 // The invitation to every human player of a new e-mail game.
 mail::SendResult SendNewGameMail();
+// Copies a turn file into the unsent folder before its mail goes, so that
+// the move survives a send that fails or never ends: written in one step
+// under a name of its own (no kept turn is ever written over, and a full
+// disk leaves nothing behind). Empty, with errno saying why, when no copy
+// could be made.
+std::filesystem::path KeepUnsentCopy(const std::filesystem::path& turnFile);
 // The "your move" mail to the seat's player, with the e-mail game file
-// (plat::Paths::EmailGameFile()) attached as "turn.vtl". When it fails the
-// file is kept in the data folder's "unsent" folder (keptTurnFile) and its
-// path printed on standard error.
-mail::SendResult SendYourMoveMail(int seat);
+// (plat::Paths::EmailGameFile()) attached as "turn.vtl"; `kept` is its copy
+// in the unsent folder (KeepUnsentCopy), removed once the mail has gone.
+// When the mail fails, the turn file is removed, the copy is named in
+// keptTurnFile and its path printed on standard error.
+mail::SendResult SendYourMoveMail(int seat, const std::filesystem::path& kept);
 // Where the turn files of failed "your move" mails are kept:
 // $XDG_DATA_HOME/vortle/unsent.
 std::filesystem::path UnsentTurnFolder();

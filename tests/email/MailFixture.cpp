@@ -80,3 +80,7 @@ void MailTest::WriteFile(const std::filesystem::path& path, const std::string& b
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+mail::SendResult SendKeptYourMoveMail(int seat) {
+    return SendYourMoveMail(seat, KeepUnsentCopy(plat::Paths::EmailGameFile()));
+}

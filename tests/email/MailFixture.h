@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "mail/Mail.h"
 #include "platform/HeadlessPlatform.h"
+
+// The "your move" mail as the game sends it: the turn file is copied to the
+// unsent folder first (KeepUnsentCopy), then mailed.
+mail::SendResult SendKeptYourMoveMail(int seat);
 
 // A private home for each mail test (HOME and the XDG folders in a fresh
 // temporary folder), the game state, the mail and publisher settings at

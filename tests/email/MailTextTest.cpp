@@ -99,7 +99,7 @@ TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
     Random fresh(11);
     const std::uint64_t firstDraw = fresh.Next();
     CosmeticRandom().Seed(11);
-    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(3)), 1);
+    ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(3)), 1);
     EXPECT_EQ(CosmeticRandom().Next(), firstDraw);
     ASSERT_EQ(recorder->sent.size(), 1u);
     const auto& sent = recorder->sent[0];
@@ -131,7 +131,7 @@ TEST_F(MailTextTest, LaterTurnDrawsTheOpenerThenTheTip) {
         const int tip = draws.Below(7) + 1;
         CosmeticRandom().Seed(seed);
         recorder->sent.clear();
-        ASSERT_EQ(ReportEmailMail(SendYourMoveMail(1)), 1);
+        ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(1)), 1);
         ASSERT_EQ(recorder->sent.size(), 1u);
         EXPECT_EQ(recorder->sent[0].message.body, YourMoveBody(false, opener, tip)) << seed;
     }
@@ -284,7 +284,7 @@ bool SendInvitation() {
     return ReportEmailMail(SendNewGameMail());
 }
 bool SendMoveToSeatOne() {
-    return ReportEmailMail(SendYourMoveMail(1));
+    return ReportEmailMail(SendKeptYourMoveMail(1));
 }
 bool SendSummary() {
     return ReportEmailMail(SendGameSummaryMail());
@@ -358,7 +358,7 @@ TEST_F(MailTextTest, AFailedMoveKeepsTheTurnFileInUnsent) {
     SeatPlayers({0, 0});
     WriteFile(plat::Paths::EmailGameFile(), "move 7");
     recorder->result = 23;
-    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(2)), 0);
+    ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(2)), 0);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     const std::filesystem::path unsent = dataHome / "vortle" / "unsent";
     std::vector<std::filesystem::path> kept;

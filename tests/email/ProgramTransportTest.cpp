@@ -135,7 +135,7 @@ class ComposeTest : public MailTest {
 TEST_F(ComposeTest, HandsSubjectBodyAttachmentCopyAndRecipientsToXdgEmail) {
     WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
     gameState.email.emailMovesMade = 5;
-    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(2)), 1);
+    ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(2)), 1);
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 8u);
     EXPECT_EQ(args[0], "--utf8");
@@ -176,7 +176,7 @@ TEST_F(ComposeTest, OutboxKeepsTheNewestTwentyFolders) {
     }
     WriteFile(outbox / "notes" / "keep.txt", "not ours");
     WriteFile(plat::Paths::EmailGameFile(), "new turn");
-    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(1)), 1);
+    ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(1)), 1);
     const std::vector<fs::path> folders = OutboxFolders();
     ASSERT_EQ(folders.size(), 21u);  // twenty of ours and the one that is not
     EXPECT_EQ(folders.front().filename(), "20200101-000000-000006");

@@ -50,7 +50,7 @@ class SendBoundsTest : public MailTest {
     mail::SendResult SendMove(Clock::duration* took) {
         WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
         const Clock::time_point start = Clock::now();
-        mail::SendResult result = SendYourMoveMail(2);
+        mail::SendResult result = SendKeptYourMoveMail(2);
         *took = Clock::now() - start;
         return result;
     }

@@ -67,7 +67,7 @@ TEST_F(SmtpTest, YourMoveCarriesTheTurnFile) {
     Serve();
     const std::string turn = "----- armoured game -----\r\nline two\r\n";
     WriteFile(plat::Paths::EmailGameFile(), turn);
-    ASSERT_EQ(ReportEmailMail(SendYourMoveMail(3)), 1) << ShownText();
+    ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(3)), 1) << ShownText();
     const std::vector<SmtpServer::Received> received = server->Messages();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].rcptTos, std::vector<std::string>{"player3@mail.example"});
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Mail, SmtpLogonTest, ::testing::ValuesIn(kLogons),
 TEST_F(SmtpTest, AMissingAttachmentSendsNothing) {
     Serve();
     ASSERT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
-    EXPECT_EQ(ReportEmailMail(SendYourMoveMail(1)), 0);
+    EXPECT_EQ(ReportEmailMail(SendKeptYourMoveMail(1)), 0);
     EXPECT_NE(ShownText().find("Error Code 11: Attachment Not Found."), std::string::npos)
         << ShownText();
     EXPECT_TRUE(server->Messages().empty());

@@ -5,11 +5,14 @@
 // played only when the player says so. The chat of the move that ends the
 // others' part of the game reaches them in the summary.
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <ostream>
 
 #include "EmailFixture.h"
+#include "OtherGame.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/TurnLog.h"
@@ -261,6 +264,125 @@ TEST_F(TurnIdentityTest, TheLogKeepsTheGamesSentToMostRecently) {
     EXPECT_EQ(LastTurnSent(2), 2u);
     NoteTurnSent(7777, 1);
     EXPECT_EQ(LastTurnSent(7777), 1u);
+}
+
+// Two games in one home noting their turns at the same moment: every note
+// arrives.
+TEST_F(TurnIdentityTest, TwoGamesNotingAtOnceLoseNoTurn) {
+    constexpr std::uint64_t kEach = 40;
+    const auto note = [](std::uint64_t first) {
+        for (std::uint64_t game = first; game < first + kEach; ++game) {
+            NoteTurnSent(game, 1);
+        }
+    };
+    OtherGame other({[&] { note(1000); }});
+    ASSERT_TRUE(other.Go());
+    note(2000);
+    ASSERT_TRUE(other.Done());
+    ASSERT_TRUE(other.Finish());
+    for (const std::uint64_t first : {1000u, 2000u}) {
+        for (std::uint64_t game = first; game < first + kEach; ++game) {
+            EXPECT_EQ(LastTurnSent(game), 1u) << game;
+        }
+    }
+}
+
+// A record that is there but cannot be read: the home cannot know whether
+// it played the turn already, so the turn is not played, and a box says why.
+struct UnreadableRecordCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& record);
+    const char* problem;
+};
+
+void PrintTo(const UnreadableRecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableRecordTest : public TurnIdentityTest,
+                             public ::testing::WithParamInterface<UnreadableRecordCase> {};
+
+TEST_P(UnreadableRecordTest, TheTurnIsNotPlayed) {
+    const UnreadableRecordCase& c = GetParam();
+    if (std::string(c.name) == "Mode000" && ::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    NoteTurnSent(kGameId, 2);
+    c.make(TurnLogPath());
+    const std::filesystem::path path = SaveGame(Turn(3));
+    ::testing::internal::CaptureStderr();
+    const ScreenState screen = OpenFile(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screen, ScreenState::MainMenu);
+    ASSERT_EQ(keeper->shown.size(), 1u);
+    EXPECT_EQ(keeper->shown[0].text,
+              "This e-mail game file could not be opened:\n" + path.string() +
+                  "\n\nThis home's record of the turns it sent, " + TurnLogPath().string() +
+                  ", cannot be used: " + c.problem +
+                  ".\n\nWithout it the game cannot tell whether this turn has been played here "
+                  "already, so it is not played. Make that file readable (or move it away) and "
+                  "open the turn again.");
+    EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+    EXPECT_TRUE(mails->sent.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, UnreadableRecordTest,
+    ::testing::Values(UnreadableRecordCase{"Mode000",
+                                           [](const std::filesystem::path& p) {
+                                               std::filesystem::permissions(
+                                                   p, std::filesystem::perms::none);
+                                           },
+                                           "it cannot be read (Permission denied)"},
+                      UnreadableRecordCase{"LoopOfLinks",
+                                           [](const std::filesystem::path& p) {
+                                               std::filesystem::remove(p);
+                                               std::filesystem::create_symlink(p.filename(), p);
+                                           },
+                                           "it cannot be read (Too many levels of symbolic links)"},
+                      UnreadableRecordCase{"AFolder",
+                                           [](const std::filesystem::path& p) {
+                                               std::filesystem::remove(p);
+                                               std::filesystem::create_directories(p / "inside");
+                                           },
+                                           "it is not a regular file of at most 1 MB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A move made here whose mail failed is kept, and noted as sent: the turn
+// received is not played again (a second move would split the game), and
+// the box says where the kept move is.
+TEST_F(TurnIdentityTest, TheTurnOfAMoveKeptUnsentPointsToTheKeptFile) {
+    const std::filesystem::path path = SaveGame(Turn(3));
+    ASSERT_EQ(OpenFile(path), ScreenState::EmailTurn);
+    mails->result = 23;
+    ::testing::internal::CaptureStderr();
+    MoveAndSend();
+    ::testing::internal::GetCapturedStderr();
+    const std::vector<std::filesystem::path> kept = UnsentFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(LastTurnSent(kGameId), 4u);
+
+    Restart();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenFile(path), ScreenState::MainMenu);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(keeper->shown.size(), 1u);
+    const std::string& text = keeper->shown[0].text;
+    EXPECT_EQ(text.rfind("Turn 3 of this game has already been played here.", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\nThe move made here has not been mailed yet: it is kept in the file\n" +
+                        kept[0].string() +
+                        "\n\nOpen that file with QIRO Vortle to try sending it again."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(mails->sent.size(), 1u);
+
+    // The kept file does go out again.
+    mails->result = 0;
+    Restart();
+    StartWith(kept[0]);
+    Paint();
+    EXPECT_EQ(mails->sent.size(), 2u);
+    EXPECT_TRUE(UnsentFiles().empty());
 }
 
 // ---- A turn for another player ----
