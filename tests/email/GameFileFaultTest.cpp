@@ -197,7 +197,7 @@ TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
     EXPECT_NE(err.find(c.where().string()), std::string::npos) << err;
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
     EXPECT_EQ(gameState.email.emailMovesMade, 2);
-    EXPECT_EQ(gameState.game.board[1][10], 3 + 4);
+    EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
     // Neither the turn file nor a copy of it is left behind.
     EXPECT_EQ(FilesUnder(home), before);
