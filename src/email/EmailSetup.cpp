@@ -13,7 +13,6 @@
 #include "email/EmailScreens.h"
 #include "email/GameFile.h"
 #include "email/GameRecord.h"
-#include "mail/Address.h"
 #include "mail/Mail.h"
 #include "play/LiveGame.h"
 #include "presentation/Colours.h"
@@ -289,19 +288,13 @@ void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t 
     TextOnBlack(text, rect, plat::kTextLeft, font, kWhite);
 }
 
-// An address the set-up accepts: the game's own rule (no blank, an '@' and a
-// '.' after it) and the rule the transports apply before they send.
-bool SetupAddressAccepted(const std::string& address) {
-    return EmailAddressAccepted(address) && mail::IsPlainAddress(address);
-}
-
 // A line for each address field in use that holds no address the game can
 // mail to; empty when every one does.
 std::string InvalidAddressLines() {
     std::string lines;
     for (int field = 1; field <= gameState.email.humanCount && field <= 4; ++field) {
         const std::string& address = gameState.email.emailAddress[field];
-        if (SetupAddressAccepted(address)) {
+        if (MailableAddress(address)) {
             continue;
         }
         const std::string label = "Email Address " + std::to_string(field);

@@ -287,6 +287,16 @@ int ReadEmailGameAtStartup() {
         Refuse(path, "it is damaged: " + reason);
         return 0;
     }
+    // Played with an address the transports refuse, the move could never be
+    // mailed on: the player hears of it before he moves.
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (record->playerType[seat] == 0 && !MailableAddress(record->emailAddress[seat])) {
+            Refuse(path, "the mail address of Player " + std::to_string(seat) +
+                             " in it is not one the game can mail to (the set-up screen would "
+                             "refuse it), so no move of this turn could be handed on");
+            return 0;
+        }
+    }
     // A turn kept unsent here is mailed again, not played: it is for the
     // player it was mailed to.
     const bool unsent = IsUnsentTurnFile(path);

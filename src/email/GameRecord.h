@@ -71,6 +71,10 @@ std::uint64_t NewEmailGameId();
 // A game identity as players see it: 16 hexadecimal digits.
 std::string EmailGameIdText(std::uint64_t id);
 
-// The address rule of the set-up screen: no blank, an '@', and a '.' after
-// the first '@'.
+// The game's own address rule: no blank, an '@', and a '.' after the first
+// '@'.
 bool EmailAddressAccepted(std::string_view address);
+// The rule of the set-up screen: the game's own, and the one the mail
+// transports apply (mail::IsPlainAddress). A received game is checked with
+// it too.
+bool MailableAddress(std::string_view address);

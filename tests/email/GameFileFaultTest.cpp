@@ -74,6 +74,33 @@ std::string GoodFileAt(const fs::path& path) {
     return path.string();
 }
 
+// A good game whose seat holds an address the mail transports refuse: the
+// set-up screen would not have taken it.
+std::string FileWithAddress(const fs::path& home, int seat, const std::string& address) {
+    EmailGameRecord game = EmailTest::Game({0, 0}, 1);
+    game.emailAddress[seat] = game.seatName[seat] = address;
+    const fs::path path = home / "turn.vtl";
+    std::ofstream(path, std::ios::binary) << EmailGameFileText(game);
+    return path.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UnopenedFileTest,
+    ::testing::Values(
+        OpenCase{"Parenthesis",
+                 [](const fs::path& home) { return FileWithAddress(home, 2, "bob(x@example.org"); },
+                 "The mail address of Player 2 in it is not one the game can mail to (the set-up "
+                 "screen would refuse it), so no move of this turn could be handed on."},
+        OpenCase{"Semicolon",
+                 [](const fs::path& home) { return FileWithAddress(home, 1, "ann;x@example.org"); },
+                 "The mail address of Player 1 in it is not one the game can mail to (the set-up "
+                 "screen would refuse it), so no move of this turn could be handed on."},
+        OpenCase{"LeadingDash",
+                 [](const fs::path& home) { return FileWithAddress(home, 2, "-bob@example.org"); },
+                 "The mail address of Player 2 in it is not one the game can mail to (the set-up "
+                 "screen would refuse it), so no move of this turn could be handed on."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnopenedFileTest,
     ::testing::Values(
