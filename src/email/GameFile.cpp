@@ -17,6 +17,7 @@
 #include "email/EmailPlay.h"
 #include "email/GameRecord.h"
 #include "email/TurnLog.h"
+#include "mail/Address.h"
 #include "mail/Mail.h"
 #include "mail/MailSettings.h"
 #include "platform/Paths.h"
@@ -305,6 +306,10 @@ int ReadEmailGameAtStartup() {
     }
     EnterEmailGame(*record);
     return 1;
+}
+
+bool MailableAddress(std::string_view address) {
+    return EmailAddressAccepted(address) && mail::IsPlainAddress(address);
 }
 
 bool IsUnsentTurnFile(const std::string& path) {

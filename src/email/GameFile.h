@@ -50,6 +50,11 @@ std::string ExtractAttachmentPath();
 // failed, which opening the file mails again.
 bool IsUnsentTurnFile(const std::string& path);
 
+// The address rule of the set-up screen: the game's own
+// (EmailAddressAccepted) and the one the mail transports apply
+// (mail::IsPlainAddress). A received game is checked with it too.
+bool MailableAddress(std::string_view address);
+
 // Ctrl+I: the command line, then the attachment path found in it, in two boxes; with more
 // to say (the Practice board's number), all of it in one box.
 void ShowCommandLine(std::string_view more = {});

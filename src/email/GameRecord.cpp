@@ -8,7 +8,6 @@
 #include "armour/Armour.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
-#include "mail/Address.h"
 #include "play/LiveGame.h"
 #include "state/GameState.h"
 
@@ -288,10 +287,6 @@ bool EmailAddressAccepted(std::string_view address) {
     }
     const std::size_t at = address.find('@');
     return at != std::string_view::npos && address.find('.', at + 1) != std::string_view::npos;
-}
-
-bool MailableAddress(std::string_view address) {
-    return EmailAddressAccepted(address) && mail::IsPlainAddress(address);
 }
 
 EmailGameRecord EmailGameRecordFromState() {

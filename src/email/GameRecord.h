@@ -74,7 +74,3 @@ std::string EmailGameIdText(std::uint64_t id);
 // The game's own address rule: no blank, an '@', and a '.' after the first
 // '@'.
 bool EmailAddressAccepted(std::string_view address);
-// The rule of the set-up screen: the game's own, and the one the mail
-// transports apply (mail::IsPlainAddress). A received game is checked with
-// it too.
-bool MailableAddress(std::string_view address);
