@@ -48,7 +48,7 @@ void DrawNameEntry(int seat);
 // then waits for his move (EmailTurn); the panel is drawn at the end in
 // `closingPanelMode` (15 or 91), or not at all with kNoClosingPanel.
 void BeginLocalEmailTurn(int closingPanelMode);
-// Shows the move at replayPosition being made by `seat`: the pointer glides
+// Shows the session's next queued move being made by `seat`: the pointer glides
 // to it, the group is scored, sounds and dissolves.
 void ReplayOneMove(int seat);
 // A click in EmailTurn: selecting a group, confirming it with the Send picture.

@@ -172,7 +172,7 @@ void NameEntryEnter() {
     if (s.email.emailSeatToMove >= 1 && s.email.emailSeatToMove <= 4) {
         s.email.seatName[s.email.emailSeatToMove] = s.entry.entryText;
     }
-    BeginLocalEmailTurn(s.email.emailMovesMade <= 0 ? PanelEmailTurn : PanelEmailReplay);
+    BeginLocalEmailTurn(s.session.Log().empty() ? PanelEmailTurn : PanelEmailReplay);
 }
 
 void NameEntryRepaint() {

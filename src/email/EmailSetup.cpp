@@ -459,14 +459,9 @@ void CreateEmailGame() {
     }
     s.email.lastHumanNoticeShown = false;
     s.email.emailSeatToMove = 1;
-    s.email.emailMovesMade = 0;
-    for (int i = 0; i < 4; ++i) {
-        s.email.moveColumn[i] = s.email.moveRow[i] = s.email.moveSeat[i] = 0;
-    }
     AssignEmailSeats();
     SeatEmailPlayers();
     s.email.savedSeatToMove = s.email.emailSeatToMove;
-    s.email.savedMovesMade = s.email.emailMovesMade;
     if (!ReportEmailMail(SendNewGameMail())) {
         typed.Restore();
         return;
@@ -482,7 +477,6 @@ void CreateEmailGame() {
         }
     }
     s.email.savedSeatToMove = s.email.emailSeatToMove;
-    s.email.savedMovesMade = s.email.emailMovesMade;
     s.email.emailGameId = NewEmailGameId();
     s.email.emailTurnNumber = 1;
     s.email.chatNotMailedSeat = 0;

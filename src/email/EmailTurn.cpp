@@ -248,7 +248,7 @@ void EmailOpenedRepaint() {
         }
         return;
     }
-    if (s.email.emailMovesMade < s.seats.playerCount) {
+    if (static_cast<int>(s.session.Log().size()) < s.seats.playerCount) {
         ClearScreen();
         s.entry.entryText.clear();
         s.entry.textEntryActive = true;
@@ -326,14 +326,14 @@ void BeginLocalEmailTurn(int closingPanelMode) {
 
 void ReplayOneMove(int seat) {
     auto& s = gameState;
-    const int i = s.email.replayPosition;
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
     GameSession& session = s.session;
+    const std::size_t i = session.MovesPlayed();
     if (seat >= 1 && seat <= s.seats.playerCount && seat <= 4 &&
-        session.Position().colourCount[seat] > 0 && s.email.lastMoveIndex[seat] >= i && i >= 0 &&
-        i < 100 && s.email.moveColumn[i] != 0 && s.email.moveRow[i] != 0) {
-        const int column = s.email.moveColumn[i];
-        const int row = s.email.moveRow[i];
+        session.Position().colourCount[seat] > 0 && s.email.lastMoveIndex[seat] >= 0 &&
+        static_cast<std::size_t>(s.email.lastMoveIndex[seat]) >= i && i < session.Log().size()) {
+        const int column = session.Log()[i].cell.column;
+        const int row = session.Log()[i].cell.row;
         s.email.replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
@@ -344,11 +344,10 @@ void ReplayOneMove(int seat) {
             }
             PlayComboSound(ScoreMode::Email, seat);
             AnimateRemoval(value + 4);
-            session.TakeReplayed({column, row}, seat);
+            session.ReplayNext(seat);
             DrawBoard();
             DrawScorePanel(PanelEmailReplay);
         }
-        s.email.replayPosition = i + 1;
     }
     Platform().RedrawWindow(plat::kRedrawErase);
 }
@@ -420,16 +419,11 @@ void ConfirmEmailMove() {
         s.email.chatNotMailedSeat =
             s.email.myChatText != "NONE" && !s.email.myChatText.empty() ? p : 0;
     }
+    // The move goes into the log when it is taken, below.
     const Cell at{s.session.Position().clickColumn, s.session.Position().clickRow};
-    const int index = s.email.emailMovesMade;
-    if (index >= 0 && index < 100) {
-        s.email.moveColumn[index] = at.column;
-        s.email.moveRow[index] = at.row;
-        s.email.moveSeat[index] = p;
-        s.email.lastMoveIndex[p] = index;
-        s.email.emailMovesMade = index + 1;
+    if (s.session.MovesPlayed() < kMaxLoggedMoves) {
+        s.email.lastMoveIndex[p] = static_cast<int>(s.session.MovesPlayed());
     }
-    s.email.savedMovesMade = s.email.emailMovesMade;
     s.email.savedSeatToMove = NextSeatInPlay(p);
     s.email.moverSeat = p;
 

@@ -339,14 +339,9 @@ void ShowCommandLine(std::string_view more) {
 
 void ResetEmailGame() {
     auto& s = gameState;
-    for (int i = 0; i < 100; ++i) {
-        s.email.moveColumn[i] = 0;
-        s.email.moveRow[i] = 0;
-        s.email.moveSeat[i] = 0;
-    }
+    s.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
     s.seats.playerCount = s.email.cpuCount + s.email.humanCount;
     s.email.emailSeatToMove = 0;
-    s.email.emailMovesMade = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         s.email.seatName[seat] = "NONE";
         s.email.emailAddress[seat].clear();

@@ -59,7 +59,7 @@ bool MailableAddress(std::string_view address);
 // to say (the Practice board's number), all of it in one box.
 void ShowCommandLine(std::string_view more = {});
 
-// A fresh set-up: empty move list, no texts, nobody to move.
+// A fresh set-up: an e-mail session with no move (and no piece), no texts, nobody to move.
 void ResetEmailGame();
 
 // After a send attempt: the turn file is deleted.

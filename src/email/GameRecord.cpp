@@ -168,6 +168,15 @@ BoardOrigin StartBoardOf(const EmailGameRecord& r) {
     return GivenBoard(b);
 }
 
+// The moves of a record, in order.
+std::vector<LoggedMove> MovesOf(const EmailGameRecord& r) {
+    std::vector<LoggedMove> moves;
+    for (int i = 0; i < r.movesMade && i < 100; ++i) {
+        moves.push_back({{r.moveColumn[i], r.moveRow[i]}, r.moveSeat[i]});
+    }
+    return moves;
+}
+
 // Every recorded move, in order from the start board, must take a piece. The moves are tried
 // out in a session of their own.
 bool ReplayTakesPieces(const EmailGameRecord& r, std::string* reason) {
@@ -236,11 +245,11 @@ bool CheckRecord(const EmailGameRecord& r, std::string* reason) {
     return ReplayTakesPieces(r, reason);
 }
 
-// The seat texts and types, the latest moves and the move list, which the
-// game state's e-mail part and a record name alike (the game state keeps the
-// seat types with the seats).
+// The seat texts and types and the latest moves, which the game state's
+// e-mail part and a record name alike (the game state keeps the seat types
+// with the seats).
 template <class From, class To>
-void CopySeatsAndMoves(const From& from, const int (&fromTypes)[5], To& to, int (&toTypes)[5]) {
+void CopySeats(const From& from, const int (&fromTypes)[5], To& to, int (&toTypes)[5]) {
     for (int seat = 1; seat <= 4; ++seat) {
         to.emailAddress[seat] = from.emailAddress[seat];
         to.seatName[seat] = from.seatName[seat];
@@ -248,9 +257,6 @@ void CopySeatsAndMoves(const From& from, const int (&fromTypes)[5], To& to, int 
         toTypes[seat] = fromTypes[seat];
         to.lastMoveIndex[seat] = from.lastMoveIndex[seat];
     }
-    std::memcpy(to.moveColumn, from.moveColumn, sizeof to.moveColumn);
-    std::memcpy(to.moveRow, from.moveRow, sizeof to.moveRow);
-    std::memcpy(to.moveSeat, from.moveSeat, sizeof to.moveSeat);
 }
 
 }  // namespace
@@ -292,8 +298,15 @@ bool EmailAddressAccepted(std::string_view address) {
 EmailGameRecord EmailGameRecordFromState() {
     const auto& s = gameState;
     EmailGameRecord r;
-    CopySeatsAndMoves(s.email, s.seats.playerType, r, r.playerType);
-    r.movesMade = s.email.savedMovesMade;
+    CopySeats(s.email, s.seats.playerType, r, r.playerType);
+    // The move list is the session's log; the entries after the last move stay empty.
+    const std::vector<LoggedMove>& log = s.session.Log();
+    r.movesMade = static_cast<int>(log.size());
+    for (std::size_t i = 0; i < log.size() && i < 100; ++i) {
+        r.moveColumn[i] = log[i].cell.column;
+        r.moveRow[i] = log[i].cell.row;
+        r.moveSeat[i] = log[i].seat;
+    }
     r.seatToMove = s.email.savedSeatToMove;
     std::memcpy(r.startBoard, s.session.StartPosition().board, sizeof r.startBoard);
     r.gameId = s.email.emailGameId;
@@ -411,13 +424,13 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 
 void EnterEmailGame(const EmailGameRecord& r) {
     auto& s = gameState;
-    CopySeatsAndMoves(r, r.playerType, s.email, s.seats.playerType);
-    s.email.savedMovesMade = r.movesMade;
+    CopySeats(r, r.playerType, s.email, s.seats.playerType);
     s.email.savedSeatToMove = r.seatToMove;
     s.email.emailGameId = r.gameId;
     s.email.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
     s.email.chatNotMailedSeat = 0;
     s.session.Begin(ScoreMode::Email, StartBoardOf(r));
+    s.session.QueueMoves(MovesOf(r));
 
     s.seats.playerCount = 0;
     s.email.humanCount = 0;
@@ -430,10 +443,8 @@ void EnterEmailGame(const EmailGameRecord& r) {
         }
     }
     s.email.emailSeatToMove = s.email.savedSeatToMove;
-    s.email.emailMovesMade = s.email.savedMovesMade;
-    s.email.replayPosition = 0;
     s.email.replaySeat = 1;
-    if (s.email.emailMovesMade >= s.seats.playerCount) {
+    if (r.movesMade >= s.seats.playerCount) {
         ReplayMoves();
     }
     s.email.emailTurnBegun = false;

@@ -35,8 +35,9 @@ struct EmailGameRecord {
     std::uint32_t turnNumber = 0;
 };
 
-// The record of the game in gameState: its saved counters, move list, seats
-// and start board.
+// The record of the game in gameState: the live session's start board and
+// log (the move list), the seat to move, the seats and their latest moves.
+// What EnterEmailGame puts in writes back as the same record.
 EmailGameRecord EmailGameRecordFromState();
 
 // The 1268 bytes of a record, in the file's numbering.
@@ -57,8 +58,9 @@ std::optional<EmailGameRecord> UnpackEmailGameRecord(const std::vector<std::uint
                                                      std::string* reason);
 
 // Puts an accepted game into gameState as the start-up reader does: seats,
-// texts, move list, the start board on the board, the counts of players, and
-// the silent replay up to the local player's previous move.
+// texts, a session on the start board with the move list queued in its log,
+// the counts of players, and the silent replay up to the local player's
+// previous move.
 void EnterEmailGame(const EmailGameRecord& record);
 
 // The longest start of a UTF-8 text that fits in maxBytes without cutting a

@@ -296,7 +296,7 @@ mail::Message NewGameMessage() {
 mail::Message YourMoveMessage(int seat, int opener, int tip) {
     const auto& s = gameState;
     const std::string address = seat >= 1 && seat <= 4 ? s.email.emailAddress[seat] : std::string();
-    const bool opening = s.email.emailMovesMade < s.seats.playerCount;
+    const bool opening = static_cast<int>(s.session.Log().size()) < s.seats.playerCount;
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",
             YourMoveBody(opening, opener, tip),
@@ -328,7 +328,7 @@ mail::SendResult SendNewGameMail() {
 mail::SendResult SendYourMoveMail(int seat, const fs::path& kept) {
     int opener = 0;
     int tip = 0;
-    if (gameState.email.emailMovesMade >= gameState.seats.playerCount) {
+    if (static_cast<int>(gameState.session.Log().size()) >= gameState.seats.playerCount) {
         opener = Draw();
         tip = Draw();
     }

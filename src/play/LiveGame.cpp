@@ -18,35 +18,31 @@ int NextSeatInPlay(int seat) {
 void ReplayMoves() {
     auto& s = gameState;
     GameSession& session = s.session;
+    const std::vector<LoggedMove> moves = session.Log();
     const BoardOrigin start = session.Origin();
     session.Begin(ScoreMode::Email, start);
+    session.QueueMoves(moves);
     int seat = 1;
 
-    int stop = s.email.emailMovesMade - 1;
+    int stop = static_cast<int>(moves.size()) - 1;
     if (ValidSeat(s.email.emailSeatToMove)) {
         stop = s.email.lastMoveIndex[s.email.emailSeatToMove];
     }
-    if (stop > 99) {
-        stop = 99;
-    }
 
-    int next = 0;
-    while (next <= stop && seat != -1) {
-        const int column = s.email.moveColumn[next];
-        const int row = s.email.moveRow[next];
-        if (column < 1 || column > 10 || row < 1 || row > 10) {
+    const int count = static_cast<int>(moves.size());
+    for (int next = 0; next <= stop && next < count && seat != -1; ++next) {
+        const Cell cell = moves[static_cast<std::size_t>(next)].cell;
+        if (cell.column < 1 || cell.column > 10 || cell.row < 1 || cell.row > 10) {
             break;
         }
-        const int value = session.At(column, row);
+        const int value = session.At(cell.column, cell.row);
         if (value < 1 || value > 4) {
             break;
         }
-        session.TakeReplayed({column, row}, seat);
+        session.ReplayNext(seat);
         seat = NextSeatInPlay(seat);
-        ++next;
     }
     s.email.replaySeat = seat;
-    s.email.replayPosition = next;
 }
 
 void ChooseComputerMove(int seat, int strategy) {
@@ -72,19 +68,11 @@ void PlayComputerMoveSilently(int seat, int type) {
     const int row = s.bestRow;
     const int colour = s.session.At(column, row);
     if (colour >= 1 && colour <= 4) {
-        // Every move takes at least one of the 100 pieces, so a game never fills the list;
-        // a move count read from a damaged file must not write past it either.
-        const int index = s.email.emailMovesMade;
-        if (index >= 0 && index < 100) {
-            s.email.moveColumn[index] = column;
-            s.email.moveRow[index] = row;
-            s.email.moveSeat[index] = seat;
-            s.email.lastMoveIndex[seat] = index;
-            s.email.emailMovesMade = index + 1;
-            s.email.savedMovesMade = s.email.emailMovesMade;
-        }
-
+        const std::size_t index = s.session.MovesPlayed();
         s.session.Take({column, row}, seat);
+        if (s.session.MovesPlayed() > index) {
+            s.email.lastMoveIndex[seat] = static_cast<int>(index);
+        }
     }
     s.email.savedSeatToMove = NextSeatInPlay(seat);
 }

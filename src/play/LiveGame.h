@@ -10,11 +10,12 @@
 // The next seat in play after `seat` on the live board, among the seats of the line-up.
 int NextSeatInPlay(int seat);
 
-// Rebuilds an e-mail game silently from the session's start board and the move list: begins
-// the session again on its start board, then replays the moves up to and including the latest
-// move of the seat to move (every move when the game is over), the seats getting their points.
-// Leaves replaySeat at the seat that moves next and replayPosition at the index after the last
-// replayed move. A move that does not name a piece ends the replay.
+// Rebuilds an e-mail game silently from the session's start board and log: begins the session
+// again on its start board with the log's moves queued, then replays them up to and including
+// the latest move of the seat to move (every move when the game is over), the seats getting
+// their points. Leaves replaySeat at the seat that moves next; the moves replayed are the
+// session's played ones, the rest stay queued for the turn's replay. A move that does not name
+// a piece ends the replay.
 void ReplayMoves();
 
 // The computer opponent's choice for `seat` on the live board, stored in gameState.bestColumn
@@ -25,8 +26,7 @@ void ChooseComputerMove(int seat, int strategy);
 int StrategyForTurn(int seat, int type);
 
 // A computer move for an e-mail game, made without pointer, sound or animation: chooses the
-// cell, scores it for `seat` as an e-mail move (singles are not counted), records it in the
-// move list (column, row, seat; the seat's latest move; the move counters), removes the group,
-// settles the board and closes empty columns. Finally stores the seat that moves next in
-// gameState.savedSeatToMove.
+// cell and takes it through the session (which logs it and scores it for `seat` as an e-mail
+// move: singles are not counted), noting it as the seat's latest move. Finally stores the seat
+// that moves next in gameState.savedSeatToMove.
 void PlayComputerMoveSilently(int seat, int type);

@@ -299,8 +299,10 @@ MoveResult GameSession::Play(Cell cell, int seat) {
         return move;
     }
     log_.resize(played_);
-    log_.push_back({cell, seat});
-    ++played_;
+    if (played_ < kMaxLoggedMoves) {
+        log_.push_back({cell, seat});
+        ++played_;
+    }
     return move;
 }
 
@@ -310,11 +312,23 @@ MoveResult GameSession::Take(Cell cell, int seat) {
     return move;
 }
 
-MoveResult GameSession::TakeReplayed(Cell cell, int seat) {
-    const MoveResult move = Play(cell, seat);
+void GameSession::QueueMoves(const std::vector<LoggedMove>& moves) {
+    log_.resize(played_);
+    log_.insert(log_.end(), moves.begin(), moves.end());
+    if (log_.size() > kMaxLoggedMoves) {
+        log_.resize(kMaxLoggedMoves);
+    }
+}
+
+MoveResult GameSession::ReplayNext(int seat) {
+    if (played_ >= log_.size()) {
+        return {};
+    }
+    const MoveResult move = Apply(log_[played_].cell);
     if (move.removed == 0) {
         return move;
     }
+    ++played_;
     const int points = ReplayedMovePoints(move.removed, move.columns, move.colour == seat);
     if (IsSeat(seat)) {
         now_.seats.playerScore[seat] += points;

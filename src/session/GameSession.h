@@ -43,6 +43,10 @@ BoardOrigin GivenBoard(const Board& b);
 // Fills the field of `b` from the origin (the border stays empty); the counters are left alone.
 void PlaceOrigin(Board& b, const BoardOrigin& origin);
 
+// A game takes at least one of the 100 pieces a move, so its log never holds more moves than
+// this; a move beyond (only a position set up by hand could ask for one) is played, not logged.
+inline constexpr std::size_t kMaxLoggedMoves = 100;
+
 // One move of the log: the cell taken and the seat that took it (0 in the one-player modes).
 struct LoggedMove {
     Cell cell;
@@ -173,9 +177,13 @@ class GameSession {
     // mode as moved by `seat`, and logs the move. A cell holding no piece changes nothing and
     // returns removed = 0. A move replaces the moves taken back.
     MoveResult Take(Cell cell, int seat);
-    // A received e-mail game's move replayed for `seat`: the seat gets the replay's points
-    // (ReplayedMovePoints), which the score on show adds too.
-    MoveResult TakeReplayed(Cell cell, int seat);
+    // A received e-mail game: its moves, made elsewhere, follow the moves played in the log (in
+    // place of any taken back), to be played by ReplayNext.
+    void QueueMoves(const std::vector<LoggedMove>& moves);
+    // Plays the log's next move after the played ones as a received e-mail game's replay scores
+    // it for `seat`: the seat gets ReplayedMovePoints, which the score on show adds too. Nothing
+    // (removed = 0) when no move is left or it names no piece.
+    MoveResult ReplayNext(int seat);
     // A demo lesson's move, counted on the lesson's panel as `points` says.
     MoveResult TakeLessonMove(Cell cell, LessonPoints points);
     // Takes back the last move played: the board and every count as before it, nothing

@@ -26,25 +26,20 @@ struct Seats {
     int seatColour[5] = {0, 1, 2, 3, 4};
 };
 
-// The e-mail game: the set-up screen, the game file's record and the turn.
+// The e-mail game: the set-up screen, the game file's record and the turn. Its moves are the
+// live session's log (gameState.session.Log()), the moves replayed so far its played ones.
 struct EmailGame {
     std::string emailAddress[5];  // up to 51 characters; "Computer 1"/"Computer 2" for computers
     std::string seatName[5];      // up to 51 characters
     std::string chatText[5];      // up to 79 characters; "NONE" when there is none
     std::string myChatText;       // result of the chat dialog; "NONE" when declined
-    int moveColumn[100] = {};     // the move list, indexed 0..99
-    int moveRow[100] = {};
-    int moveSeat[100] = {};
     int lastMoveIndex[5] = {0, -1, -1, -1, -1};  // per seat, -1 before its first move
-    int emailMovesMade = 0;
-    int emailSeatToMove = 0;  // -1: nobody, the game is over
-    int savedMovesMade = 0;
+    int emailSeatToMove = 0;                     // -1: nobody, the game is over
     int savedSeatToMove = 0;
-    int replayPosition = 0;  // next move index of the animated replay
-    int replaySeat = 1;      // and the seat it belongs to
-    int humanCount = 2;      // set-up screen: 2..4 humans
-    int cpuCount = 0;        // set-up screen: 0..2 computers
-    int addressField = 0;    // address field being typed, 0 none
+    int replaySeat = 1;    // the seat the next move of the animated replay belongs to
+    int humanCount = 2;    // set-up screen: 2..4 humans
+    int cpuCount = 0;      // set-up screen: 0..2 computers
+    int addressField = 0;  // address field being typed, 0 none
     bool typePromptShown = false;
     bool emailTurnBegun = false;
     bool replayBusy = false;

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstddef>
 #include <random>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "board/Board.h"
@@ -19,16 +22,17 @@ class ReplayTest : public BoardTest {
         gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
         AddMove(0, 1, 1, 10);  // seat 1 takes its own three: 2 * 20 + column bonus 25
         AddMove(1, 2, 1, 10);  // seat 2 takes the three blues left: 2 * 20 + 150
-        gameState.email.emailMovesMade = 2;
         gameState.email.lastMoveIndex[1] = 0;
         gameState.email.lastMoveIndex[2] = 1;
         LiveSeats().playerScore[1] = LiveSeats().playerScore[2] = 12345;
         LiveBoard().lastColumn = 7;
     }
+    // The move list is the live session's log, none of it played yet.
     static void AddMove(int index, int seat, int column, int row) {
-        gameState.email.moveSeat[index] = seat;
-        gameState.email.moveColumn[index] = column;
-        gameState.email.moveRow[index] = row;
+        std::vector<LoggedMove> log = gameState.session.Log();
+        log.resize(std::max(log.size(), static_cast<std::size_t>(index) + 1));
+        log[static_cast<std::size_t>(index)] = {{column, row}, seat};
+        SessionTestAccess::SetLog(gameState.session, log, 0);
     }
 };
 
@@ -41,7 +45,7 @@ TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
     EXPECT_EQ(LiveBoard().lastColumn, 3);
     EXPECT_EQ(LiveBoard().lastMoveColour, 1);
     EXPECT_EQ(gameState.email.replaySeat, 2);
-    EXPECT_EQ(gameState.email.replayPosition, 1);
+    EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), 1);
 }
 
 TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
@@ -53,7 +57,7 @@ TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
         EXPECT_FALSE(PiecesLeft(LiveBoard()));
         EXPECT_EQ(LiveBoard().lastColumn, 0);
         EXPECT_EQ(gameState.email.replaySeat, -1);
-        EXPECT_EQ(gameState.email.replayPosition, 2);
+        EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), 2);
     }
 }
 
@@ -77,7 +81,7 @@ TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
     ReplayMoves();
     EXPECT_EQ(LiveSeats().playerScore[1], 65);
     EXPECT_EQ(LiveSeats().playerScore[2], 0);
-    EXPECT_EQ(gameState.email.replayPosition, 1);
+    EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), 1);
     EXPECT_EQ(gameState.email.replaySeat, 2);
     EXPECT_TRUE(BorderIsEmpty());
 }
@@ -86,7 +90,7 @@ TEST_F(ReplayTest, MoveOutsideTheFieldEndsTheReplay) {
     AddMove(0, 1, 20, -3);
     gameState.email.emailSeatToMove = 2;
     ReplayMoves();
-    EXPECT_EQ(gameState.email.replayPosition, 0);
+    EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), 0);
     EXPECT_EQ(BoardRows(), Rows({"12..", "1122"}));
 }
 
@@ -109,9 +113,6 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
             } while (LiveBoard().board[column][row] == 0);
-            gameState.email.moveColumn[moves] = column;
-            gameState.email.moveRow[moves] = row;
-            gameState.email.moveSeat[moves] = seat;
             gameState.email.lastMoveIndex[seat] = moves;
             ++moves;
 
@@ -120,7 +121,6 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
             expected[seat] = LiveSeats().playerScore[seat];
             seat = NextSeatInPlay(seat);
         }
-        gameState.email.emailMovesMade = moves;
         gameState.email.emailSeatToMove = seat;
         const auto finalBoard = BoardRows();
 
@@ -130,7 +130,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
             EXPECT_EQ(LiveSeats().playerScore[s], expected[s]) << "game " << game << " seat " << s;
         }
         EXPECT_EQ(gameState.email.replaySeat, seat);
-        EXPECT_EQ(gameState.email.replayPosition, moves);
+        EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), moves);
     }
 }
 

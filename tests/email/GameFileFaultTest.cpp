@@ -149,7 +149,7 @@ TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
     // Still the turn, the group still selected, the send picture there.
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.email.emailMovesMade, 2);
+    EXPECT_EQ(LoggedMoves(), 2);
     EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
 
@@ -223,7 +223,7 @@ TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
                   ".\n\nFree some space there, or make the folder writable, and try again.");
     EXPECT_NE(err.find(c.where().string()), std::string::npos) << err;
     EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(gameState.email.emailMovesMade, 2);
+    EXPECT_EQ(LoggedMoves(), 2);
     EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
     // Neither the turn file nor a copy of it is left behind.

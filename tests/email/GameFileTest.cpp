@@ -45,8 +45,8 @@ std::string StateDigest() {
         }
     }
     for (int i = 0; i < 100; ++i) {
-        out << s.email.moveColumn[i] << ',' << s.email.moveRow[i] << ',' << s.email.moveSeat[i]
-            << ';';
+        out << LoggedMoveAt(i).cell.column << ',' << LoggedMoveAt(i).cell.row << ','
+            << LoggedMoveAt(i).seat << ';';
     }
     for (int seat = 1; seat <= 4; ++seat) {
         out << s.email.emailAddress[seat] << '|' << s.email.seatName[seat] << '|'
@@ -54,10 +54,10 @@ std::string StateDigest() {
             << s.email.lastMoveIndex[seat] << '|' << LiveSeats().playerScore[seat] << '|'
             << s.seats.seatColour[seat] << '\n';
     }
-    out << s.email.emailMovesMade << ' ' << s.email.emailSeatToMove << ' ' << s.email.savedMovesMade
-        << ' ' << s.email.savedSeatToMove << ' ' << s.seats.playerCount << ' ' << s.email.humanCount
-        << ' ' << s.email.cpuCount << ' ' << s.email.replayPosition << ' ' << s.email.replaySeat
-        << ' ' << s.screenState;
+    out << LoggedMoves() << ' ' << s.email.emailSeatToMove << ' ' << LoggedMoves() << ' '
+        << s.email.savedSeatToMove << ' ' << s.seats.playerCount << ' ' << s.email.humanCount << ' '
+        << s.email.cpuCount << ' ' << ReplayedMoves() << ' ' << s.email.replaySeat << ' '
+        << s.screenState;
     return out.str();
 }
 
@@ -88,11 +88,13 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
         EXPECT_EQ(s.email.lastMoveIndex[seat], game.lastMoveIndex[seat]) << seat;
         EXPECT_EQ(s.seats.seatColour[seat], seat);
     }
-    EXPECT_EQ(s.email.emailMovesMade, 4);
+    EXPECT_EQ(LoggedMoves(), 4);
     EXPECT_EQ(s.email.emailSeatToMove, game.seatToMove);
-    EXPECT_EQ(0, std::memcmp(s.email.moveColumn, game.moveColumn, sizeof s.email.moveColumn));
-    EXPECT_EQ(0, std::memcmp(s.email.moveRow, game.moveRow, sizeof s.email.moveRow));
-    EXPECT_EQ(0, std::memcmp(s.email.moveSeat, game.moveSeat, sizeof s.email.moveSeat));
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(LoggedMoveAt(i).cell.column, game.moveColumn[i]) << i;
+        EXPECT_EQ(LoggedMoveAt(i).cell.row, game.moveRow[i]) << i;
+        EXPECT_EQ(LoggedMoveAt(i).seat, game.moveSeat[i]) << i;
+    }
     EXPECT_EQ(
         0, std::memcmp(s.session.StartPosition().board, game.startBoard, sizeof game.startBoard));
     EXPECT_EQ(s.seats.playerCount, 3);
@@ -100,7 +102,7 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     EXPECT_EQ(s.email.cpuCount, 1);
     // Seat 2 moves next: the board and scores are rebuilt up to its previous
     // move (moves 0 and 1), and the replay goes on with seat 3 at move 2.
-    EXPECT_EQ(s.email.replayPosition, 2);
+    EXPECT_EQ(ReplayedMoves(), 2);
     EXPECT_EQ(s.email.replaySeat, 3);
     EXPECT_EQ(LiveSeats().playerScore[1], 2 * GroupScore(10) + ColumnBonus(1));
     EXPECT_EQ(LiveSeats().playerScore[2], 2 * GroupScore(10) + ColumnBonus(1));
@@ -382,6 +384,39 @@ TEST_F(GameFileTest, ANamedPipeOrAFolderIsNotWaitedOn) {
     }
 }
 
+// A game file read into the session and written again from its log is the same file, byte for
+// byte: as created, in the middle of a game (moves still to be replayed here), at its end, from
+// an older build (no identity), with computer seats.
+TEST_F(GameFileTest, AGameReadAndWrittenAgainKeepsItsBytes) {
+    struct Case {
+        std::vector<int> types;
+        int moves;
+        std::uint64_t id;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, 0x1234abcd5678ef01},
+        {{0, 4, 0}, 1, 7},
+        {{0, 0, 1, 2}, 6, 0x42},
+        {{0, 3, 0, 0}, 9, 0},
+        {{0, 0}, 10, 0xfedcba9876543210ULL},
+    };
+    for (const Case& c : cases) {
+        EmailGameRecord game = Game(c.types, c.moves, {"Hi there", "NONE", "Bye"});
+        game.gameId = c.id;
+        game.turnNumber = c.id == 0 ? 0 : 3;
+        const std::string sent = EmailGameFileText(game);
+        const std::filesystem::path file = SaveGame(game);
+        ResetGameState();
+        plat::SetProcessCommandLine(plat::BuildCommandLine({"/usr/games/vortle", file.string()}));
+        ASSERT_EQ(ReadEmailGameAtStartup(), 1) << c.moves;
+        EXPECT_EQ(static_cast<int>(gameState.session.Log().size()), c.moves);
+        ASSERT_TRUE(WriteEmailGameFile());
+        EXPECT_EQ(ReadWholeFile(plat::Paths::EmailGameFile()).value(), sent)
+            << c.types.size() << " seats, " << c.moves << " moves";
+        EXPECT_EQ(EmailGameFileText(EmailGameRecordFromState()), sent);
+    }
+}
+
 TEST_F(GameFileTest, ResetClearsTheMoveListAndTheSeatTexts) {
     EnterEmailGame(Game({0, 0, 0}, 3, {"x", "y"}));
     gameState.email.humanCount = 3;
@@ -389,11 +424,11 @@ TEST_F(GameFileTest, ResetClearsTheMoveListAndTheSeatTexts) {
     ResetEmailGame();
     const auto& s = gameState;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(s.email.moveColumn[i] | s.email.moveRow[i] | s.email.moveSeat[i], 0);
+        ASSERT_EQ(LoggedMoveAt(i).cell.column | LoggedMoveAt(i).cell.row | LoggedMoveAt(i).seat, 0);
     }
     EXPECT_EQ(s.seats.playerCount, 4);
     EXPECT_EQ(s.email.emailSeatToMove, 0);
-    EXPECT_EQ(s.email.emailMovesMade, 0);
+    EXPECT_EQ(LoggedMoves(), 0);
     for (int seat = 1; seat <= 4; ++seat) {
         EXPECT_EQ(s.email.seatName[seat], "NONE");
         EXPECT_EQ(s.email.emailAddress[seat], "");

@@ -585,7 +585,7 @@ void MailGameTest::MakeMove(Player& p, int turn) {
         ++chatsDeclined;
     }
     const size_t promptsBefore = platform->chatPrompts.size();
-    clicked.push_back({gameState.email.emailMovesMade, {cell, seat}});
+    clicked.push_back({LoggedMoves(), {cell, seat}});
 
     ClickCell(cell.column, cell.row);
     EXPECT_EQ(LiveBoard().selectionSize, static_cast<int>(size));
@@ -683,9 +683,9 @@ void MailGameTest::PlayTurn(Player& p, const fs::path& file, int turn) {
         history.push_back(move);
     }
     EXPECT_EQ(mine, clicked.size());
-    for (int i = clicked.back().first + 1; i < gameState.email.emailMovesMade; ++i) {
-        const PlayedMove move{{gameState.email.moveColumn[i], gameState.email.moveRow[i]},
-                              gameState.email.moveSeat[i]};
+    for (int i = clicked.back().first + 1; i < LoggedMoves(); ++i) {
+        const PlayedMove move{{LoggedMoveAt(i).cell.column, LoggedMoveAt(i).cell.row},
+                              LoggedMoveAt(i).seat};
         EXPECT_NE(gameState.seats.playerType[move.seat], 0);
         ASSERT_TRUE(referee->Play(move));
         history.push_back(move);

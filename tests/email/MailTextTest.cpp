@@ -94,7 +94,7 @@ TEST_F(MailTextTest, WithoutAStatsMailboxTheSummaryHasNoBlindCopy) {
 
 TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
     SeatPlayers({0, 0, 0});
-    gameState.email.emailMovesMade = 2;  // the third seat's first move
+    LogMovesMade(2);  // the third seat's first move
     WriteFile(plat::Paths::EmailGameFile(), "the turn file");
     Random fresh(11);
     const std::uint64_t firstDraw = fresh.Next();
@@ -124,7 +124,7 @@ TEST_F(MailTextTest, OpeningTurnHasNoOpenerNoTipAndDrawsNothing) {
 
 TEST_F(MailTextTest, LaterTurnDrawsTheOpenerThenTheTip) {
     SeatPlayers({0, 0});
-    gameState.email.emailMovesMade = 2;
+    LogMovesMade(2);
     for (const unsigned seed : {1u, 2u, 3u, 99u}) {
         Random draws(seed);
         const int opener = draws.Below(7) + 1;

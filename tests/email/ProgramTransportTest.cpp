@@ -134,7 +134,7 @@ class ComposeTest : public MailTest {
 
 TEST_F(ComposeTest, HandsSubjectBodyAttachmentCopyAndRecipientsToXdgEmail) {
     WriteFile(plat::Paths::EmailGameFile(), "turn bytes");
-    gameState.email.emailMovesMade = 5;
+    LogMovesMade(5);
     ASSERT_EQ(ReportEmailMail(SendKeptYourMoveMail(2)), 1);
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 8u);

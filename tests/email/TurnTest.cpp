@@ -24,7 +24,7 @@ class WatchingPlatform : public plat::HeadlessPlatform {
   public:
     using HeadlessPlatform::HeadlessPlatform;
     void MessageBox(std::string_view text, std::string_view caption) override {
-        replayAt.push_back(gameState.email.replayPosition);
+        replayAt.push_back(ReplayedMoves());
         HeadlessPlatform::MessageBox(text, caption);
         if (onMessage) {
             onMessage();
@@ -102,7 +102,7 @@ TEST_F(TurnTest, EachPlayersChatComesBeforeHisReplayedMove) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"from one", "from two"}));
     EXPECT_EQ(watcher->replayAt, (std::vector<int>{0, 1}));
     EXPECT_EQ(platform->messages[0].caption, "Message from " + Address(1));
-    EXPECT_EQ(gameState.email.replayPosition, 2);
+    EXPECT_EQ(ReplayedMoves(), 2);
     // Each took a group of ten of its own colour.
     int ownComboSounds = 0;
     for (const auto& sound : platform->sounds) {

@@ -53,12 +53,12 @@ GameSession MarkedSession() {
 void MarkLiveGame() {
     ResetGameState();
     gameState.session = MarkedSession();
-    gameState.email.emailMovesMade = 42;
+    gameState.email.lastMoveIndex[3] = 42;
 }
 
 bool LiveGameUntouched() {
     static const GameSession marked = MarkedSession();
-    return gameState.session == marked && gameState.email.emailMovesMade == 42;
+    return gameState.session == marked && gameState.email.lastMoveIndex[3] == 42;
 }
 
 void Accepted(const EmailGameRecord& record) {
@@ -70,7 +70,8 @@ void Accepted(const EmailGameRecord& record) {
     EnterEmailGame(record);
     const auto& s = gameState;
     Check(s.seats.playerCount >= 2 && s.seats.playerCount <= 4);
-    Check(s.email.replayPosition >= 0 && s.email.replayPosition <= record.movesMade);
+    Check(s.session.MovesPlayed() <= static_cast<std::size_t>(record.movesMade));
+    Check(s.session.Log().size() == static_cast<std::size_t>(record.movesMade));
     Check(s.email.replaySeat >= -1 && s.email.replaySeat <= 4);
     for (int c = 0; c < 12; ++c)
         for (int r = 0; r < 12; ++r) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "session/GameSession.h"
 #include "state/GameState.h"
 
@@ -12,6 +16,11 @@ struct SessionTestAccess {
     static LevelRun& Level(GameSession& s) { return s.now_.level; }
     static SeatTally& Seats(GameSession& s) { return s.now_.seats; }
     static void SetMode(GameSession& s, ScoreMode mode) { s.mode_ = mode; }
+    // The log as given, its first `played` moves counted as played (the board is left as it is).
+    static void SetLog(GameSession& s, std::vector<LoggedMove> log, std::size_t played) {
+        s.log_ = std::move(log);
+        s.played_ = played;
+    }
     // The session starts again from the position as it stands, its colours recounted: the
     // field becomes its origin (a board number is kept) and the log empties.
     static void BeginHere(GameSession& s) {
@@ -45,4 +54,25 @@ inline void PlayLiveAs(ScoreMode mode) {
 // The live session starts again from the board as it stands.
 inline void BeginLiveHere() {
     SessionTestAccess::BeginHere(gameState.session);
+}
+
+// The live session's log as an e-mail game's move list: its length, the moves replayed (played)
+// so far, and move `i`, all zero past the end as in the game file.
+inline int LoggedMoves() {
+    return static_cast<int>(gameState.session.Log().size());
+}
+inline int ReplayedMoves() {
+    return static_cast<int>(gameState.session.MovesPlayed());
+}
+inline LoggedMove LoggedMoveAt(int i) {
+    const std::vector<LoggedMove>& log = gameState.session.Log();
+    return i >= 0 && static_cast<std::size_t>(i) < log.size() ? log[static_cast<std::size_t>(i)]
+                                                              : LoggedMove{};
+}
+// `count` moves counted as made and played before the board as it stands (their cells mean
+// nothing), as a game with that many moves behind it has.
+inline void LogMovesMade(int count) {
+    SessionTestAccess::SetLog(gameState.session,
+                              std::vector<LoggedMove>(static_cast<std::size_t>(count)),
+                              static_cast<std::size_t>(count));
 }

@@ -229,8 +229,8 @@ TEST_F(StrategyTest, SilentMoveFallsBackToGreedyBeforeAHuman) {
         SetBoard({"212"});
         PlayLiveAs(ScoreMode::Email);
         PlayComputerMoveSilently(1, StrategyLookahead);
-        EXPECT_EQ(gameState.email.moveColumn[0], c.taken.column) << "next type " << c.nextType;
-        EXPECT_EQ(gameState.email.moveRow[0], c.taken.row) << "next type " << c.nextType;
+        EXPECT_EQ(LoggedMoveAt(0).cell.column, c.taken.column) << "next type " << c.nextType;
+        EXPECT_EQ(LoggedMoveAt(0).cell.row, c.taken.row) << "next type " << c.nextType;
     }
 }
 
@@ -239,19 +239,19 @@ TEST_F(StrategyTest, SilentMoveRecordsScoresAndRemoves) {
     SetBoard({"1122"});
     PlayLiveAs(ScoreMode::Email);
     LiveBoard().lastColumn = 4;
-    gameState.email.emailMovesMade = 3;
+    LogMovesMade(3);
     LiveSeats().playerScore[1] = 10;
     PlayComputerMoveSilently(1, StrategyGreedy);
 
     // The own pair: 2 x GroupScore(2) + ColumnBonus(2).
     EXPECT_EQ(LiveSeats().playerScore[1], 10 + 8 + 75);
     EXPECT_EQ(LiveSeats().playerColumns[1], 2);
-    EXPECT_EQ(gameState.email.moveColumn[3], 1);
-    EXPECT_EQ(gameState.email.moveRow[3], 10);
-    EXPECT_EQ(gameState.email.moveSeat[3], 1);
+    EXPECT_EQ(LoggedMoveAt(3).cell.column, 1);
+    EXPECT_EQ(LoggedMoveAt(3).cell.row, 10);
+    EXPECT_EQ(LoggedMoveAt(3).seat, 1);
     EXPECT_EQ(gameState.email.lastMoveIndex[1], 3);
-    EXPECT_EQ(gameState.email.emailMovesMade, 4);
-    EXPECT_EQ(gameState.email.savedMovesMade, 4);
+    EXPECT_EQ(LoggedMoves(), 4);
+    EXPECT_EQ(LoggedMoves(), 4);
     EXPECT_EQ(gameState.email.savedSeatToMove, 2);
     EXPECT_EQ(LiveBoard().lastMoveColour, 1);
     EXPECT_EQ(LiveBoard().selectionSize, 2);
@@ -279,7 +279,7 @@ TEST_F(StrategyTest, SilentMoveOnAnEmptyBoardOnlyStoresTheNextSeat) {
     gameState.email.savedSeatToMove = 2;
     PlayComputerMoveSilently(1, StrategyGreedy);
     EXPECT_EQ(gameState.email.savedSeatToMove, -1);
-    EXPECT_EQ(gameState.email.emailMovesMade, 0);
+    EXPECT_EQ(LoggedMoves(), 0);
     EXPECT_EQ(gameState.email.lastMoveIndex[1], -1);
     EXPECT_EQ(LiveSeats().playerScore[1], 0);
 }
@@ -289,9 +289,9 @@ TEST_F(StrategyTest, SilentMoveNeverWritesPastTheMoveList) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({"12"});
     PlayLiveAs(ScoreMode::Email);
-    gameState.email.emailMovesMade = 100;
+    LogMovesMade(100);
     PlayComputerMoveSilently(1, StrategyGreedy);
-    EXPECT_EQ(gameState.email.emailMovesMade, 100);
+    EXPECT_EQ(LoggedMoves(), 100);
     EXPECT_EQ(gameState.email.lastMoveIndex[1], -1);
 }
 
@@ -312,14 +312,14 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
             seat = gameState.email.savedSeatToMove;
             ++moves;
         }
-        ASSERT_EQ(gameState.email.emailMovesMade, moves);
+        ASSERT_EQ(LoggedMoves(), moves);
         const auto finalBoard = BoardRows();
         int scores[5];
         std::copy(std::begin(LiveSeats().playerScore), std::end(LiveSeats().playerScore), scores);
 
         gameState.email.emailSeatToMove = -1;  // game over: replay every move
         ReplayMoves();
-        EXPECT_EQ(gameState.email.replayPosition, moves) << "game " << game;
+        EXPECT_EQ(ReplayedMoves(), moves) << "game " << game;
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
         for (int s = 1; s <= 4; ++s) {
             EXPECT_EQ(LiveSeats().playerScore[s], scores[s]) << "game " << game << " seat " << s;
@@ -349,16 +349,16 @@ std::vector<int> Pixels() {
     add(LiveSeats().playerScore);
     add(LiveSeats().playerSingles);
     add(LiveSeats().playerColumns);
-    add(s.email.moveColumn);
-    add(s.email.moveRow);
-    add(s.email.moveSeat);
+    for (const LoggedMove& move : s.session.Log()) {
+        v.insert(v.end(), {move.cell.column, move.cell.row, move.seat});
+    }
     add(s.email.lastMoveIndex);
     v.insert(v.end(),
              {LiveBoard().lastColumn, LiveBoard().clickColumn, LiveBoard().clickRow,
               LiveBoard().selectionSize, LiveBoard().selectionColumns, LiveBoard().lastMoveColour,
               LiveBoard().displayScore, LiveBoard().displaySingles, s.seats.playerCount,
-              s.seats.currentPlayer, s.seats.versusOver, s.email.emailMovesMade,
-              s.email.emailSeatToMove, s.email.savedMovesMade, s.email.savedSeatToMove});
+              s.seats.currentPlayer, s.seats.versusOver, LoggedMoves(), ReplayedMoves(),
+              s.email.emailSeatToMove, s.email.savedSeatToMove});
     return v;
 }
 
