@@ -82,7 +82,9 @@ enum class ProgramEnd {
 
 struct ProgramResult {
     ProgramEnd end = ProgramEnd::NotStarted;
-    int status = 0;  // the exit status when Exited, the signal's number when Killed
+    // The exit status when Exited, the signal's number when Killed, the
+    // error number (errno) when NotStarted, when known.
+    int status = 0;
     // The exit status, or -1 when the program did not exit by itself.
     int ExitStatus() const { return end == ProgramEnd::Exited ? status : -1; }
 };
@@ -174,9 +176,9 @@ class System {
     // ---- Programs ----
     // Starts a program and, unless it is detached, waits for it at most its
     // limit. Nothing it starts outlives it: what is left of its processes
-    // when it ends (in time or not) is ended too, including processes that
-    // left its group or session, and so is everything running when the game
-    // ends, however it ends. May be called from any thread.
+    // when it ends (in time or not) is ended too, processes that left its
+    // group or session included, and so is all of it when the game ends,
+    // however it ends. May be called from any thread.
     virtual ProgramResult RunProgram(const Program& program) = 0;
 
     // ---- The desktop ----

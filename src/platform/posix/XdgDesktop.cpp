@@ -145,15 +145,20 @@ void MakeDefaultApplication(const fs::path& configHome) {
 
 // The desktop's caches of file types and of the programs for each, and the
 // default program; the two cache builders run side by side.
+// As long as the mail programs get: far more than the tools take.
+constexpr std::chrono::seconds kToolLimit{60};
+
 void RefreshDatabases(const XdgPlaces& places) {
     System& system = TheSystem();
-    std::thread mime([&] {
-        system.RunProgram({{"update-mime-database", (places.dataHome / "mime").string()}});
-    });
-    std::thread desktop([&] {
-        system.RunProgram(
-            {{"update-desktop-database", (places.dataHome / "applications").string()}});
-    });
+    const auto run = [&system](std::vector<std::string> argv) {
+        Program tool(std::move(argv));
+        tool.limit = kToolLimit;
+        system.RunProgram(tool);
+    };
+    std::thread mime(
+        run, std::vector<std::string>{"update-mime-database", (places.dataHome / "mime").string()});
+    std::thread desktop(run, std::vector<std::string>{"update-desktop-database",
+                                                      (places.dataHome / "applications").string()});
     MakeDefaultApplication(places.configHome);
     mime.join();
     desktop.join();
