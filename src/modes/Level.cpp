@@ -262,11 +262,40 @@ bool LevelPlaying() {
     return gameState.screenState == ScreenState::LevelGame && gameState.session.PiecesLeft();
 }
 
+// During a level, C opens the goals view at once; Tab lights the Check picture
+// (as the pointer does) and takes the frame off the board, and Space or Enter
+// then open the view; Tab again or an arrow goes back to the board's cell.
 bool LevelKey(const plat::KeyStroke& key) {
-    if (gameState.session.PiecesLeft()) {
-        return BoardCursorKey(key, LevelClick, LevelPlaying);
+    auto& s = gameState;
+    if (!gameState.session.PiecesLeft()) {
+        return PlayAgainKey(key, LevelClick);
     }
-    return PlayAgainKey(key, LevelClick);
+    const bool checkLit = s.view.gameButtonHot == 1 && !KeyFrameShown();
+    if ((key.key == plat::Key::Letter && key.letter == 'c') ||
+        (checkLit && (key.key == plat::Key::Enter || key.key == plat::Key::Space))) {
+        HideBoardCursor();
+        LevelClick(Centre(checkButtonRect));
+        return true;
+    }
+    if (key.key == plat::Key::Tab) {
+        if (checkLit) {
+            s.view.gameButtonHot = 0;
+            DrawCheckButton(false);
+            ShowBoardCursor();
+        } else {
+            HideBoardCursor();
+            s.view.gameButtonHot = 1;
+            DrawCheckButton(true);
+        }
+        return true;
+    }
+    if (checkLit && KeyStep(key) != 0) {
+        s.view.gameButtonHot = 0;
+        DrawCheckButton(false);
+        ShowBoardCursor();
+        return true;
+    }
+    return BoardCursorKey(key, LevelClick, LevelPlaying);
 }
 
 void LevelHover(plat::Point p) {

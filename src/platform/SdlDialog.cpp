@@ -28,6 +28,8 @@ constexpr int kMaxTextWidth = 460;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinDialogWidth = 200;
+// A button's underline, this many pixels above the bottom of its label's line.
+constexpr int kUnderlineRise = 3;
 // Room kept free above a dialog for the title bar a window manager adds.
 constexpr int kTitleBarAllowance = 40;
 
@@ -80,6 +82,9 @@ class SdlPlatform::Dialog {
         std::string label;
         Result result;
         bool isDefault;
+        // The letter key that presses the button (its label's first letter,
+        // underlined), or 0.
+        SDL_Keycode key = 0;
     };
 
     Dialog(int width, int height, int scale, const std::filesystem::path& resourceDir)
@@ -145,8 +150,11 @@ class SdlPlatform::Dialog {
         textRect_ = rect;
         textFormat_ = format;
     }
-    void AddButton(Rect rect, std::string label, Result result, bool isDefault) {
-        buttons_.push_back(Button{rect, std::move(label), result, isDefault});
+    void AddButton(Rect rect, std::string label, Result result, bool isDefault,
+                   SDL_Keycode key = 0) {
+        if (isDefault)
+            focused_ = static_cast<int>(buttons_.size());
+        buttons_.push_back(Button{rect, std::move(label), result, isDefault, key});
     }
     void SetEdit(Rect rect, std::string text) {
         hasEdit_ = true;
@@ -171,13 +179,29 @@ class SdlPlatform::Dialog {
     }
 
     void OnKey(const SDL_Keysym& key) {
+        // Without an edit field the keys are the buttons': Tab and the arrows
+        // move the focus (the thick frame) from button to button, a button's
+        // letter presses it.
+        if (!hasEdit_) {
+            const int step = key.sym == SDLK_TAB ? ((key.mod & KMOD_SHIFT) ? -1 : 1)
+                             : key.sym == SDLK_RIGHT || key.sym == SDLK_DOWN ? 1
+                             : key.sym == SDLK_LEFT || key.sym == SDLK_UP    ? -1
+                                                                             : 0;
+            const int count = static_cast<int>(buttons_.size());
+            if (step != 0 && count > 0) {
+                focused_ = ((std::max(focused_, 0) + step) % count + count) % count;
+                return;
+            }
+            for (const Button& b : buttons_) {
+                if (b.key != 0 && b.key == key.sym && !(key.mod & (KMOD_CTRL | KMOD_ALT)))
+                    result = b.result;
+            }
+        }
         switch (key.sym) {
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
-                for (const Button& b : buttons_) {
-                    if (b.isDefault)
-                        result = b.result;
-                }
+                if (focused_ >= 0 && focused_ < static_cast<int>(buttons_.size()))
+                    result = buttons_[focused_].result;
                 break;
             case SDLK_ESCAPE:
                 result = escapeResult;
@@ -246,13 +270,14 @@ class SdlPlatform::Dialog {
         if (hasEdit_)
             DrawEdit();
         for (size_t i = 0; i < buttons_.size(); ++i) {
-            DrawButton(buttons_[i], static_cast<int>(i) == pressed_);
+            DrawButton(buttons_[i], static_cast<int>(i) == focused_,
+                       static_cast<int>(i) == pressed_);
         }
     }
 
-    void DrawButton(const Button& b, bool pressed) {
+    void DrawButton(const Button& b, bool focused, bool pressed) {
         Rect r = b.rect;
-        if (b.isDefault) {
+        if (focused) {
             Frame(canvas_, r, kText, kText);
             r = Inset(r, 1);
         }
@@ -267,8 +292,17 @@ class SdlPlatform::Dialog {
         }
         const int top = r.top + (r.Height() - canvas_.MeasureText("X", font_).y) / 2 + shift;
         TextStyle style{font_, kText, BkMode::Transparent, kGround};
-        canvas_.DrawText(b.label, Rect{r.left + shift, top, r.right + shift, r.bottom}, kTextCenter,
-                         style);
+        const Rect label{r.left + shift, top, r.right + shift, r.bottom};
+        canvas_.DrawText(b.label, label, kTextCenter, style);
+        if (b.key != 0 && !b.label.empty()) {
+            // The letter that presses the button, underlined.
+            const int lineHeight = canvas_.MeasureText("X", font_).y;
+            const int left =
+                label.left + (label.Width() - canvas_.MeasureText(b.label, font_).x) / 2;
+            const int width = canvas_.MeasureText(b.label.substr(0, 1), font_).x;
+            const int y = top + lineHeight - kUnderlineRise;
+            canvas_.FillRect(Rect{left, y, left + width, y + 1}, kText);
+        }
     }
 
     void DrawEdit() {
@@ -305,6 +339,7 @@ class SdlPlatform::Dialog {
     Rect textRect_;
     unsigned textFormat_ = kTextLeft;
     std::vector<Button> buttons_;
+    int focused_ = -1;  // the button Enter presses
     int pressed_ = -1;
     bool hasEdit_ = false;
     Rect editRect_;
@@ -428,12 +463,13 @@ bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool 
     const int buttonLeft = (width - buttonsWidth) / 2;
     dialog.AddButton(
         Rect{buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + kButtonHeight},
-        yesNo ? "Yes" : "OK", Dialog::kOk, true);
+        yesNo ? "Yes" : "OK", Dialog::kOk, true, yesNo ? SDLK_y : 0);
     dialog.escapeResult = Dialog::kOk;
     if (yesNo) {
+        // Y and N answer, Escape is No, and its button says so.
         const int noLeft = buttonLeft + kButtonWidth + kMargin;
         dialog.AddButton(Rect{noLeft, buttonTop, noLeft + kButtonWidth, buttonTop + kButtonHeight},
-                         "No", Dialog::kCancel, false);
+                         "No (Esc)", Dialog::kCancel, false, SDLK_n);
         dialog.escapeResult = Dialog::kCancel;
     }
     if (!dialog.Open(caption, window_))

@@ -246,6 +246,16 @@ bool BoardCursorKey(const plat::KeyStroke& key, void (*click)(plat::Point), bool
     return true;
 }
 
+void ShowBoardCursor() {
+    cursor.shown = true;
+    ShowKeyFrame(CellSquare(cursor.column, cursor.row));
+}
+
+void HideBoardCursor() {
+    HideKeyFrame();
+    cursor.shown = false;
+}
+
 void BoardCursorPointer(plat::Point p) {
     HideKeyFrame();
     cursor.shown = false;
@@ -267,7 +277,14 @@ bool PlayAgainKey(const plat::KeyStroke& key, void (*click)(plat::Point)) {
         return true;
     }
     if (const int step = KeyStep(key); step != 0) {
-        s.view.playAgainHot = StepIndex(s.view.playAgainHot - 1, 2, step) + 1;
+        const int next = StepIndex(s.view.playAgainHot - 1, 2, step) + 1;
+        // The prompt lights one word over the other one unlit, as the pointer
+        // leaves it: from one lit word to the other the prompt goes unlit first.
+        if (s.view.playAgainHot != 0) {
+            s.view.playAgainHot = 0;
+            DrawPlayAgainPrompt();
+        }
+        s.view.playAgainHot = next;
         DrawPlayAgainPrompt();
         return true;
     }

@@ -57,6 +57,10 @@ bool KeyFocusItems(std::span<const FocusItem> items, std::span<const TextButton>
 // first arrow after a pointer move only shows it, at the cell under the
 // pointer or the last one (the bottom-left cell at first).
 bool BoardCursorKey(const plat::KeyStroke& key, void (*click)(plat::Point), bool (*playing)());
+// Shows the frame on the cursor's cell, without moving it; hides it, so that
+// the next arrow shows it there again.
+void ShowBoardCursor();
+void HideBoardCursor();
 // A pointer move on a board screen: the frame goes, the cell under the
 // pointer becomes the cursor's.
 void BoardCursorPointer(plat::Point p);

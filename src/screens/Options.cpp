@@ -6,6 +6,7 @@
 #include "screens/Options.h"
 
 #include "presentation/Colours.h"
+#include "presentation/KeyFocus.h"
 #include "presentation/Layout.h"
 #include "presentation/LetterGap.h"
 #include "presentation/MenuPainting.h"
@@ -246,8 +247,7 @@ void OptionsClick(plat::Point p) {
     } else if (kShortcut.rect.Contains(p)) {
         SaveSettings();
         ChangeScreen(ScreenState::ShortcutKeys);
-        s.view.shortcutsHot = 0;
-        ShowShortcutKeys();
+        OpenShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
         if (!SoundIsOn()) {
             s.options.soundOn = 1;
@@ -291,6 +291,27 @@ void OptionsClick(plat::Point p) {
     }
 }
 
+// The keys reach the eight values and the two buttons in reading order; Enter
+// chooses the value that has the frame, as a click does. Fast stands a pixel
+// higher than its click area so that it comes before Normal on their line.
+constexpr FocusItem kOptionsItems[] = {
+    {kRows[kSoundRow].onClick},
+    {kRows[kSoundRow].offClick},
+    {kRows[kCreditsRow].onClick},
+    {kRows[kCreditsRow].offClick},
+    {kRows[kDemoRow].onClick},
+    {kRows[kDemoRow].offClick},
+    {{kFastRect.left, kNormalRect.top, kFastRect.right, kFastRect.bottom}},
+    {kNormalRect},
+    {kShortcut.rect, kShortcutButton},
+    {kOptionsReturn.rect, kReturnButton},
+};
+
+bool OptionsKey(const plat::KeyStroke& key) {
+    return KeyFocusItems(kOptionsItems, kOptionsButtons, gameState.view.optionsHot, key,
+                         OptionsClick);
+}
+
 void OptionsRepaint() {
     ClearScreen();
     gameState.view.hotItem = 0;
@@ -307,6 +328,7 @@ const ScreenRecord optionsScreen{
     .repaint = OptionsRepaint,
     .buttons = kOptionsButtons,
     .hotButton = &ViewFlags::optionsHot,
+    .key = OptionsKey,
 };
 
 int OptionsButtonAt(plat::Point p) {

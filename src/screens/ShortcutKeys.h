@@ -2,9 +2,11 @@
 
 #include "presentation/ScreenRecord.h"
 
-// The page that lists the keyboard commands, reached from the options screen.
+// The pages that list the keyboard commands, reached from the options screen.
 
 extern const ScreenRecord shortcutKeysScreen;
 
-// Shows the page and enters the ShortcutKeys state.
+// Draws the page the screen shows (the first or the second).
 void ShowShortcutKeys();
+// The first page, nothing lit: what the options screen's button opens.
+void OpenShortcutKeys();

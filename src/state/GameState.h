@@ -68,6 +68,7 @@ struct ViewFlags {
     int playerSetupHot = 0;
     int returnHot = 0;
     int shortcutsHot = 0;
+    int shortcutsPage = 1;     // the shortcut keys' page: 1 the commands, 2 the keys of play
     bool titlePending = true;  // the title picture shows at the next background erase
     bool menuOnFirstPaint = true;
     bool boardNeedsFullDraw = false;  // draw every cell (deal animation) at the next paint

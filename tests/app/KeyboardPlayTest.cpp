@@ -223,13 +223,14 @@ TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
     // A screen of text buttons: Options, then its shortcut keys and back.
     Press({"ArrowUp", "ArrowUp", "ArrowUp", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
-    Press("Tab");
-    EXPECT_EQ(gameState.view.optionsHot, 2) << "View Shortcut Keys comes first";
+    Press({"Shift+Tab", "Shift+Tab"});
+    EXPECT_EQ(gameState.view.optionsHot, 2) << "View Shortcut Keys comes before the return";
     Press("Enter");
     ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     Press({"Tab", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
-    Press({"Tab", "Tab", "Enter"});
+    EXPECT_EQ(gameState.view.optionsHot, 1) << "the return lit, where the key pressed it";
+    Press("Enter");
     ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     // The top scores' picture buttons, down to Main Menu.
     OpenByKeys(kMenuTopScores);
@@ -317,6 +318,128 @@ TEST_F(KeyboardTest, ALevelIsPlayedByKeys) {
         for (int r = 1; r <= 10; ++r)
             after += LiveBoard().board[c][r] != 0;
     EXPECT_LT(after, pieces);
+}
+
+// The prompt lights one word at a time, however the keys go between them, and
+// Enter takes the lit one.
+TEST_F(KeyboardTest, ThePlayAgainPromptLightsOneWordAtATime) {
+    StartPractice();
+    for (int r = 1; r <= kTopScoreRanks; ++r) {
+        practiceList[r] = TopScoreEntry{"Ann", 0, 1000000};
+    }
+    UseBoard(kTwoHalves);
+    ResetMoveCounters(LiveBoard());
+    Press({"ArrowUp", " ", " ", " ", " "});
+    ASSERT_FALSE(PiecesLeft(LiveBoard()));
+    ASSERT_EQ(gameState.screenState, ScreenState::PracticeGame);
+    constexpr plat::Rect kYes{105, 100, 169, 164};
+    constexpr plat::Rect kNo{213, 103, 277, 167};
+    const std::vector<uint32_t> redYes = Area(kYes), redNo = Area(kNo);
+    struct Step {
+        std::string_view key;
+        int lit;  // 1 Yes, 2 No
+    };
+    const Step steps[] = {{"ArrowRight", 1}, {"ArrowRight", 2}, {"ArrowRight", 1}, {"ArrowLeft", 2},
+                          {"Tab", 1},        {"Shift+Tab", 2},  {"ArrowDown", 1},  {"ArrowUp", 2}};
+    for (const Step& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(gameState.view.playAgainHot, step.lit) << step.key;
+        EXPECT_EQ(Area(kYes) != redYes, step.lit == 1) << step.key << ": Yes";
+        EXPECT_EQ(Area(kNo) != redNo, step.lit == 2) << step.key << ": No";
+    }
+    Press("Enter");
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu) << "No was lit";
+}
+
+// The options screen's keys reach its eight values in reading order, then its
+// two buttons; Enter chooses the framed value as a click does.
+TEST_F(KeyboardTest, TheOptionsValuesAreReachedAndChosenByKeys) {
+    Start();
+    OpenByKeys(kMenuOptions);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
+    struct Item {
+        plat::Rect frame;  // {} for a text button
+        int button;
+        int GameOptions::*option;
+        int chosen;  // the option's value after Enter
+    };
+    const Item items[] = {
+        {{320, 66, 380, 103}, 0, &GameOptions::soundOn, 1},
+        {{435, 66, 500, 103}, 0, &GameOptions::soundOn, 0},
+        {{320, 112, 380, 149}, 0, &GameOptions::creditsAnimated, 2},
+        {{435, 112, 500, 149}, 0, &GameOptions::creditsAnimated, 1},
+        {{320, 158, 380, 195}, 0, &GameOptions::demoEnabled, 1},
+        {{435, 158, 500, 195}, 0, &GameOptions::demoEnabled, 0},
+        {{321, 207, 380, 248}, 0, &GameOptions::fastAnimation, 1},
+        {{436, 207, 550, 248}, 0, &GameOptions::fastAnimation, 0},
+        {{}, 2, nullptr, 0},  // View Shortcut Keys
+        {{}, 1, nullptr, 0},  // Return to the Main Menu
+    };
+    for (const std::string_view forward : {"Tab", "ArrowRight"}) {
+        for (const Item& item : items) {
+            Press(forward);
+            if (item.button != 0) {
+                EXPECT_FALSE(KeyFrameShown());
+                EXPECT_EQ(gameState.view.optionsHot, item.button);
+                continue;
+            }
+            ASSERT_TRUE(KeyFrameShown()) << forward;
+            EXPECT_EQ(KeyFrameInner(), item.frame) << forward;
+            EXPECT_EQ(gameState.view.optionsHot, 0);
+            Press("Enter");
+            EXPECT_EQ(gameState.options.*item.option, item.chosen)
+                << forward << " at " << item.frame.left << "," << item.frame.top;
+            EXPECT_EQ(gameState.screenState, ScreenState::Options);
+            EXPECT_EQ(KeyFrameInner(), item.frame) << "the frame stays on the value";
+        }
+    }
+    // Round from the return button to the first value, and back.
+    Press("Tab");
+    EXPECT_EQ(KeyFrameInner(), items[0].frame);
+    Press("Shift+Tab");
+    EXPECT_EQ(gameState.view.optionsHot, 1);
+    Press("ArrowUp");
+    EXPECT_EQ(gameState.view.optionsHot, 2);
+    Press({"ArrowDown", "Enter"});
+    EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
+}
+
+// Level Mode's goals view by keys: C at once, or Tab to light the Check
+// picture and Enter; Tab or an arrow go back to the board's cell.
+TEST_F(KeyboardTest, TheLevelGoalsAreCheckedByKeys) {
+    Start();
+    OpenByKeys(kMenuLevel);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
+    const std::vector<std::string> board = BoardRows();
+    Press("c");
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
+    EXPECT_TRUE(gameState.view.summaryIsGoalsView);
+    // Return to Game is a text button: the keys light and press it.
+    Press({"Tab", "Enter"});
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
+
+    Press({"ArrowUp", "ArrowRight"});
+    ASSERT_TRUE(KeyFrameShown());
+    const plat::Point cell = BoardCursorCell();
+    Press("Tab");
+    EXPECT_EQ(gameState.view.gameButtonHot, 1) << "Check lit";
+    EXPECT_FALSE(KeyFrameShown());
+    Press("Tab");
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
+    EXPECT_TRUE(KeyFrameShown());
+    EXPECT_EQ(BoardCursorCell(), cell) << "back on the cell it left";
+    Press({"Tab", "ArrowLeft"});
+    EXPECT_EQ(gameState.view.gameButtonHot, 0);
+    EXPECT_EQ(BoardCursorCell(), cell) << "the arrow only brings the frame back";
+    Press({"Tab", " "});
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
+    Key(plat::kCmdEscape);
+    ASSERT_EQ(gameState.screenState, ScreenState::LevelGame);
+    Press({"Tab", "Enter"});
+    EXPECT_EQ(gameState.screenState, ScreenState::LevelSummary);
+    Key(plat::kCmdEscape);
+    EXPECT_EQ(BoardRows(), board) << "looking at the goals moved nothing";
+    EXPECT_EQ(gameState.session.Level().levelMoves, 0);
 }
 
 }  // namespace

@@ -815,6 +815,39 @@ TEST_F(SdlDialogTest, ChatDialogEditsAndDeclines) {
     }
 }
 
+// A Yes and No box takes the keys: Y and N answer, Tab and the arrows move the focus between
+// its two buttons and Enter presses the focused one, Escape is No.
+TEST_F(SdlDialogTest, YesNoBoxAnswersToKeys) {
+    struct Case {
+        std::vector<std::string> keys;
+        bool yes;
+    };
+    const std::vector<Case> cases = {
+        {{"key Return"}, true},
+        {{"key y"}, true},
+        {{"key n"}, false},
+        {{"key Escape"}, false},
+        {{"key Tab", "key Return"}, false},
+        {{"key shift+Tab", "key Return"}, false},
+        {{"key Tab", "key Tab", "key Return"}, true},
+        {{"key Right", "key KP_Enter"}, false},
+        {{"key Right", "key Left", "key Return"}, true},
+        {{"key Down", "key y"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string keys;
+        for (const std::string& k : c.keys)
+            keys += k + "; ";
+        done_ = false;
+        PlayDialog("Play Anyway", c.keys, "sdl_yes_no_box.png");
+        const bool yes = platform_->AskYesNo(
+            "This turn is for Player 1. Do you want to play it anyway?", "Play Anyway");
+        helper_.join();
+        EXPECT_TRUE(done_) << keys;
+        EXPECT_EQ(yes, c.yes) << keys;
+    }
+}
+
 // The chat dialog's two buttons answer to the mouse: OK sends what was typed, the other button
 // sends nothing.
 TEST_F(SdlDialogTest, ChatDialogButtonsAnswerToClicks) {

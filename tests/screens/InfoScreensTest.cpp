@@ -54,6 +54,50 @@ TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
     }));
 }
 
+// The first page leads to a second with the keys that came since, which keeps
+// a line free for one more, and back; the options screen's button always opens
+// the first page.
+TEST_F(InfoScreensTest, ShortcutKeysLeadToASecondPageAndBack) {
+    constexpr plat::Rect kPageButton{536, 302, 598, 335};
+    const plat::FontHandle title = Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle});
+    const plat::FontHandle lines = Screen().CreateFont({22, 8, 550, plat::FontFace::Vortle});
+    auto line = [](int k) { return plat::Rect{20, 52 + 22 * k, 578, 52 + 22 * k + 22}; };
+    OpenShortcutKeys();
+    EXPECT_TRUE(ShowsOnBlack("More", kPageButton, smallFont, kTitleBlue));
+    Click(567, 318);
+    ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
+    EXPECT_TRUE(ShowsOnBlack("More Shortcut Commands", {20, 2, 575, 50}, title, kTitleBlue));
+    EXPECT_TRUE(ShowsTextAs("Ctrl - B: Play a Board by Its Number", line(0), plat::kTextCenter,
+                            lines, plat::Rgb(255, 0, 0)));
+    EXPECT_TRUE(ShowsTextAs("U or Backspace: Take Back a Practice Move", line(5), plat::kTextCenter,
+                            lines, plat::Rgb(128, 255, 0)));
+    EXPECT_TRUE(ShowsTextAs("C: Check the Level Goals    S: Send the E-mail Move", line(9),
+                            plat::kTextCenter, lines, plat::Rgb(255, 255, 255)));
+    EXPECT_TRUE(IsBlack({0, line(10).top, 600, 297})) << "the free line";
+    EXPECT_TRUE(ShowsOnBlack("Back", kPageButton, smallFont, kWhite)) << "lit under the pointer";
+    EXPECT_TRUE(
+        ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kTitleBlue));
+    SaveScreen("shortcut-keys-more");
+    const std::vector<uint32_t> shown = Pixels();
+    Window().OnEraseBkgnd();
+    EXPECT_EQ(Pixels(), shown) << "a repaint keeps the page";
+
+    Click(567, 318);
+    EXPECT_TRUE(ShowsOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, title, kTitleBlue));
+    // By keys: the return button first, then the page's.
+    Move(300, 200);
+    Press("Tab");
+    EXPECT_EQ(gameState.view.shortcutsHot, 1);
+    Press({"Tab", "Enter"});
+    EXPECT_TRUE(ShowsOnBlack("More Shortcut Commands", {20, 2, 575, 50}, title, kTitleBlue));
+    Key(plat::kCmdEscape);
+    ASSERT_EQ(gameState.screenState, ScreenState::Options);
+    Click(200, 265);
+    ASSERT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
+    EXPECT_TRUE(ShowsOnBlack("QIRO Vortle Shortcut Commands", {20, 2, 575, 50}, title, kTitleBlue));
+    EXPECT_EQ(gameState.view.shortcutsHot, 0);
+}
+
 TEST_F(InfoScreensTest, ReturnOverTheOptionsReturnButtonHighlightsIt) {
     OpenShortcutKeys();
     Click(300, 310);  // also inside the options screen's return button
