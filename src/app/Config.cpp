@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "mail/MailSettings.h"
 #include "storage/FileStore.h"
 
 namespace {
@@ -88,6 +89,13 @@ void ReadTextKeys(const toml::table& table, const std::filesystem::path& file, C
                  "[mail] transport must be \"smtp\", \"sendmail\" or \"compose\"");
         config->mail.transport.clear();
     }
+    // Nor in the server's address, where the send refuses it (and says so
+    // in the failure's box); the address is kept for that.
+    if (mail::UrlHasCredentials(config->mail.smtpUrl))
+        Complain(error, file, mailSection->get("smtp_url")->source(),
+                 "[mail] smtp_url holds a user name or a password, which the game does not send; "
+                 "give the user name as smtp_user and name a program that prints the password in "
+                 "smtp_password_command");
     // A password never belongs in a file: only a command that prints it.
     if (const toml::node* password = mailSection ? mailSection->get("smtp_password") : nullptr)
         Complain(error, file, password->source(),

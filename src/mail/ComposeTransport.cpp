@@ -69,7 +69,7 @@ fs::path OutboxDir() {
     return plat::Paths::DataDir() / "outbox";
 }
 
-int ComposeTransport::Send(const Message& message) {
+Delivery ComposeTransport::Send(const Message& message) {
     std::string attachment;
     if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
         return prepared;
@@ -96,7 +96,11 @@ int ComposeTransport::Send(const Message& message) {
         if (!recipient.blindCopy)
             argv.push_back(recipient.address);
     }
-    return RunBoundedProgram(argv, sendBounds.program).ExitStatus() == 0 ? 0 : 2;
+    const plat::ProgramResult ran = RunBoundedProgram(argv, sendBounds.program);
+    if (ran.end == plat::ProgramEnd::TimedOut)
+        return {2, "The desktop's mail program (xdg-email) did not finish within " +
+                       Seconds(sendBounds.program) + " and was stopped."};
+    return ran.ExitStatus() == 0 ? 0 : 2;
 }
 
 }  // namespace mail

@@ -122,11 +122,15 @@ mail::SendResult Send(const mail::Message& message, const char* failurePrefix) {
     mail::SendResult result;
     // The transport may wait long for a server or a program: it works on a
     // thread of its own while the window stays live.
-    int code = 2;
-    plat::ThePlatform().RunBusy([&message, &code] { code = mail::Deliver(message); });
-    result.code = code;
-    if (!result.Sent())
+    mail::Delivery delivery(2);
+    plat::ThePlatform().RunBusy([&message, &delivery] { delivery = mail::Deliver(message); });
+    result.code = delivery.code;
+    if (!result.Sent()) {
         result.text = MailFailureText(failurePrefix, result.code);
+        // The written text stays as it is; what really happened follows.
+        if (!delivery.happened.empty())
+            result.text += "\n" + delivery.happened + "\n";
+    }
     return result;
 }
 

@@ -90,7 +90,7 @@ class ConfiguredTransport : public Transport {
 class SmtpTransport : public ConfiguredTransport {
   public:
     using ConfiguredTransport::ConfiguredTransport;
-    int Send(const Message& message) override;
+    Delivery Send(const Message& message) override;
 };
 
 // Whether a mail server address names this machine (localhost, 127.x.x.x,
@@ -101,10 +101,13 @@ bool IsLoopbackUrl(const std::string& url);
 // server's last reply code and libcurl's error text.
 int SmtpResult(int curlCode, long serverReply, std::string_view errorText);
 
+// A wait of a send as the player reads it: "1 second", "60 seconds".
+std::string Seconds(std::chrono::milliseconds wait);
+
 class SendmailTransport : public ConfiguredTransport {
   public:
     using ConfiguredTransport::ConfiguredTransport;
-    int Send(const Message& message) override;
+    Delivery Send(const Message& message) override;
 };
 
 // The result code for a sendmail exit status (-1: not started or killed).
@@ -115,7 +118,7 @@ int SendmailResult(int exitStatus);
 // keeps the newest kOutboxKept folders.
 class ComposeTransport : public Transport {
   public:
-    int Send(const Message& message) override;
+    Delivery Send(const Message& message) override;
 };
 
 inline constexpr int kOutboxKept = 20;

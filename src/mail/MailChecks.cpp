@@ -76,6 +76,19 @@ bool ProgramExists(const std::string& program) {
     }
 }
 
+bool UrlHasCredentials(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start)
+               .find('@') != std::string::npos;
+}
+
+std::string Seconds(std::chrono::milliseconds wait) {
+    const long long seconds = (wait.count() + 999) / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 std::string TimeStampName() {
     timeval now{};
     ::gettimeofday(&now, nullptr);

@@ -23,9 +23,11 @@ enum class MimeForm { kSmtp, kSendmail };
 // One message handed to an SMTP server.
 struct SmtpTransfer {
     std::string url;
-    std::string user;             // empty: no authentication
-    const char* password = "";    // with a user
-    bool requireTls = false;      // STARTTLS or SMTPS, else the send fails
+    std::string user;           // empty: no authentication
+    const char* password = "";  // with a user
+    // STARTTLS or SMTPS, else the send fails. A user name or a password in
+    // the URL requires it too, unless the server is on this machine.
+    bool requireTls = false;
     std::string from;             // the envelope sender
     std::vector<std::string> to;  // the envelope recipients
     const std::string* bytes = nullptr;
@@ -40,6 +42,7 @@ struct SmtpOutcome {
     int curlCode = 0;
     long serverReply = 0;
     std::string errorText;
+    bool answered = false;  // whether the server replied at all (its greeting)
 };
 
 struct MailKit {
@@ -54,7 +57,7 @@ struct MailKit {
 };
 
 // Changes whenever MailKit or the types it passes change.
-inline constexpr int kMailKitAbi = 2;
+inline constexpr int kMailKitAbi = 3;
 
 // The module, loaded on first use from beside the executable (the build
 // tree) or from the install's library folder; nullptr, after one line on

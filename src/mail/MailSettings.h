@@ -46,6 +46,10 @@ bool IsTransportName(const std::string& name);
 // "smtp".
 std::string ChosenTransport(const MailSettings& mailSettings);
 
+// Whether a mail server address carries a user name or a password
+// (smtp://user:password@host): the game never sends those.
+bool UrlHasCredentials(const std::string& url);
+
 // The configured sender, or the login name at the host name.
 std::string SenderAddress(const MailSettings& mailSettings);
 

@@ -43,20 +43,20 @@ void SetTransport(std::unique_ptr<Transport> transport) {
     Installed() = std::move(transport);
 }
 
-int Deliver(const Message& message) {
+Delivery Deliver(const Message& message) {
     if (Installed())
         return Installed()->Send(message);
     return TransportFor(settings)->Send(message);
 }
 
-int RecordingTransport::Send(const Message& message) {
+Delivery RecordingTransport::Send(const Message& message) {
     Sent record{message, {}};
     if (!message.attachmentPath.empty()) {
         if (std::optional<std::string> bytes = ReadWholeFile(message.attachmentPath))
             record.attachmentBytes = std::move(*bytes);
     }
     sent.push_back(std::move(record));
-    return result;
+    return {result, result == 0 ? std::string() : happened};
 }
 
 RecordingTransport& UseRecordingTransport() {

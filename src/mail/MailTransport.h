@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a mail leaves the game: one interface, three real back ends (SMTP
@@ -28,11 +29,21 @@ struct Message {
 // 6 access denied; 11 attachment missing; 12 attachment unreadable;
 // 14 recipient refused; 18 message too large; 23 network failure;
 // 25 an address that is not a plain mail address.
+//
+// How a send ended: the code, and for a failure whose code alone would
+// mislead (a program that ran out of time ends as a "general failure"), a
+// sentence that says what really happened.
+struct Delivery {
+    Delivery(int result = 0, std::string what = {}) : code(result), happened(std::move(what)) {}
+    int code;
+    std::string happened;
+};
+
 class Transport {
   public:
     virtual ~Transport() = default;
-    // 0 sent, else a code of the failure table.
-    virtual int Send(const Message& message) = 0;
+    // Code 0 sent, else a code of the failure table.
+    virtual Delivery Send(const Message& message) = 0;
 };
 
 // Installs the transport every send uses from now on; nullptr goes back to
@@ -41,7 +52,7 @@ void SetTransport(std::unique_ptr<Transport> transport);
 
 // Sends through the installed transport, or through the one the settings
 // choose at this moment.
-int Deliver(const Message& message);
+Delivery Deliver(const Message& message);
 
 // Keeps every message (with the attachment's bytes as they were when it
 // was sent) and answers with result.
@@ -53,7 +64,8 @@ class RecordingTransport : public Transport {
     };
     std::vector<Sent> sent;
     int result = 0;
-    int Send(const Message& message) override;
+    std::string happened;  // with a failing result
+    Delivery Send(const Message& message) override;
 };
 
 // Installs a fresh recording transport and returns it (tests).

@@ -31,7 +31,7 @@ int SendmailResult(int exitStatus) {
     return 2;
 }
 
-int SendmailTransport::Send(const Message& message) {
+Delivery SendmailTransport::Send(const Message& message) {
     std::string attachment;
     if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
         return prepared;
@@ -44,7 +44,11 @@ int SendmailTransport::Send(const Message& message) {
         BuildMimeMessage(message, SenderAddress(settings_), attachment, MimeForm::kSendmail);
     if (bytes.empty())
         return 2;  // no mail module
-    return SendmailResult(RunBoundedProgram(argv, sendBounds.program, &bytes).ExitStatus());
+    const plat::ProgramResult ran = RunBoundedProgram(argv, sendBounds.program, &bytes);
+    if (ran.end == plat::ProgramEnd::TimedOut)
+        return {2, "The mail program (" + argv.front() + ") did not finish within " +
+                       Seconds(sendBounds.program) + " and was stopped."};
+    return SendmailResult(ran.ExitStatus());
 }
 
 }  // namespace mail

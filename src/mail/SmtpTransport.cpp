@@ -33,14 +33,35 @@ bool OneOf(const CURLcode (&codes)[N], CURLcode code) {
 }
 
 // Runs the password command and keeps its first output line; false when it
-// could not run, failed, ran out of time or gave nothing.
-bool FetchPassword(const std::string& command, OutputBuffer* password) {
+// could not run, failed, ran out of time (timedOut) or gave nothing.
+bool FetchPassword(const std::string& command, OutputBuffer* password, bool* timedOut) {
     const std::vector<std::string> argv = SplitCommand(command);
-    if (argv.empty() ||
-        RunBoundedProgram(argv, sendBounds.program, nullptr, password).ExitStatus() != 0)
+    if (argv.empty())
+        return false;
+    const plat::ProgramResult ran = RunBoundedProgram(argv, sendBounds.program, nullptr, password);
+    *timedOut = ran.end == plat::ProgramEnd::TimedOut;
+    if (ran.ExitStatus() != 0)
         return false;
     password->KeepFirstLine();
     return password->Size() > 0;
+}
+
+// What the player is told beside the code when the transfer's end alone
+// would mislead: a refused STARTTLS reads as a general failure, a silent
+// server as any network failure.
+std::string WhatHappened(const SmtpOutcome& outcome, const SmtpTransfer& transfer) {
+    const auto code = static_cast<CURLcode>(outcome.curlCode);
+    if (code == CURLE_USE_SSL_FAILED && transfer.requireTls)
+        return "The mail server offers no STARTTLS, and the game sends a password only over an "
+               "encrypted connection (or to a server on this machine): use a server that offers "
+               "STARTTLS, or an smtps:// address.";
+    if (code == CURLE_OPERATION_TIMEDOUT && !outcome.answered)
+        return "The mail server never answered: nothing came from it within " +
+               Seconds(transfer.connect) + ".";
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return "The mail server stopped answering, and the send was given up after " +
+               Seconds(transfer.whole) + ".";
+    return {};
 }
 
 }  // namespace
@@ -69,7 +90,14 @@ int SmtpResult(int curlCode, long serverReply, std::string_view errorText) {
     return 2;
 }
 
-int SmtpTransport::Send(const Message& message) {
+Delivery SmtpTransport::Send(const Message& message) {
+    // A user name or a password in the address would reach the server past
+    // the game's handling of them (a password is never stored).
+    if (UrlHasCredentials(settings_.smtpUrl))
+        return {3,
+                "The mail server address (smtp_url in vortle.toml) holds a user name or a "
+                "password, which the game does not send: give the user name as smtp_user and name "
+                "a program that prints the password in smtp_password_command."};
     std::string attachment;
     if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
         return prepared;
@@ -78,9 +106,16 @@ int SmtpTransport::Send(const Message& message) {
 
     OutputBuffer password;
     const bool authenticate = !settings_.smtpUser.empty();
+    bool timedOut = false;
     if (authenticate && !settings_.smtpPasswordCommand.empty() &&
-        !FetchPassword(settings_.smtpPasswordCommand, &password))
+        !FetchPassword(settings_.smtpPasswordCommand, &password, &timedOut)) {
+        if (timedOut)
+            return {3, "The password program (smtp_password_command) did not answer within " +
+                           Seconds(sendBounds.program) +
+                           " and was stopped: no password went to "
+                           "the mail server."};
         return 3;
+    }
 
     const MailKit* kit = LoadMailKit();
     if (!kit || bytes.empty())
@@ -102,7 +137,8 @@ int SmtpTransport::Send(const Message& message) {
     transfer.connect = bounds.connect;
     transfer.whole = bounds.whole;
     const SmtpOutcome outcome = kit->transferSmtp(transfer);
-    return SmtpResult(outcome.curlCode, outcome.serverReply, outcome.errorText);
+    return {SmtpResult(outcome.curlCode, outcome.serverReply, outcome.errorText),
+            WhatHappened(outcome, transfer)};
 }
 
 }  // namespace mail

@@ -16,7 +16,7 @@ namespace {
 // A transport that holds every send until the test releases it.
 class HeldTransport : public mail::Transport {
   public:
-    int Send(const mail::Message&) override {
+    mail::Delivery Send(const mail::Message&) override {
         std::unique_lock<std::mutex> lock(mutex_);
         ++started_;
         changed_.notify_all();

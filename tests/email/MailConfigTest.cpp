@@ -97,6 +97,20 @@ TEST_F(MailConfigTest, BadValuesKeepTheirDefaultsAndAreReported) {
     }
 }
 
+// The send refuses such an address and says why; the start says so too,
+// without the password.
+TEST_F(MailConfigTest, CredentialsInTheServerAddressAreReported) {
+    std::string error;
+    const Config config =
+        Load("[mail]\nsmtp_url = \"smtp://alice:hunter2@mail.example:587\"\n", &error);
+    EXPECT_NE(error.find("[mail] smtp_url holds a user name or a password"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("smtp_user"), std::string::npos) << error;
+    EXPECT_NE(error.find("smtp_password_command"), std::string::npos) << error;
+    EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
+    EXPECT_EQ(config.mail.smtpUrl, "smtp://alice:hunter2@mail.example:587");
+}
+
 TEST_F(MailConfigTest, TransportChosenByWhatIsInstalled) {
     mail::MailSettings s;
     s.sendmailCommand = WriteScript("sendmail", "exit 0\n").string() + " -oi";

@@ -83,7 +83,8 @@ class SendmailExitTest : public SendmailTest, public ::testing::WithParamInterfa
 
 TEST_P(SendmailExitTest, ExitStatusGivesTheResult) {
     FakeSendmail(GetParam().exitStatus);
-    EXPECT_EQ(mail::SendmailTransport(mail::settings).Send(NewGameMessage()), GetParam().result);
+    EXPECT_EQ(mail::SendmailTransport(mail::settings).Send(NewGameMessage()).code,
+              GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mail, SendmailExitTest,
@@ -107,7 +108,7 @@ TEST_F(SendmailTest, UnknownUserShowsTheUnknownRecipientBox) {
 
 TEST_F(SendmailTest, AMissingProgramIsAGeneralFailure) {
     mail::settings.sendmailCommand = (root / "no-such-sendmail").string();
-    EXPECT_EQ(mail::SendmailTransport(mail::settings).Send(NewGameMessage()), 2);
+    EXPECT_EQ(mail::SendmailTransport(mail::settings).Send(NewGameMessage()).code, 2);
 }
 
 class ComposeTest : public MailTest {
@@ -195,7 +196,7 @@ TEST_F(ComposeTest, XdgEmailFailingIsAGeneralFailure) {
 
 TEST_F(ComposeTest, XdgEmailMissingIsAGeneralFailure) {
     ::setenv("PATH", (root / "empty").c_str(), 1);
-    EXPECT_EQ(mail::ComposeTransport().Send(NewGameMessage()), 2);
+    EXPECT_EQ(mail::ComposeTransport().Send(NewGameMessage()).code, 2);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -84,12 +86,21 @@ class SendBoundsTest : public MailTest {
     }
 };
 
-class StalledServerTest : public SendBoundsTest,
-                          public ::testing::WithParamInterface<const char*> {};
+struct Stall {
+    const char* at;        // where the server stops answering
+    const char* happened;  // the line the failure's box ends with
+};
+const Stall kStalls[] = {
+    {"greeting", "The mail server never answered: nothing came from it within 1 second."},
+    {"mail", "The mail server stopped answering, and the send was given up after 2 seconds."},
+    {"data", "The mail server stopped answering, and the send was given up after 2 seconds."},
+};
+
+class StalledServerTest : public SendBoundsTest, public ::testing::WithParamInterface<Stall> {};
 
 TEST_P(StalledServerTest, TheSendEndsAsANetworkFailureAndTheTurnIsKept) {
     testmail::SmtpServer::Options options;
-    options.stall = GetParam();
+    options.stall = GetParam().at;
     testmail::SmtpServer server(root / "smtp", options);
     ASSERT_TRUE(server.Start()) << server.Error();
     mail::settings.transport = "smtp";
@@ -98,6 +109,15 @@ TEST_P(StalledServerTest, TheSendEndsAsANetworkFailureAndTheTurnIsKept) {
     Clock::duration took{};
     const mail::SendResult result = SendMove(&took);
     EXPECT_EQ(result.code, 23) << result.text;
+    // The box keeps its text, then says what happened.
+    EXPECT_EQ(result.text.rfind("The Vortle email move could not be sent.  Error Code 23: Network "
+                                "Failure.",
+                                0),
+              0u)
+        << result.text;
+    EXPECT_EQ(result.text.substr(result.text.size() - std::strlen(GetParam().happened) - 2),
+              "\n" + std::string(GetParam().happened) + "\n")
+        << result.text;
     // The whole send's bound holds, whatever the server stopped answering.
     EXPECT_LT(took, mail::sendBounds.whole + milliseconds(1500));
     EXPECT_GE(took, milliseconds(900));  // it did wait for the server
@@ -107,20 +127,26 @@ TEST_P(StalledServerTest, TheSendEndsAsANetworkFailureAndTheTurnIsKept) {
     EXPECT_EQ(ReadFile(kept[0]), "turn bytes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Mail, StalledServerTest, ::testing::Values("greeting", "mail", "data"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(Mail, StalledServerTest, ::testing::ValuesIn(kStalls),
+                         [](const ::testing::TestParamInfo<Stall>& info) {
+                             return std::string(info.param.at);
                          });
 
 struct StuckProgram {
     const char* name;
     const char* transport;
     int result;
+    const char* fixedText;  // the code's text of the failure table
+    const char* happened;   // the line the box ends with; %s: the program
 };
 const StuckProgram kStuckPrograms[] = {
-    {"Sendmail", "sendmail", 2},
-    {"PasswordCommand", "smtp", 3},
-    {"XdgEmail", "compose", 2},
+    {"Sendmail", "sendmail", 2, ": General Email Failure.",
+     "The mail program (%s) did not finish within 1 second and was stopped."},
+    {"PasswordCommand", "smtp", 3, ": Mail Logon Failure.",
+     "The password program (smtp_password_command) did not answer within 1 second and was "
+     "stopped: no password went to the mail server."},
+    {"XdgEmail", "compose", 2, ": General Email Failure.",
+     "The desktop's mail program (xdg-email) did not finish within 1 second and was stopped."},
 };
 
 class StuckProgramTest : public SendBoundsTest,
@@ -142,6 +168,12 @@ TEST_P(StuckProgramTest, IsEndedWithItsChildrenAndTheSendFails) {
     Clock::duration took{};
     const mail::SendResult result = SendMove(&took);
     EXPECT_EQ(result.code, p.result) << result.text;
+    EXPECT_NE(result.text.find(p.fixedText), std::string::npos) << result.text;
+    char happened[512];
+    std::snprintf(happened, sizeof happened, p.happened, mail::settings.sendmailCommand.c_str());
+    EXPECT_EQ(result.text.substr(result.text.size() - std::strlen(happened) - 2),
+              "\n" + std::string(happened) + "\n")
+        << result.text;
     EXPECT_LT(took, kEndedInTime);
     std::ifstream in(pids);
     std::string pid;
@@ -194,7 +226,7 @@ TEST_F(SendBoundsTest, ProgramOutputIsCappedAndItsFirstLineKept) {
 // Watches the unsent folder at the moment the mail goes out.
 class WatchingTransport : public mail::RecordingTransport {
   public:
-    int Send(const mail::Message& message) override {
+    mail::Delivery Send(const mail::Message& message) override {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(UnsentTurnFolder(), ec))
             keptDuringSend.push_back(MailTest::ReadFile(entry.path()));

@@ -268,7 +268,7 @@ TEST_F(SetupTest, AComputerInSeatOneMovesBeforeTheFirstMail) {
 class FailSecondMail : public mail::Transport {
   public:
     int calls = 0;
-    int Send(const mail::Message&) override { return ++calls == 2 ? 23 : 0; }
+    mail::Delivery Send(const mail::Message&) override { return ++calls == 2 ? 23 : 0; }
 };
 
 TEST_F(SetupTest, AFailedFirstMoveMailKeepsTheTurnFile) {

@@ -1,5 +1,6 @@
 // The SMTP transport against a real mail server on this machine.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "email/EmailPlay.h"
 #include "mail/Mail.h"
 #include "mail/MailBackends.h"
+#include "mail/MailKit.h"
 #include "mail/MailSettings.h"
 #include "mail/MailText.h"
 #include "platform/Paths.h"
@@ -145,6 +147,91 @@ INSTANTIATE_TEST_SUITE_P(Mail, SmtpLogonTest, ::testing::ValuesIn(kLogons),
                          [](const ::testing::TestParamInfo<LogonCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A user name or a password in smtp_url is never sent: the send is refused
+// with a box that says where they belong.
+TEST_F(SmtpTest, CredentialsInTheServerAddressAreRefused) {
+    SmtpServer::Options options;
+    options.user = "alice";
+    options.password = "pw";
+    Serve(options);
+    const std::string server = "127.0.0.1:" + std::to_string(this->server->Port());
+    for (const std::string& url :
+         {"smtp://alice:pw@" + server, "smtp://alice@" + server, "smtps://alice:pw@" + server,
+          "smtp://alice;AUTH=PLAIN@" + server + "/"}) {
+        SCOPED_TRACE(url);
+        platform->messages.clear();
+        mail::settings.smtpUrl = url;
+        EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
+        EXPECT_EQ(ShownText(),
+                  "The QIRO Vortle Email Game could not be started.  Error Code 3: Mail Logon "
+                  "Failure.\n\nGo to " +
+                      publisherSettings.publisherSiteName +
+                      " for instructions to resolve this problem.\n\nThe mail server address "
+                      "(smtp_url in vortle.toml) holds a user name or a password, which the game "
+                      "does not send: give the user name as smtp_user and name a program that "
+                      "prints the password in smtp_password_command.\n");
+    }
+    EXPECT_TRUE(this->server->Messages().empty());
+}
+
+// libcurl takes every name below "localhost" to this machine, where the
+// game counts only "localhost" and 127.x.x.x as this machine: such a name
+// stands for a server elsewhere, which must offer STARTTLS before a
+// password goes to it. The test server offers none.
+std::string ElsewhereUrl(const SmtpServer& server) {
+    return "smtp://vortle-test.localhost:" + std::to_string(server.Port());
+}
+
+TEST_F(SmtpTest, APasswordForAServerWithoutStartTlsIsNotSent) {
+    SmtpServer::Options options;
+    options.user = "mailer";
+    options.password = "s3cret pass";
+    Serve(options);
+    WriteScript("print-password", "echo 's3cret pass'\n");
+    mail::settings.smtpUrl = ElsewhereUrl(*server);
+    mail::settings.smtpUser = "mailer";
+    mail::settings.smtpPasswordCommand = "print-password";
+    EXPECT_EQ(ReportEmailMail(SendNewGameMail()), 0);
+    EXPECT_EQ(ShownText().rfind("The QIRO Vortle Email Game could not be started.  Error Code 2: "
+                                "General Email Failure.\n\nMake sure your mail program is set as "
+                                "the Default Mail Program for Windows.",
+                                0),
+              0u)
+        << ShownText();
+    EXPECT_NE(ShownText().find("problem.\n\nThe mail server offers no STARTTLS, and the game "
+                               "sends a password only over an encrypted connection (or to a server "
+                               "on this machine): use a server that offers STARTTLS, or an "
+                               "smtps:// address.\n"),
+              std::string::npos)
+        << ShownText();
+    EXPECT_TRUE(server->Messages().empty());
+}
+
+// The mail module keeps the rule itself: a user name and password in the
+// address it is handed go to a server elsewhere only over TLS.
+TEST_F(SmtpTest, TheMailModuleSendsCredentialsFromTheAddressOnlyOverTls) {
+    SmtpServer::Options options;
+    options.user = "alice";
+    options.password = "pw";
+    Serve(options);
+    const mail::MailKit* kit = mail::LoadMailKit();
+    ASSERT_NE(kit, nullptr);
+    const std::string bytes = "Subject: x\r\n\r\nbody\r\n";
+    mail::SmtpTransfer transfer;
+    transfer.from = "sender@home.example";
+    transfer.to = {"player1@mail.example"};
+    transfer.bytes = &bytes;
+    transfer.connect = std::chrono::seconds(15);
+    transfer.whole = std::chrono::seconds(60);
+    transfer.url = "smtp://alice:pw@vortle-test.localhost:" + std::to_string(server->Port());
+    EXPECT_EQ(kit->transferSmtp(transfer).curlCode, 64);  // CURLE_USE_SSL_FAILED
+    EXPECT_TRUE(server->Messages().empty());
+    // On this machine they may go in the clear.
+    transfer.url = "smtp://alice:pw@127.0.0.1:" + std::to_string(server->Port());
+    EXPECT_EQ(kit->transferSmtp(transfer).curlCode, 0);
+    EXPECT_EQ(server->Messages().size(), 1u);
+}
 
 TEST_F(SmtpTest, AMissingAttachmentSendsNothing) {
     Serve();

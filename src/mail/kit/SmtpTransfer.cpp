@@ -103,6 +103,22 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Whether the URL carries a user name, a password or login options.
+bool UrlCarriesLogin(const std::string& url) {
+    CURLU* parsed = curl_url();
+    bool found = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS}) {
+            char* value = nullptr;
+            if (curl_url_get(parsed, part, &value, 0) == CURLUE_OK && value)
+                found = true;
+            curl_free(value);
+        }
+    }
+    curl_url_cleanup(parsed);
+    return found;
+}
+
 }  // namespace
 
 bool IsLoopback(const std::string& url) {
@@ -138,7 +154,12 @@ SmtpOutcome TransferSmtp(const SmtpTransfer& transfer) {
 
     curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, transfer.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    // Whatever way a user name or a password reaches the transfer, it goes
+    // only over TLS to a server elsewhere.
+    const bool requireTls =
+        transfer.requireTls || (UrlCarriesLogin(transfer.url) && !IsLoopback(transfer.url));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     if (!transfer.user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, transfer.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, transfer.password);
@@ -167,6 +188,7 @@ SmtpOutcome TransferSmtp(const SmtpTransfer& transfer) {
     CURLcode code = curl_easy_perform(curl);
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    outcome.answered = reply != 0;
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     // A connection the watchdog shut down fails in whatever way libcurl

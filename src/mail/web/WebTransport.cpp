@@ -25,7 +25,7 @@ constexpr char kAttachLine[] = "\r\n\r\nPlease attach the file %s that your brow
 
 class WebTransport : public Transport {
   public:
-    int Send(const Message& message) override {
+    Delivery Send(const Message& message) override {
         std::string attachment;
         if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
             return prepared;
