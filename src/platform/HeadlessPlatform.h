@@ -39,6 +39,7 @@ class HeadlessPlatform : public Platform {
     bool CreateMainWindow(std::string_view title, WindowHandler* handler) override;
     void ShowWindow() override { shown = true; }
     void MinimizeWindow() override { ++minimizeCount; }
+    void RestoreWindow() override { ++restoreCount; }
     void DestroyWindow() override;
     bool WindowExists() const override { return created_ && !destroyed_; }
     void RedrawWindow(unsigned flags) override;
@@ -101,6 +102,7 @@ class HeadlessPlatform : public Platform {
     std::string title;
     bool shown = false;
     int minimizeCount = 0;
+    int restoreCount = 0;
     int updates = 0;  // UpdateWindow calls
     int bitsPerPixel = 32;
     Point clientOrigin{341, 338};  // a 600x350 window centred on 1280x1024

@@ -126,6 +126,9 @@ class Platform {
     virtual bool CreateMainWindow(std::string_view title, WindowHandler* handler) = 0;
     virtual void ShowWindow() = 0;
     virtual void MinimizeWindow() = 0;
+    // Brings a minimised window back; a back end that cannot minimise has
+    // nothing to do.
+    virtual void RestoreWindow() {}
     virtual void DestroyWindow() = 0;
     virtual bool WindowExists() const = 0;
     virtual void RedrawWindow(unsigned flags) = 0;

@@ -433,6 +433,13 @@ void SdlPlatform::MinimizeWindow() {
         SDL_MinimizeWindow(window_);
 }
 
+void SdlPlatform::RestoreWindow() {
+    if (window_) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+}
+
 void SdlPlatform::DestroyWindow() {
     if (!window_)
         return;

@@ -57,6 +57,7 @@ class SdlPlatform : public Platform {
     bool CreateMainWindow(std::string_view title, WindowHandler* handler) override;
     void ShowWindow() override;
     void MinimizeWindow() override;
+    void RestoreWindow() override;
     void DestroyWindow() override;
     bool WindowExists() const override { return window_ != nullptr; }
     void RedrawWindow(unsigned flags) override;

@@ -66,8 +66,10 @@ struct Program {
     // How long the game waits for it. At the limit the program and
     // everything it started are ended; zero waits as long as it runs.
     std::chrono::milliseconds limit{0};
-    // Started and left running (the user's browser): not waited for, not
-    // bounded, not ended with the game.
+    // Started and left running (the user's browser): not bounded, not ended
+    // with the game. With a limit, the game waits that long for it to end by
+    // itself (a launcher that finds nothing to start ends at once, and says
+    // so in its status), and leaves it running after; without, not at all.
     bool detach = false;
 };
 
@@ -77,7 +79,7 @@ enum class ProgramEnd {
     Exited,      // it ended by itself, with an exit status
     Killed,      // a signal ended it
     TimedOut,    // it still ran at its limit, and was ended
-    Detached,    // started and left running
+    Detached,    // started and left running (still running at its limit)
 };
 
 struct ProgramResult {
@@ -189,8 +191,9 @@ class System {
     // (a browser page): then nothing is registered and no marker written.
     virtual DesktopRegistration PrepareDesktopRegistration() = 0;
     // Opens the address in the user's browser, left running; false when no
-    // browser could be started. The address reaches the browser as it is,
-    // as one argument.
+    // browser could be started (none installed, none the desktop knows of).
+    // The address reaches the browser as it is, as one argument. It may wait
+    // a few seconds for the desktop's answer.
     virtual bool OpenWebPage(const std::string& address) = 0;
 
     // ---- Modules ----

@@ -210,6 +210,24 @@ void DrawScoreButtons() {
     }
 }
 
+// Online Scores: the window goes down, the publisher's page opens in the
+// browser. Without a browser to open it, the window comes back and a box
+// says so.
+void OpenScoresPage() {
+    plat::Platform& platform = plat::ThePlatform();
+    platform.MinimizeWindow();
+    const std::string& page = publisherSettings.topScoresPageUrl;
+    int opened = 0;
+    // The desktop may take a moment to answer: the window stays live.
+    platform.RunBusy([&page, &opened] { opened = OpenWebPage(page); });
+    if (opened)
+        return;
+    platform.RestoreWindow();
+    platform.MessageBox("No web browser could be started to show the top scores page:\n" + page +
+                            "\n\nInstall a web browser, or open that page in yours.",
+                        kScoresCaption);
+}
+
 void TopScoresClick(plat::Point p) {
     auto& s = gameState;
     if (kScoreButtons[0].clicked.Contains(p)) {
@@ -220,8 +238,7 @@ void TopScoresClick(plat::Point p) {
             SendInScores();
         }
     } else if (kScoreButtons[1].clicked.Contains(p)) {
-        plat::ThePlatform().MinimizeWindow();
-        OpenWebPage(publisherSettings.topScoresPageUrl);
+        OpenScoresPage();
     } else if (kScoreButtons[2].clicked.Contains(p)) {
         ClearTopScores();
         ShowTopScores();

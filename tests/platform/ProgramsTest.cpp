@@ -136,6 +136,31 @@ TEST_F(ProgramsTest, TheResultSaysHowTheProgramEnded) {
     }
 }
 
+// A detached program with a limit: the game waits that long for an early
+// end and says how it ended; one still running then is left running.
+TEST_F(ProgramsTest, ADetachedProgramIsWaitedForUpToItsLimit) {
+    const auto detached = [](std::vector<std::string> argv) {
+        plat::Program program(std::move(argv));
+        program.detach = true;
+        program.limit = milliseconds(300);
+        return plat::TheSystem().RunProgram(program);
+    };
+    const plat::ProgramResult failed = detached({"sh", "-c", "exit 3"});
+    EXPECT_EQ(failed.end, plat::ProgramEnd::Exited);
+    EXPECT_EQ(failed.status, 3);
+
+    const fs::path pids = root / "pids";
+    const fs::path stays = Script("stays", "echo $$ > '" + pids.string() + "'\nexec sleep 1000\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(detached({stays.string()}).end, plat::ProgramEnd::Detached);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(300));
+    ASSERT_TRUE(WaitForLines(pids, 1));
+    const pid_t pid = Pids(pids)[0];
+    EXPECT_FALSE(Gone(pid));
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(EndsSoon(pid));
+}
+
 TEST_F(ProgramsTest, InputGoesInAndOutputComesOut) {
     const std::string input(100000, 'v');  // more than a pipe holds at once
     std::string output;

@@ -187,9 +187,29 @@ TEST_F(TopScoresTest, OnlineScoresMinimisesTheWindow) {
     OpenTopScores();
     Click(530, 150);
     EXPECT_EQ(platform->minimizeCount, 1);
+    EXPECT_EQ(platform->restoreCount, 0);
+    EXPECT_TRUE(platform->messages.empty());
     EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
     // The publisher's page, in the player's browser.
     EXPECT_EQ(system.Pages(), std::vector<std::string>{publisherSettings.topScoresPageUrl});
+}
+
+// With no browser to start, the window comes back and a box says so; the
+// screen stays as it was.
+TEST_F(TopScoresTest, OnlineScoresWithoutABrowserSaysSo) {
+    OpenTopScores();
+    platform->ClearRecords();
+    system.browserStarts = false;
+    Click(530, 150);
+    EXPECT_EQ(platform->minimizeCount, 1);
+    EXPECT_EQ(platform->restoreCount, 1);
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text,
+              "No web browser could be started to show the top scores page:\n" +
+                  publisherSettings.topScoresPageUrl +
+                  "\n\nInstall a web browser, or open that page in yours.");
+    EXPECT_EQ(platform->messages[0].caption, "QIRO Vortle High Scores");
+    EXPECT_EQ(gameState.screenState, ScreenState::TopScores);
 }
 
 TEST_F(TopScoresTest, ResetScoresClearsAndSavesBothLists) {

@@ -362,11 +362,10 @@ TEST(DesktopExecLine, QuotesAndEscapesThePath) {
 }
 
 // xdg-open gets the address as one argument, whatever it holds; a stand-in
-// on PATH reports its arguments through a pipe.
+// on PATH writes its arguments down (the game waits for it to end).
 TEST_F(IntegrationTest, OpenWebPageHandsTheAddressToXdgOpenUntouched) {
     const fs::path bin = root / "bin";
     const fs::path record = root / "record";
-    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
     WriteFile(bin / "xdg-open",
               "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.string() + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -376,6 +375,23 @@ TEST_F(IntegrationTest, OpenWebPageHandsTheAddressToXdgOpenUntouched) {
     EXPECT_EQ(OpenWebPage(address), 1);
     ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(ReadFile(record), "1\n" + address + "\n");
+}
+
+// xdg-open that finds no browser ends at once with a failure (3: no method
+// available), or it fails in some other way: no page was opened. One that
+// hands the page on ends with 0.
+TEST_F(IntegrationTest, OpenWebPageTellsWhetherXdgOpenFoundABrowser) {
+    const fs::path bin = root / "bin";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    for (const auto& [script, opened] : {std::pair{"exit 3", 0}, std::pair{"exit 4", 0},
+                                         std::pair{"kill -9 $$", 0}, std::pair{"exit 0", 1}}) {
+        SCOPED_TRACE(script);
+        WriteFile(bin / "xdg-open", std::string("#!/bin/sh\n") + script + "\n");
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        EXPECT_EQ(OpenWebPage("https://scores.example/"), opened);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(IntegrationTest, OpenWebPageWithoutXdgOpenStartsNothing) {

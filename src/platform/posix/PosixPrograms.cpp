@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -354,9 +355,39 @@ bool TakeOutput(int fd, const Program& program) {
     return open;
 }
 
+// Waits at most limit for a detached program to end by itself; its end, or
+// nothing when it still runs.
+std::optional<ProgramResult> EarlyEnd(pid_t pid, std::chrono::milliseconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    const int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    std::optional<ProgramResult> result;
+    for (;;) {
+        int status = 0;
+        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+        if (reaped == pid) {
+            if (WIFEXITED(status))
+                result = ProgramResult{ProgramEnd::Exited, WEXITSTATUS(status)};
+            else
+                result =
+                    ProgramResult{ProgramEnd::Killed, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+            break;
+        }
+        const int left = MsLeft(deadline);
+        if (left == 0)
+            break;
+        pollfd watched{exitFd, POLLIN, 0};
+        ::poll(&watched, exitFd >= 0 ? 1 : 0, exitFd >= 0 ? left : std::min(left, 10));
+    }
+    if (exitFd >= 0)
+        ::close(exitFd);
+    return result;
+}
+
 // A program left running: in a session of its own, with the default signal
-// handling, and no keeper (the game's end does not end it).
-ProgramResult Detach(const Launch& launch) {
+// handling, and no keeper (the game's end does not end it). With a limit,
+// the game first waits that long for it to end by itself (a launcher that
+// found nothing to start ends at once, with a failure).
+ProgramResult Detach(const Launch& launch, std::chrono::milliseconds limit) {
     int failed[2];
     if (::pipe2(failed, O_CLOEXEC) != 0)
         return {};
@@ -377,6 +408,10 @@ ProgramResult Detach(const Launch& launch) {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return {ProgramEnd::NotStarted, error};
+    }
+    if (limit.count() > 0) {
+        if (const std::optional<ProgramResult> ended = EarlyEnd(pid, limit))
+            return *ended;
     }
     // It may run for as long as the user keeps it (a browser): it is reaped
     // in the background rather than waited for.
@@ -424,7 +459,7 @@ ProgramResult PosixSystem::RunProgram(const Program& program) {
     launch.highestFd = static_cast<int>(std::max(::sysconf(_SC_OPEN_MAX), 1024L));
     if (program.detach) {
         launch.ownSession = true;
-        return Detach(launch);
+        return Detach(launch, program.limit);
     }
 
     int input = -1, out[2] = {-1, -1}, line[2] = {-1, -1};

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
@@ -397,12 +398,24 @@ DesktopRegistration PosixSystem::PrepareDesktopRegistration() {
     return XdgRegistration(CurrentXdgPlaces());
 }
 
+namespace {
+
+// How long xdg-open is given to say that it found no browser: it takes a
+// fraction of this to try what it knows.
+constexpr std::chrono::seconds kWebPageAnswer{5};
+
+}  // namespace
+
 bool PosixSystem::OpenWebPage(const std::string& address) {
     // The browser may stay for as long as the player keeps it: it is left
-    // running, not waited for.
+    // running. xdg-open ends at once when the desktop hands the page on, and
+    // with a failure when it finds no browser; in a session without a
+    // desktop it runs the browser itself and stays as long as it does.
     Program browser({"xdg-open", address});
     browser.detach = true;
-    return RunProgram(browser).end == ProgramEnd::Detached;
+    browser.limit = kWebPageAnswer;
+    const ProgramResult result = RunProgram(browser);
+    return result.end == ProgramEnd::Detached || result.ExitStatus() == 0;
 }
 
 }  // namespace plat
