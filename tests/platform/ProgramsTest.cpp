@@ -217,7 +217,10 @@ TEST_F(ProgramsTest, ProgramsStartWithTheDefaultSignalHandling) {
     const fs::path status = root / "status";
     const fs::path detached = root / "detached";
     ASSERT_EQ(::mkfifo(detached.c_str(), 0600), 0);
-    const fs::path record = Script("record", "grep -E '^Sig(Blk|Ign)' /proc/$$/status > \"$1\"\n");
+    // grep takes the shell's place and reads its own status: the shell would
+    // show every signal blocked while it starts a command of its own.
+    const fs::path record =
+        Script("record", "exec grep -E '^Sig(Blk|Ign)' /proc/$$/status > \"$1\"\n");
     const pid_t game = ::fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
