@@ -17,32 +17,11 @@ int NextSeatInPlay(int seat) {
 
 void ReplayMoves() {
     auto& s = gameState;
-    GameSession& session = s.session;
-    const std::vector<LoggedMove> moves = session.Log();
-    const BoardOrigin start = session.Origin();
-    session.Begin(ScoreMode::Email, start);
-    session.QueueMoves(moves);
-    int seat = 1;
-
-    int stop = static_cast<int>(moves.size()) - 1;
+    int last = static_cast<int>(s.session.Log().size()) - 1;
     if (ValidSeat(s.email.emailSeatToMove)) {
-        stop = s.email.lastMoveIndex[s.email.emailSeatToMove];
+        last = s.email.lastMoveIndex[s.email.emailSeatToMove];
     }
-
-    const int count = static_cast<int>(moves.size());
-    for (int next = 0; next <= stop && next < count && seat != -1; ++next) {
-        const Cell cell = moves[static_cast<std::size_t>(next)].cell;
-        if (cell.column < 1 || cell.column > 10 || cell.row < 1 || cell.row > 10) {
-            break;
-        }
-        const int value = session.At(cell.column, cell.row);
-        if (value < 1 || value > 4) {
-            break;
-        }
-        session.ReplayNext(seat);
-        seat = NextSeatInPlay(seat);
-    }
-    s.email.replaySeat = seat;
+    s.email.replaySeat = s.session.ReplayFromStart(last, s.seats.playerCount);
 }
 
 void ChooseComputerMove(int seat, int strategy) {

@@ -337,6 +337,18 @@ MoveResult GameSession::ReplayNext(int seat) {
     return move;
 }
 
+int GameSession::ReplayFromStart(int last, int playerCount) {
+    const std::vector<LoggedMove> moves = log_;
+    const BoardOrigin start = origin_;
+    Begin(ScoreMode::Email, start);
+    QueueMoves(moves);
+    int seat = 1;
+    while (seat != -1 && static_cast<int>(played_) <= last && ReplayNext(seat).removed != 0) {
+        seat = NextSeatInPlay(seat, playerCount);
+    }
+    return seat;
+}
+
 MoveResult GameSession::TakeLessonMove(Cell cell, LessonPoints points) {
     const MoveResult move = Play(cell, 0);
     if (move.removed == 0) {

@@ -184,6 +184,12 @@ class GameSession {
     // it for `seat`: the seat gets ReplayedMovePoints, which the score on show adds too. Nothing
     // (removed = 0) when no move is left or it names no piece.
     MoveResult ReplayNext(int seat);
+    // A received e-mail game rebuilt silently: begins again on the start board with the whole
+    // log queued, then replays its moves up to and including log index `last`, seat 1 first and
+    // then the order of play among `playerCount` seats, each move scored for the seat whose turn
+    // it is. Stops early at a move that takes no piece and when no seat's colour is left.
+    // Returns the seat that moves next (-1: none).
+    int ReplayFromStart(int last, int playerCount);
     // A demo lesson's move, counted on the lesson's panel as `points` says.
     MoveResult TakeLessonMove(Cell cell, LessonPoints points);
     // Takes back the last move played: the board and every count as before it, nothing

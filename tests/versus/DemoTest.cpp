@@ -1,5 +1,10 @@
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "Replayer.h"
 #include "VersusFixture.h"
 #include "presentation/Cursor.h"
 #include "presentation/Layout.h"
@@ -88,6 +93,38 @@ TEST_F(DemoTest, TheFiveLessonsFollowEachOtherAfterThirtyIdleSeconds) {
 
     IdleUntilTheNextLesson(1);
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
+}
+
+// The three tutorial lessons play the moves of their replay files (tests/replays/lesson-N.txt),
+// and their panels count each one as the file says.
+TEST_F(DemoTest, EachTutorialLessonPlaysItsReplayFile) {
+    for (int lesson = 1; lesson <= 3; ++lesson) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        std::ifstream in(std::string(VORTLE_REPLAYS_DIR) + "/lesson-" + std::to_string(lesson) +
+                         ".txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::vector<LessonFileMove> file = LessonFileMoves(text.str());
+        ASSERT_FALSE(file.empty());
+        IdleUntilTheNextLesson(lesson);
+        std::vector<std::string> figures;
+        const int64_t start = platform->NowMs();
+        while (gameState.screenState == ScreenState::Demo &&
+               platform->NowMs() - start < kLongestLessonMs) {
+            const std::size_t played = gameState.session.MovesPlayed();
+            platform->AdvanceTime(250);
+            if (gameState.session.MovesPlayed() > played) {
+                figures.push_back(LessonFigures(gameState.session));
+            }
+        }
+        const std::vector<LoggedMove>& log = gameState.session.Log();
+        ASSERT_EQ(log.size(), file.size());
+        ASSERT_EQ(figures.size(), file.size());
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            EXPECT_TRUE(log[i].cell == file[i].cell) << "move " << i + 1;
+            EXPECT_EQ(figures[i], file[i].figures) << "move " << i + 1;
+        }
+    }
 }
 
 TEST_F(DemoTest, EscapeDuringLessonTwoAndThirtyIdleSecondsStartLessonThree) {
