@@ -240,6 +240,40 @@ void GameSession::BeginLevel(int level, const LevelGoals& goals, const BoardOrig
     undoUsed_ = false;
 }
 
+GameSession GameSession::FromRecord(const SessionRecord& record) {
+    GameSession session;
+    session.mode_ = record.mode;
+    session.origin_ = record.origin;
+    SessionCounts& start = session.start_;
+    start.board = Placed(record.origin, start.board);
+    start.board.displayScore = record.startScore;
+    start.board.displaySingles = record.startSingles;
+    start.level = record.levelStart;
+    CountColours(start.board);
+    session.now_ = start;
+    session.log_ = record.log;
+    if (session.log_.size() > kMaxLoggedMoves) {
+        session.log_.resize(kMaxLoggedMoves);
+    }
+    while (session.played_ < record.played && session.Redo()) {
+    }
+    session.undoUsed_ = record.undoUsed;
+    return session;
+}
+
+SessionRecord GameSession::Record() const {
+    SessionRecord record;
+    record.mode = mode_;
+    record.origin = origin_;
+    record.levelStart = start_.level;
+    record.startScore = start_.board.displayScore;
+    record.startSingles = start_.board.displaySingles;
+    record.log = log_;
+    record.played = played_;
+    record.undoUsed = undoUsed_;
+    return record;
+}
+
 int GameSession::GoalsMet() const {
     const LevelRun& l = now_.level;
     int met = 5;
@@ -397,8 +431,11 @@ bool GameSession::Redo() {
     if (played_ >= log_.size()) {
         return false;
     }
-    const LoggedMove logged = log_[played_++];
-    ScoreRemoval(now_, mode_, logged.seat, Apply(logged.cell));
+    const MoveResult move = Apply(log_[played_].cell);
+    if (move.removed == 0) {
+        return false;
+    }
+    ScoreRemoval(now_, mode_, log_[played_++].seat, move);
     return true;
 }
 

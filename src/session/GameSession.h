@@ -119,6 +119,23 @@ enum class LessonPoints : std::uint8_t {
     None,      // the lesson keeps no score
 };
 
+// A session as it can be kept and rebuilt: its mode and origin, what the mode began with (Level
+// Mode: the level, its goals and the run's counts; the score and singles on show a level carries
+// over), its log, how many of the logged moves are played, and whether a move was taken back.
+// Small: about 200 bytes and 12 a move.
+struct SessionRecord {
+    ScoreMode mode = ScoreMode::Practice;
+    BoardOrigin origin;
+    LevelRun levelStart;
+    int startScore = 0;
+    int startSingles = 0;
+    std::vector<LoggedMove> log;
+    std::size_t played = 0;
+    bool undoUsed = false;
+
+    bool operator==(const SessionRecord&) const = default;
+};
+
 class GameSession {
   public:
     // ---- Beginning ----
@@ -132,7 +149,16 @@ class GameSession {
     // counts start at 0, nothing is selected and every column is full.
     void BeginLevel(int level, const LevelGoals& goals, const BoardOrigin& origin);
 
+    // The session a record describes: begun as the record says, its played moves made again
+    // as Take makes them (a lesson's and a received e-mail game's moves are counted as their
+    // mode's moves), the rest of the log kept for Redo. A move that takes no piece ends the
+    // moves made.
+    static GameSession FromRecord(const SessionRecord& record);
+
     // ---- Reading ----
+
+    // What the session is made of, for FromRecord.
+    SessionRecord Record() const;
 
     ScoreMode Mode() const { return mode_; }
     const BoardOrigin& Origin() const { return origin_; }
@@ -195,7 +221,7 @@ class GameSession {
     // Takes back the last move played: the board and every count as before it, nothing
     // selected. False, changing nothing, when no move was played or no piece is left.
     bool Undo();
-    // Plays again the next move taken back; false when there is none.
+    // Plays again the next move taken back; false when there is none (or it takes no piece).
     bool Redo();
 
     // ---- Ends ----

@@ -212,6 +212,42 @@ TEST(SessionTest, TheOriginAndTheLogRebuildTheSession) {
     }
 }
 
+// A session's record rebuilds it: the board, every count, the log with the moves taken back,
+// and the note that one was; for a level, what the run carried into it.
+TEST(SessionTest, ARecordRebuildsTheSession) {
+    std::mt19937 pick(17);
+    std::vector<GameSession> sessions(3);
+    sessions[0].Begin(ScoreMode::Practice, NumberedBoard(555));
+    sessions[1].BeginLevel(1, GoalsForLevel(1), LevelLayoutBoard(1));
+    sessions[2].Begin(ScoreMode::Versus, NumberedBoard(556));
+    for (int i = 0; i < 8; ++i) {
+        sessions[1].Take(RandomPiece(sessions[1], pick), 0);
+    }
+    sessions[1].BeginLevel(2, GoalsForLevel(2), NumberedBoard(557));
+    for (GameSession& session : sessions) {
+        for (int i = 0; i < 12; ++i) {
+            session.Take(RandomPiece(session, pick), 1 + i % 3);
+        }
+    }
+    sessions[0].Undo();
+    sessions[0].Undo();
+    for (const GameSession& session : sessions) {
+        const SessionRecord record = session.Record();
+        const GameSession rebuilt = GameSession::FromRecord(record);
+        EXPECT_TRUE(rebuilt.Record() == record);
+        EXPECT_EQ(ShownOf(rebuilt), ShownOf(session));
+        EXPECT_TRUE(rebuilt.Level() == session.Level());
+        EXPECT_TRUE(rebuilt.Seats() == session.Seats());
+        EXPECT_TRUE(rebuilt.StartPosition() == session.StartPosition());
+        EXPECT_EQ(rebuilt.UndoUsed(), session.UndoUsed());
+    }
+    // What was taken back can be played again in the rebuilt game too.
+    GameSession rebuilt = GameSession::FromRecord(sessions[0].Record());
+    EXPECT_TRUE(rebuilt.Redo());
+    EXPECT_TRUE(sessions[0].Redo());
+    EXPECT_EQ(ShownOf(rebuilt), ShownOf(sessions[0]));
+}
+
 // A copy is a session of its own: played out, it leaves the one it came from as it was.
 TEST(SessionTest, ACopyPlaysOnWithoutTheOriginal) {
     GameSession original;
