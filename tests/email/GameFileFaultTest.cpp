@@ -123,47 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "There is no such file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A turn file that cannot be written: the move is not lost, nothing is
-// mailed, and once the obstacle is gone Send works.
-TEST_F(GameFileFaultTest, AMoveThatCannotBeSavedStaysOnTheTurn) {
-    StartWith(SaveGame(Game({0, 0}, 2)));
-    Paint();
-    ASSERT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    // A folder where the file goes: the save cannot put the file there.
-    const fs::path file = plat::Paths::EmailGameFile();
-    fs::create_directories(file / "in the way");
-    platform->chatAnswers.push_back({true, "first try"});
-    ClickCell(1, 10);
-    ::testing::internal::CaptureStderr();
-    ClickSend();
-    const std::string err = ::testing::internal::GetCapturedStderr();
-
-    EXPECT_TRUE(mails->sent.empty());
-    ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_EQ(platform->messages[0].text,
-              "Your move could not be saved, so nothing was mailed.\n\nThe game file could not be "
-              "written to " +
-                  file.string() +
-                  ": Is a directory.\n\nFree some space there, or make the folder writable, and "
-                  "try again.");
-    EXPECT_NE(err.find(file.string()), std::string::npos) << err;
-    // Still the turn, the group still selected, the send picture there.
-    EXPECT_EQ(gameState.screenState, ScreenState::EmailTurn);
-    EXPECT_EQ(LoggedMoves(), 2);
-    EXPECT_EQ(LiveBoard().board[1][10], 3 + 4);
-    EXPECT_EQ(gameState.view.sendButtonHot, 1);
-
-    fs::remove_all(file);
-    platform->chatAnswers.push_back({true, "second try"});
-    ClickSend();
-    ASSERT_EQ(mails->sent.size(), 1u);
-    const auto sent = Attached(mails->sent[0]);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->movesMade, 3);
-    EXPECT_EQ(sent->chatText[1], "second try");
-    EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
-}
-
 // Every file under the folder, for a check that nothing was left behind.
 std::vector<fs::path> FilesUnder(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -193,9 +152,11 @@ void PrintTo(const SendObstacle& c, std::ostream* os) {
 class SendObstacleTest : public GameFileFaultTest,
                          public ::testing::WithParamInterface<SendObstacle> {};
 
-// The move is made, but its copy in the unsent folder or its note in the
-// record cannot be written: a mail without them could go out twice (the
-// received turn opened again would be played again), so none goes.
+// The move is made, but its turn file, its copy in the unsent folder or its
+// note in the record cannot be written: the move is not lost, nothing is
+// mailed (without the copy or the note, a mail could go out twice: the
+// received turn opened again would be played again), and once the obstacle
+// is gone Send works.
 TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
     const SendObstacle& c = GetParam();
     StartWith(SaveGame(Game({0, 0}, 2)));
@@ -228,7 +189,7 @@ TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
     EXPECT_EQ(gameState.view.sendButtonHot, 1);
     // Neither the turn file nor a copy of it is left behind.
     EXPECT_EQ(FilesUnder(home), before);
-    EXPECT_FALSE(fs::exists(plat::Paths::EmailGameFile()));
+    EXPECT_FALSE(fs::is_regular_file(plat::Paths::EmailGameFile()));
 
     fs::remove_all(blocked);
     platform->chatAnswers.push_back({true, "second try"});
@@ -236,6 +197,7 @@ TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
     ASSERT_EQ(mails->sent.size(), 1u);
     const auto sent = Attached(mails->sent[0]);
     ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->movesMade, 3);
     EXPECT_EQ(sent->chatText[1], "second try");
     EXPECT_EQ(LastTurnSent(sent->gameId), sent->turnNumber);
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
@@ -243,7 +205,9 @@ TEST_P(SendObstacleTest, NothingIsMailedAndTheMoveStaysOnTheTurn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SendObstacleTest,
-    ::testing::Values(SendObstacle{"UnsentFolder", UnsentTurnFolder, false,
+    ::testing::Values(SendObstacle{"TurnFile", plat::Paths::EmailGameFile, true, "The game file",
+                                   plat::Paths::EmailGameFile, "Is a directory"},
+                      SendObstacle{"UnsentFolder", UnsentTurnFolder, false,
                                    "Its copy in the unsent folder", UnsentTurnFolder,
                                    "Not a directory"},
                       SendObstacle{"RecordOfTheTurnsSent",
