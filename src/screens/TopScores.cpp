@@ -216,7 +216,7 @@ void DrawScoreButtons() {
 void OpenScoresPage() {
     plat::Platform& platform = plat::ThePlatform();
     platform.MinimizeWindow();
-    const std::string& page = publisherSettings.topScoresPageUrl;
+    const std::string page = publisherSettings.topScoresPageUrl;
     int opened = 0;
     // The desktop may take a moment to answer: the window stays live.
     platform.RunBusy([&page, &opened] { opened = OpenWebPage(page); });
