@@ -167,6 +167,7 @@ class GameSession {
     const Board& Position() const { return now_.board; }
     // The board as the game began.
     const Board& StartPosition() const { return start_.board; }
+    // The cell's value, 0..11 each way (the border is always 0).
     int At(int column, int row) const { return now_.board.board[column][row]; }
     bool PiecesLeft() const { return ::PiecesLeft(now_.board); }
     const LevelRun& Level() const { return now_.level; }
@@ -186,7 +187,8 @@ class GameSession {
     // ---- The selection (no move: never logged) ----
 
     // Selects the group of the piece at `cell` and counts it (selectionSize, selectionColumns).
-    // Returns the group's size; 0, changing nothing, when the cell holds no unselected piece.
+    // Returns the group's size; 0 when the cell holds no unselected piece: nothing more is
+    // selected, and the size counts 0.
     int MarkGroupAt(Cell cell);
     // The selected group turns back to its colour; its counts stay.
     void ClearSelection();
