@@ -138,8 +138,10 @@ run(async () => {
     await game.waitState(kVersusGame);
     for (const size of [{width: 1300, height: 720}, {width: 1300, height: 800}, {width: 700, height: 300}]) {
       await page.setViewport(size);
-      await page.waitForFunction(() => Module.canvasScale > 0 &&
-                                     document.getElementById('canvas').getBoundingClientRect().width === 600 * Module.canvasScale);
+      // The page has fitted the game to the window (to a fraction of a pixel).
+      await page.waitForFunction((w) => window.innerWidth === w && Module.canvasScale > 0 &&
+          Math.abs(document.getElementById('canvas').getBoundingClientRect().width - 600 * Module.canvasScale) < 0.5,
+          {}, size.width);
       await game.move(...cellCentre(5, 5));
       const [k, width] = await page.waitForFunction(async () => {
         const m = /url\("?(data:[^")]*)"?\)/.exec(document.getElementById('canvas').style.cursor);

@@ -148,7 +148,10 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
     },
     state() { return page.evaluate(() => Module._vortle_screen_state()); },
     async waitState(state, timeout = 60000) {
-      await page.waitForFunction((s) => Module._vortle_screen_state() === s && Module.vortleIdle(),
+      // (A predicate that throws would end puppeteer's polling without a word: the loop's
+      // idle test is there only once the game has waited for the first time.)
+      await page.waitForFunction((s) => Module._vortle_screen_state() === s && Module.vortleIdle &&
+                                        Module.vortleIdle(),
                                  {timeout, polling: 'raf'}, state);
     },
     async toMainMenu() {
