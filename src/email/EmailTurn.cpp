@@ -234,7 +234,8 @@ bool ReportEmailMail(const mail::SendResult& result) {
 void ShowUnsentTurn(const mail::SendResult& result) {
     if (result.Sent() || result.keptTurnFile.empty())
         return;
-    Platform().MessageBox("Your move has been kept in the file\n" + result.keptTurnFile.string() +
+    Platform().MessageBox("Your move has been kept in the file\n" +
+                              Platform().FileForPlayer(result.keptTurnFile) +
                               "\n\nOpen that file with QIRO Vortle to try sending the move again.",
                           kEmailCaption);
 }

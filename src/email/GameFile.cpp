@@ -102,7 +102,8 @@ bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
                        "turn you received to go on.";
     if (const std::filesystem::path kept = KeptTurn(r.gameId, *sent); !kept.empty()) {
         text += "\n\nThe move made here has not been mailed yet: it is kept in the file\n" +
-                kept.string() + "\n\nOpen that file with QIRO Vortle to try sending it again.";
+                plat::ThePlatform().FileForPlayer(kept) +
+                "\n\nOpen that file with QIRO Vortle to try sending it again.";
     }
     std::fprintf(stderr, "vortle: %s: not opened: turn %s, and turn %u was sent from here\n",
                  path.c_str(), turn.c_str(), static_cast<unsigned>(*sent));

@@ -199,6 +199,12 @@ class Platform {
     // called then). The headless platform runs both at once.
     virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
 
+    // How a message names one of the game's own files that the player is to
+    // open later (a turn kept unsent): its path, where the player has the
+    // file system. A browser page, whose files the player cannot reach,
+    // hands the player a copy (a download) and names that.
+    virtual std::string FileForPlayer(const std::filesystem::path& file) { return file.string(); }
+
   protected:
     std::unique_ptr<Canvas> canvas_;
 };

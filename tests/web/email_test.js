@@ -13,7 +13,8 @@ const path = require('path');
 const {startBrowser, openGame, check, cellCentre, desktopTurn, run} = require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
-const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16;
+const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16, kPracticeGame = 4;
+const kPractice = [370, 220];
 const kSendPicture = [470, 140];
 const kMove = [1, 10];  // column, row: every cell of the bottom row starts a whole column
 const kName = 'Page Player';
@@ -29,34 +30,83 @@ run(async () => {
 
   const browser = await startBrowser(path.join(out, 'profile'));
   const game = await openGame(browser, url, out);
+  const page = game.page;
+  const address = () => page.evaluate(() => location.search);
+  // The file's text as a webmail user would paste it (a mail program may
+  // change its line ends and drop the final NUL).
+  const turnText = bytes.toString('latin1').replace(/\r\n/g, '\n');
   try {
     await game.settle();
-    // The file's text pasted, as a webmail user would (a mail program may
-    // change its line ends and drop the final NUL): the game opens.
-    const pasted = game.page.waitForNavigation({waitUntil: 'load'});
-    await game.page.evaluate((text) => {
+    // In a Practice game a stray paste (a link) is left alone, and a turn
+    // pasted asks first: No goes on with the game.
+    await game.click(...kPractice);
+    await game.waitState(kPracticeGame);
+    const practice = await game.settle();
+    await game.paste('https://example.org/some/page');
+    check((await game.settle()).same(practice) && (await game.state()) === kPracticeGame &&
+              !(await page.$('dialog')),
+          'a stray paste leaves the Practice game as it was');
+    await game.paste(turnText);
+    check((await game.messageText()).includes('The game you are playing ends'),
+          'a turn pasted in a Practice game asks before it opens');
+    await game.answer(0);
+    check((await game.settle()).same(practice) && (await game.state()) === kPracticeGame,
+          'No keeps the Practice game');
+    check(!(await address()).includes('open=turn'), 'and the address opens no turn');
+    await game.toMainMenu();
+
+    // A damaged file, dropped: the box names the player's own file, and a
+    // reload does not open it again.
+    const damaged = Buffer.from(bytes);
+    damaged[200] ^= 1;
+    await game.dropFile(damaged, 'my turn.vtl');
+    const refusal = await game.messageText();
+    check(refusal.includes('\nmy turn.vtl\n') && refusal.includes('damaged') && !refusal.includes('/data/'),
+          'the refusal names the file as the player knows it: ' + JSON.stringify(refusal));
+    check(!(await address()).includes('open=turn'), 'the address does not keep ?open=turn');
+    await game.answer();
+    await game.waitState(0);
+    await game.reload();
+    await game.waitState(0);
+    check(!(await page.$('dialog')), 'a reload after the refusal opens nothing');
+
+    // A 50 MB file: refused by its size, before anything is stored.
+    await page.evaluate(() => {
       const dt = new DataTransfer();
-      dt.setData('text/plain', text);
-      document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));
-    }, bytes.toString('latin1').replace(/\r\n/g, '\n'));
+      dt.items.add(new File([new Uint8Array(50 << 20)], 'big.vtl'));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
+    });
+    const tooBig = await game.messageText();
+    check(tooBig.includes('big.vtl') && tooBig.includes('at most 1 MB'), 'a 50 MB file is refused: ' + tooBig);
+    check(await page.evaluate(() => !FS.analyzePath('/data/inbox/big.vtl').exists), 'and not stored');
+    await game.answer();
+
+    // The turn pasted on the main menu: the game opens.
+    const pasted = page.waitForNavigation({waitUntil: 'load'});
+    await game.paste(turnText);
     await pasted;
     await game.load();
     await game.waitState(kEmailNameEntry);
     check(true, 'the pasted text opens the e-mail game at the name entry');
 
-    // The file dropped on the page.
-    await game.page.evaluate(() => FS.unlink('/data/inbox/turn.vtl'));
+    // The file dropped on the page: it takes the place of the pasted one.
     await game.dropFile(bytes);
     check((await game.readFile('/data/inbox/turn.vtl')) === bytes.toString('latin1'),
           'the dropped file reaches the data folder byte for byte');
-    check((await game.page.evaluate(() => Module.arguments || [])).includes('/data/inbox/turn.vtl'),
-          'the game starts with the file\'s path');
+    check((await game.page.evaluate(() => FS.readdir('/data/inbox').join())) === '.,..,turn.vtl',
+          'in place of the pasted one');
+    check((await game.page.evaluate(() => Module.arguments || [])).includes('turn.vtl'),
+          'the game starts with the file\'s name (in its folder)');
+    check((await address()).includes('open=turn'), 'the open turn is in the address (a reload opens it)');
     await game.waitState(kEmailNameEntry);
     await game.shot('name-entry');
 
-    // The name, then the replay: the desktop player's chat comes in a
+    // The name, typed as a touch-only player types it (into the page's field,
+    // focused when the entry opens; no key events: the desktop game finds it
+    // in the file), then the replay: the desktop player's chat comes in a
     // message box before his move.
-    await game.type(kName);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'entry');
+    await page.keyboard.sendCharacter(kName);
     await game.key('Enter');
     let chats = 0;
     for (;;) {
@@ -109,6 +159,7 @@ run(async () => {
           'the move is reported as sent');
     await game.page.click('#vortle-message button');
     await game.waitState(kEmailMoveSent);
+    check(!(await address()).includes('open=turn'), 'the turn sent, the address opens it no more');
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
   } catch (e) {
     // What the page showed when it failed.

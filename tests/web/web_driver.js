@@ -185,18 +185,37 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
     },
     // A file dropped on the page, as from a file manager: the page starts
     // the game again with its path.
-    async dropFile(bytes) {
+    async dropFile(bytes, name = 'turn.vtl') {
       const dropped = page.waitForNavigation({waitUntil: 'load'});
-      await page.evaluate((b64) => {
+      await page.evaluate((b64, name) => {
         const bin = atob(b64);
         const data = new Uint8Array(bin.length);
         for (let i = 0; i < bin.length; ++i) data[i] = bin.charCodeAt(i);
         const dt = new DataTransfer();
-        dt.items.add(new File([data], 'turn.vtl'));
+        dt.items.add(new File([data], name));
         document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
-      }, bytes.toString('base64'));
+      }, bytes.toString('base64'), name);
       await dropped;
       await game.load();
+    },
+    // Text pasted on the page, as from the clipboard.
+    async paste(text) {
+      await page.evaluate((text) => {
+        const dt = new DataTransfer();
+        dt.setData('text/plain', text);
+        document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));
+      }, text);
+    },
+    // The text of the open message box, once there is one.
+    async messageText() {
+      await page.waitForSelector('#vortle-message[open]', {timeout: 30000});
+      return page.$eval('#vortle-message', d => d.textContent);
+    },
+    // Answers the open message box with its button of that value (1 OK or Yes, 0 No).
+    async answer(value = 1) {
+      const box = await page.$('#vortle-message[open]');
+      await box.$eval(`button[value="${value}"]`, b => b.click());
+      await page.waitForFunction(b => !b.isConnected, {}, box);
     },
     async shot(name) {
       if (!out) return;

@@ -9,14 +9,41 @@
 #include <vector>
 
 #include "app/VortleApp.h"
+#include "email/GameRecord.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "platform/web/WebPlatform.h"
 #include "state/GameState.h"
 
-// The screen the game shows, for the page's tests.
+// The screen the game shows: the page asks before a pasted turn ends a game
+// in play, and its tests follow the game by it.
 extern "C" EMSCRIPTEN_KEEPALIVE int vortle_screen_state() {
     return static_cast<int>(gameState.screenState);
 }
+
+// Whether the text the player pasted, which the page put in /tmp/pasted.vtl,
+// holds an e-mail game the game would open (pasted text is not a turn more
+// often than it is).
+extern "C" EMSCRIPTEN_KEEPALIVE int vortle_pasted_is_turn() {
+    const plat::SmallFile file =
+        plat::TheSystem().ReadSmallFile("/tmp/pasted.vtl", plat::kSmallFileCap);
+    std::string reason;
+    return file.status == plat::FileStatus::Read && ReadEmailGameText(file.bytes, &reason);
+}
+
+namespace {
+
+// The turn the page started the game with is open: ?open=turn goes back into
+// the address (pre.js took it out, so that a file refused is not opened
+// again), and a reload opens the turn again.
+EM_JS(void, web_keep_turn_open, (), {
+    if (Module.vortleTurn)
+        history.replaceState({vortleTurn : Module.vortleTurn}, "",
+                             location.pathname + (location.search ? location.search + "&" : "?") +
+                                 "open=turn" + location.hash);
+});
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path resources = "/resources";
@@ -38,5 +65,7 @@ int main(int argc, char** argv) {
     static CVortleApp app;
     if (!app.InitInstance())
         return 1;
+    if (gameState.screenState == ScreenState::EmailOpened)
+        web_keep_turn_open();
     return platform.Run();
 }

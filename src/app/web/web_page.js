@@ -54,6 +54,11 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(d);
       d.showModal();
       download();
+      // The turn the page was opened with has left it: a reload no longer opens it (pre.js).
+      if (name && /[?&]open=turn(&|$)/.test(location.search)) {
+        var search = location.search.replace(/([?&])open=turn(&|$)/, '$1').replace(/[?&]$/, '');
+        history.replaceState(null, '', location.pathname + search + location.hash);
+      }
     });
   },
 });

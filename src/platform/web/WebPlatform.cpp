@@ -24,6 +24,9 @@ void web_play_sound(const char* path, int wait);  // suspends when wait
 void web_set_cursor(int id, const char* path, int hotX, int hotY);
 void web_window_closed();
 void web_focus_game();
+int web_dialog_open();
+// Offers a file of the page's storage as a download of that name.
+void web_offer_file(const char* path, const char* name);
 // Shows the page's text field with the game's text and gives it the focus
 // (open = 1), or hides it and gives the focus back to the game.
 void web_text_entry(int open, const char* text);
@@ -72,7 +75,7 @@ Point ToClient(const EmscriptenMouseEvent* e) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (modal)
+    if (modal || web_dialog_open())
         return EM_FALSE;
     const Point p = ToClient(e);
     if (!kClientRect.Contains(p))
@@ -145,7 +148,7 @@ void KeyLeftOver(WindowHandler& h, const std::string& key, bool shift, unsigned 
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (modal)
+    if (modal || web_dialog_open())
         return EM_FALSE;  // typing and Enter belong to the dialog
     const bool shift = e->shiftKey, ctrl = e->ctrlKey, alt = e->altKey || e->metaKey;
     const unsigned ch = OneCharacter(e->key);
@@ -412,6 +415,12 @@ void WebPlatform::RunBusy(const std::function<void()>& work) {
     modal = false;
     if (events_.size() > queued)
         events_.resize(queued);
+}
+
+std::string WebPlatform::FileForPlayer(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    web_offer_file(file.c_str(), name.c_str());
+    return name + " (your browser has saved it among your downloads)";
 }
 
 void WebPlatform::PlaySound(std::string_view fileName, bool wait) {

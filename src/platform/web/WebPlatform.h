@@ -50,6 +50,7 @@ class WebPlatform : public Platform {
     int Run() override;
     int64_t NowMs() override;
     void RunInBackground(std::function<void()> work, std::function<void()> done) override;
+    std::string FileForPlayer(const std::filesystem::path& file) override;
 
     // Called by the page's event callbacks: queues an event for the loop.
     void Post(std::function<void(WindowHandler&)> event);

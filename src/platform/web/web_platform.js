@@ -2,6 +2,8 @@
 // web_message_box, web_chat_dialog and web_play_sound suspend the wasm
 // (Asyncify) and are listed in ASYNCIFY_IMPORTS.
 mergeInto(LibraryManager.library, {
+  // The page shows its own boxes as the game's.
+  $WEB__postset: 'Module.vortleDialog = WEB.dialog;',
   $WEB: {
     waker: null, ctx: null, image: null, audio: null, sounds: {}, playing: null,
     cursors: {}, cursorShown: {path: ''}, field: null, fieldText: '', typing: false,
@@ -9,6 +11,36 @@ mergeInto(LibraryManager.library, {
     canvas: function() { return document.getElementById('canvas'); },
     // The canvas's magnification on the page (the page's fit() sets it).
     scale: function() { return Module.canvasScale || 1; },
+    // A message box of the game's or of the page's own: OK, or Yes and No;
+    // done(1) for OK or Yes, done(0) for No (and Escape). The rest of the page
+    // is inert meanwhile, and its keys are the box's.
+    dialog: function(text, caption, yesNo, done) {
+      var d = document.createElement('dialog');
+      d.id = 'vortle-message';
+      d.className = 'vortle-dialog';
+      d.innerHTML = '<div class="caption"></div><p></p><div class="buttons">' +
+          (yesNo ? '<button value="1">Yes</button><button value="0">No</button>'
+                 : '<button value="1">OK</button>') + '</div>';
+      d.querySelector('.caption').textContent = caption;
+      d.querySelector('p').textContent = text;
+      document.body.appendChild(d);
+      var closed = false;
+      var close = function(answer) {
+        if (closed) return;
+        closed = true;
+        if (d.open) d.close();
+        d.remove();
+        WEB.focusGame();
+        done(answer);
+      };
+      d.querySelectorAll('button').forEach(function(b) {
+        b.onclick = function() { close(+b.value); };
+      });
+      // Escape answers No (or OK).
+      d.addEventListener('cancel', function(e) { e.preventDefault(); close(yesNo ? 0 : 1); });
+      d.showModal();
+      d.querySelector('button').focus();  // Enter answers Yes (or OK)
+    },
     // Keys go to the game's text field while it takes text, else to the canvas.
     focusGame: function() {
       var target = WEB.typing && WEB.field ? WEB.field : WEB.canvas();
@@ -94,33 +126,7 @@ mergeInto(LibraryManager.library, {
   web_message_box__deps: ['$WEB'],
   web_message_box: function(text, caption, yesNo) {
     text = UTF8ToString(text); caption = UTF8ToString(caption);
-    return Asyncify.handleSleep(function(wakeUp) {
-      var d = document.createElement('dialog');
-      d.id = 'vortle-message';
-      d.className = 'vortle-dialog';
-      d.innerHTML = '<div class="caption"></div><p></p><div class="buttons">' +
-          (yesNo ? '<button value="1">Yes</button><button value="0">No</button>'
-                 : '<button value="1">OK</button>') + '</div>';
-      d.querySelector('.caption').textContent = caption;
-      d.querySelector('p').textContent = text;
-      document.body.appendChild(d);
-      var closed = false;
-      var close = function(answer) {
-        if (closed) return;
-        closed = true;
-        if (d.open) d.close();
-        d.remove();
-        WEB.focusGame();
-        wakeUp(answer);
-      };
-      d.querySelectorAll('button').forEach(function(b) {
-        b.onclick = function() { close(+b.value); };
-      });
-      // Escape answers No (or OK).
-      d.addEventListener('cancel', function(e) { e.preventDefault(); close(yesNo ? 0 : 1); });
-      d.showModal();  // the rest of the page is inert meanwhile
-      d.querySelector('button').focus();  // Enter answers Yes (or OK)
-    });
+    return Asyncify.handleSleep(function(wakeUp) { WEB.dialog(text, caption, yesNo, wakeUp); });
   },
 
   web_chat_dialog__deps: ['$WEB', '$stringToNewUTF8'],
@@ -209,6 +215,20 @@ mergeInto(LibraryManager.library, {
     Module.onCanvasScale = WEB.showCursor;
     WEB.showCursor();
   },
+
+  web_offer_file: function(path, name) {
+    var bytes;
+    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return; }
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    var a = document.createElement('a');
+    a.href = url; a.download = UTF8ToString(name);
+    document.body.appendChild(a); a.click(); a.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  },
+
+  // Whether a box or dialog is open (the page's own ones too): the keys and
+  // the mouse are its, not the game's.
+  web_dialog_open: function() { return document.querySelector('dialog[open]') ? 1 : 0; },
 
   web_focus_game__deps: ['$WEB'],
   web_focus_game: function() { WEB.focusGame(); },
