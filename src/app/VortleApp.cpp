@@ -7,6 +7,7 @@
 #include "modes/Practice.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/System.h"
 #include "presentation/BoardPainting.h"
 #include "presentation/Layout.h"
 #include "presentation/ScreenChange.h"
@@ -33,6 +34,20 @@ const char kDepthMessage256[] =
     "color (65536 colors).\nYour Windows Display Property Settings are currently set to 256 "
     "colors (8-bit color).\n\nWe strongly recommend that you change your color depth settings to "
     "16-bit color and restart QIRO Vortle.\n";
+
+// A data folder that another user owns, or that others may write to, is not
+// used: the player is told that nothing is saved, once, at start-up.
+void CheckDataFolder() {
+    const std::filesystem::path refused = plat::TheSystem().RefusedDataDir();
+    if (refused.empty())
+        return;
+    plat::ThePlatform().MessageBox(
+        "The folder " + refused.string() +
+            " belongs to another user or others may write to it, so QIRO Vortle saves nothing "
+            "there: no top scores, settings or e-mail turns are kept this time.\n\nMake the "
+            "folder your own and private to you (or remove it), then start QIRO Vortle again.",
+        "QIRO Vortle");
+}
 
 // A display of few colours gets a warning; the game runs anyway.
 void CheckColourDepth() {
@@ -109,6 +124,7 @@ bool CVortleApp::InitInstance() {
     InstallBoardView();
     if (!LoadSettings())
         ReshuffleStrategies();
+    CheckDataFolder();
     CheckColourDepth();
 
     ChangeScreen(ScreenState::MainMenu);

@@ -37,6 +37,7 @@ class RecordingSystem : public System {
     std::filesystem::path ResourceDir() override { return real_.ResourceDir(); }
     std::filesystem::path HomeDir() override { return real_.HomeDir(); }
     std::filesystem::path DataDir() override { return real_.DataDir(); }
+    std::filesystem::path RefusedDataDir() override { return real_.RefusedDataDir(); }
     std::filesystem::path ConfigFile() override { return real_.ConfigFile(); }
     std::filesystem::path CacheDir() override { return real_.CacheDir(); }
     std::filesystem::path EmailGameFile() override { return real_.EmailGameFile(); }

@@ -130,21 +130,27 @@ class System {
     virtual std::filesystem::path HomeDir() = 0;
     // The game's own data folder (top scores, settings, the version marker,
     // the kept turns), made private to the user when missing. Empty when
-    // there is none: the game then saves nothing (said once on standard
-    // error).
+    // there is none, and when the folder there belongs to another user or
+    // others may write to it: the game then saves nothing (said once on
+    // standard error).
     virtual std::filesystem::path DataDir() = 0;
+    // The data folder DataDir found and refused (another user's, or one that
+    // others may write to), for the player to be told; empty when none was.
+    virtual std::filesystem::path RefusedDataDir() = 0;
     // The user's configuration file, vortle.toml; empty without a home.
     virtual std::filesystem::path ConfigFile() = 0;
     // The game's folder for what can be made again (not created here);
     // empty without a home.
     virtual std::filesystem::path CacheDir() = 0;
     // The private file an e-mail game is written to before it is mailed:
-    // in the user's private runtime folder, else in the data folder; empty
-    // when there is neither.
+    // in the user's private runtime folder, else (no runtime folder, or one
+    // that another user owns or others may write to: said once on standard
+    // error) in the data folder; empty when there is neither.
     virtual std::filesystem::path EmailGameFile() = 0;
     // Creates a folder (and its parents) private to the user, or makes an
-    // existing one of the user's own private; whether it exists afterwards.
-    // A folder that belongs to someone else is left as it is.
+    // existing one of the user's own private; whether it is there afterwards,
+    // the user's own and private. A folder that belongs to someone else is
+    // left as it is (false).
     virtual bool MakePrivateDir(const std::filesystem::path& dir) = 0;
 
     // ---- Files ----

@@ -179,8 +179,12 @@ bool HeldBytes(const std::filesystem::path& path, std::optional<std::string>& by
 void HoldSaves(std::vector<std::filesystem::path> paths) {
     HeldSaves& held = Held();
     const std::lock_guard<std::mutex> lock(held.mutex);
-    for (std::filesystem::path& path : paths)
-        held.saves.push_back({std::move(path), {}, FileAccess::Private, false});
+    for (std::filesystem::path& path : paths) {
+        // Without a data folder there is nothing to hold: such a save fails
+        // as any save there does.
+        if (path.is_absolute())
+            held.saves.push_back({std::move(path), {}, FileAccess::Private, false});
+    }
 }
 
 void ReleaseHeldSaves() {

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -93,6 +96,31 @@ TEST_F(AppTest, AFirstStartWithoutAFrameWritesItsFilesAtTheEnd) {
     app.reset();
     EXPECT_EQ(ReadWholeFile(settings), kDefaultSettings);
     EXPECT_GT(std::filesystem::file_size(home / "data" / "vortle" / "qv_ts.vsc"), 0u);
+}
+
+// A data folder that another user owns is not used: a box says so when the
+// game starts, and nothing is written there, neither at the first frame nor
+// at the end.
+TEST_F(AppTest, AForeignDataFolderIsSaidInABoxAndNothingIsSavedThere) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs the superuser";
+    const std::filesystem::path data = home / "data" / "vortle";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 0777), 0);
+    app = std::make_unique<CVortleApp>();  // as Start(false), the box kept
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].caption, "QIRO Vortle");
+    EXPECT_EQ(platform->messages[0].text.rfind("The folder " + data.string() +
+                                                   " belongs to another user or others may write "
+                                                   "to it, so QIRO Vortle saves nothing there",
+                                               0),
+              0u)
+        << platform->messages[0].text;
+    ASSERT_TRUE(platform->DispatchPendingErase());
+    app.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 
 TEST_F(AppTest, TitleIsSilentWithSoundOff) {

@@ -186,6 +186,9 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             practiceList[r] = {"Old", 0, 100 - r};
         SaveTopScores();
         WriteFile(SettingsPath(), "0\r\n1\r\n0\r\n1\r\n3\r\n-1\r\n0\r\n4\r\n2\r\n");
+        // The paths as the test's own user finds them: once the folder is
+        // given to the child's user, it is no folder of the test's.
+        const fs::path scoresPath = TopScoresPath(), settingsPath = SettingsPath();
         const std::string scoresBefore = ReadFile(TopScoresPath());
         const std::string settingsBefore = ReadFile(SettingsPath());
         const bool loop = std::string(how) == "loop of links";
@@ -215,7 +218,7 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             return defaults && practiceList[1].name == "NONE";
         });
         EXPECT_TRUE(ok);
-        for (const fs::path& path : {TopScoresPath(), SettingsPath()}) {
+        for (const fs::path& path : {scoresPath, settingsPath}) {
             if (loop) {
                 EXPECT_TRUE(fs::is_symlink(path)) << path;
                 EXPECT_EQ(fs::read_symlink(path), path.filename());
@@ -224,16 +227,16 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             }
         }
         if (!loop) {
-            fs::permissions(TopScoresPath(), fs::perms::owner_read);
-            fs::permissions(SettingsPath(), fs::perms::owner_read);
-            EXPECT_EQ(ReadFile(TopScoresPath()), scoresBefore);
-            EXPECT_EQ(ReadFile(SettingsPath()), settingsBefore);
+            fs::permissions(scoresPath, fs::perms::owner_read);
+            fs::permissions(settingsPath, fs::perms::owner_read);
+            EXPECT_EQ(ReadFile(scoresPath), scoresBefore);
+            EXPECT_EQ(ReadFile(settingsPath), settingsBefore);
         }
         // Said once for each file, at each start (the test starts twice).
         const std::string err = ReadFile(errFile);
         EXPECT_EQ(CountLines(err), 4) << err;
-        EXPECT_NE(err.find(TopScoresPath().string()), std::string::npos) << err;
-        EXPECT_NE(err.find(SettingsPath().string()), std::string::npos) << err;
+        EXPECT_NE(err.find(scoresPath.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(settingsPath.string()), std::string::npos) << err;
         EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
     }
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -53,7 +54,34 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Says once on standard error that a folder of the game's is someone
+// else's to change, and what the game does instead.
+void ReportForeignFolder(const fs::path& dir, const char* instead) {
+    std::fprintf(stderr, "vortle: %s belongs to another user or others may write to it: %s\n",
+                 dir.c_str(), instead);
+}
+
 }  // namespace
+
+FolderState PrepareFolder(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir, ec))) {
+        fs::create_directories(dir, ec);
+        ::chmod(dir.c_str(), 0700);
+    }
+    struct stat info;
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return FolderState::Unusable;
+    // Whoever owns the folder (or may write to it) could replace a file in
+    // it between the game's write and its use.
+    if (info.st_uid != ::geteuid())
+        return FolderState::Foreign;
+    if ((info.st_mode & 07777) != 0700 &&
+        (::chmod(dir.c_str(), 0700) != 0 || ::stat(dir.c_str(), &info) != 0 ||
+         (info.st_mode & 022) != 0))
+        return FolderState::Foreign;
+    return FolderState::Private;
+}
 
 std::recursive_mutex& PosixQuitMutex() {
     static std::recursive_mutex mutex;
@@ -126,8 +154,21 @@ fs::path PosixFileSystem::DataDir() {
         return {};
     }
     fs::path dir = base / "vortle";
-    MakePrivateDir(dir);
-    return dir;
+    const bool foreign = PrepareFolder(dir) == FolderState::Foreign;
+    const std::lock_guard<std::mutex> lock(refusedMutex_);
+    if (!foreign) {
+        refusedDataDir_.clear();
+        return dir;
+    }
+    if (refusedDataDir_ != dir)
+        ReportForeignFolder(dir, "nothing is saved there this time");
+    refusedDataDir_ = dir;
+    return {};
+}
+
+fs::path PosixFileSystem::RefusedDataDir() {
+    const std::lock_guard<std::mutex> lock(refusedMutex_);
+    return refusedDataDir_;
 }
 
 fs::path PosixFileSystem::ConfigFile() {
@@ -144,25 +185,21 @@ fs::path PosixFileSystem::EmailGameFile() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/') {
         fs::path dir = fs::path(runtime) / "vortle";
-        if (MakePrivateDir(dir))
+        const FolderState state = PrepareFolder(dir);
+        if (state == FolderState::Private)
             return dir / "email.vtl";
+        static std::once_flag told;
+        if (state == FolderState::Foreign)
+            std::call_once(told, [&] {
+                ReportForeignFolder(dir, "the e-mail game file is kept in the data folder instead");
+            });
     }
     const fs::path data = DataDir();
     return data.empty() ? data : data / "email.vtl";
 }
 
 bool PosixFileSystem::MakePrivateDir(const fs::path& dir) {
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) {
-        fs::create_directories(dir, ec);
-        ::chmod(dir.c_str(), 0700);
-    }
-    struct stat info;
-    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700)
-        ::chmod(dir.c_str(), 0700);
-    return true;
+    return PrepareFolder(dir) == FolderState::Private;
 }
 
 // ---- Files ----

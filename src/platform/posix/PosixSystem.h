@@ -11,6 +11,14 @@
 
 namespace plat {
 
+// What a folder of the game's is, once made where it was missing.
+enum class FolderState {
+    Private,   // a folder of the user's own, private to the user (made so if need be)
+    Foreign,   // another user's, or one that others may write to: not to be used
+    Unusable,  // not there and not made, or not a folder
+};
+FolderState PrepareFolder(const std::filesystem::path& dir);
+
 // The folders, the files and the quit hold (PosixSystem.cpp).
 class PosixFileSystem : public System {
   public:
@@ -18,6 +26,7 @@ class PosixFileSystem : public System {
     std::filesystem::path ResourceDir() override;
     std::filesystem::path HomeDir() override;
     std::filesystem::path DataDir() override;
+    std::filesystem::path RefusedDataDir() override;
     std::filesystem::path ConfigFile() override;
     std::filesystem::path CacheDir() override;
     std::filesystem::path EmailGameFile() override;
@@ -32,6 +41,10 @@ class PosixFileSystem : public System {
 
     void HoldQuit() override;
     void ReleaseQuit() override;
+
+  private:
+    std::mutex refusedMutex_;
+    std::filesystem::path refusedDataDir_;
 };
 
 // With the programs (PosixPrograms.cpp), the quit signals
