@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     // Without its pictures, sounds and font the game cannot show itself.
     if (const std::string problem = CheckResources(plat::Paths::ResourceDir()); !problem.empty()) {
-        std::fprintf(stderr, "vortle: %s\n", problem.c_str());
+        std::fprintf(stderr, "vortle: %s\n", plat::PrintableText(problem).c_str());
         return 1;
     }
     plat::SdlPlatform platform(config.displayScale, plat::Paths::ResourceDir());
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return 1;  // no display: nothing is written
     plat::SetPlatform(&platform);
     if (!configError.empty()) {
-        std::fprintf(stderr, "vortle: %s\n", configError.c_str());
+        std::fprintf(stderr, "vortle: %s\n", plat::PrintableText(configError).c_str());
         platform.MessageBox(configError + "\nThe built-in settings are used.", "Vortle Settings");
     }
 

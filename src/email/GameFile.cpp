@@ -33,8 +33,8 @@ constexpr std::size_t kMaxAttachmentPath = 119;
 // A player who opened the file from a mail program sees no terminal: the
 // reason goes to a message box as well.
 void Refuse(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "vortle: %s: not opened as an e-mail game: %s\n", path.c_str(),
-                 reason.c_str());
+    std::fprintf(stderr, "vortle: %s: not opened as an e-mail game: %s\n",
+                 plat::PrintableName(path).c_str(), plat::PrintableText(reason).c_str());
     std::string sentence = reason;
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     plat::ThePlatform().MessageBox(
@@ -106,7 +106,7 @@ bool AlreadyPlayedHere(const std::string& path, const EmailGameRecord& r) {
                 "\n\nOpen that file with QIRO Vortle to try sending it again.";
     }
     std::fprintf(stderr, "vortle: %s: not opened: turn %s, and turn %u was sent from here\n",
-                 path.c_str(), turn.c_str(), static_cast<unsigned>(*sent));
+                 plat::PrintableName(path).c_str(), turn.c_str(), static_cast<unsigned>(*sent));
     plat::ThePlatform().MessageBox(text, kEmailCaption);
     return true;
 }
@@ -172,7 +172,7 @@ namespace {
 // why. The player stays on the move and can send it again.
 void TellMoveNotSaved(const std::string& what, const std::filesystem::path& path,
                       const std::string& why) {
-    const std::string where = path.empty() ? "(no folder)" : path.string();
+    const std::string where = path.empty() ? "(no folder)" : plat::PrintableName(path);
     std::fprintf(stderr, "vortle: %s: %s could not be written: %s\n", where.c_str(), what.c_str(),
                  why.c_str());
     std::string sentence = what;

@@ -144,8 +144,8 @@ bool NoteTurnSent(std::uint64_t gameId, std::uint32_t turn, std::string* why) {
         }
     }
     if (!problem.empty()) {
-        std::fprintf(stderr, "vortle: %s could not be saved: %s\n", TurnLogPath().c_str(),
-                     problem.c_str());
+        std::fprintf(stderr, "vortle: %s could not be saved: %s\n",
+                     plat::PrintableName(TurnLogPath()).c_str(), problem.c_str());
         if (why) {
             *why = problem;
         }

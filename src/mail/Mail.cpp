@@ -349,11 +349,12 @@ mail::SendResult SendYourMoveMail(int seat, const fs::path& kept) {
     }
     if (kept.empty()) {
         std::fprintf(stderr, "vortle: the move could not be mailed; its turn file stays at %s\n",
-                     turnFile.c_str());
+                     plat::PrintableName(turnFile).c_str());
         return result;
     }
     fs::remove(turnFile, ec);
-    std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n", kept.c_str());
+    std::fprintf(stderr, "vortle: the move that could not be mailed is kept in %s\n",
+                 plat::PrintableName(kept).c_str());
     result.keptTurnFile = kept;
     return result;
 }

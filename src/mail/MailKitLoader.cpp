@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mail/MailKit.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 
 // Where an install keeps the module, from the executable's folder.
@@ -48,7 +49,7 @@ const MailKit* Load() {
         system.UnloadModule(module);
     }
     std::fprintf(stderr, "vortle: no mail can be sent: the mail module %s: %s\n", kModuleName,
-                 why.c_str());
+                 plat::PrintableText(why).c_str());
     return nullptr;
 }
 

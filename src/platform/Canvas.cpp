@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "platform/Paths.h"
 
 #include <png.h>
 
@@ -99,7 +100,8 @@ const Image* Canvas::LoadFile(std::map<int, std::unique_ptr<Image>>& cache, int 
     std::filesystem::path file = resourceDir_ / name;
     if (!ReadPng(file, *image)) {
         if (!quiet)
-            std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id, file.c_str());
+            std::fprintf(stderr, "vortle: missing picture %d (%s)\n", id,
+                         PrintableName(file).c_str());
         image.reset();
     }
     const Image* result = image.get();

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -45,6 +46,76 @@ bool Paths::MakePrivateDir(const std::filesystem::path& dir) {
 
 std::filesystem::path Paths::EmailGameFile() {
     return TheSystem().EmailGameFile();
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when
+// the bytes there are no UTF-8 (a stray continuation, a sequence cut short,
+// an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8At(std::string_view text, std::size_t i, char32_t* code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t value = 0, least = 0;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, value = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, value = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, value = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *code = value;
+    return length;
+}
+
+std::string Escaped(std::string_view text, bool keepLineFeeds) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8At(text, i, &code);
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        if (length > 0 && (!control || (keepLineFeeds && code == '\n'))) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        // A control character, or a byte that is no text: each byte shown.
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (std::size_t k = 0; k < std::max<std::size_t>(length, 1); ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+        i += std::max<std::size_t>(length, 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PrintableName(std::string_view name) {
+    return Escaped(name, false);
+}
+
+std::string PrintableText(std::string_view text) {
+    return Escaped(text, true);
 }
 
 std::string BuildCommandLine(const std::vector<std::string>& args) {

@@ -26,6 +26,20 @@ struct Paths {
     static std::filesystem::path EmailGameFile();
 };
 
+// A file name as the game prints it on standard error: every control
+// character (C0 such as ESC and BEL, DEL, and C1, whether written in UTF-8 or
+// as a lone byte) and every byte that is not UTF-8 as "\xNN", so that a
+// hostile name cannot move the terminal's cursor, recolour it or ring it.
+std::string PrintableName(std::string_view name);
+inline std::string PrintableName(const std::string& name) {
+    return PrintableName(std::string_view(name));
+}
+inline std::string PrintableName(const std::filesystem::path& path) {
+    return PrintableName(std::string_view(path.string()));
+}
+// The same for a message of several lines: its line feeds stay.
+std::string PrintableText(std::string_view text);
+
 // The command line as one string, each argument in double quotes, the program
 // path first, separated by single blanks. An argument holding a double quote
 // cannot be quoted so: it and the arguments after it are left out.

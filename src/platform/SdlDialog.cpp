@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlSurface.h"
 
@@ -417,8 +418,8 @@ bool SdlPlatform::AskYesNo(std::string_view text, std::string_view caption) {
 
 bool SdlPlatform::TextBox(std::string_view text, std::string_view caption, bool yesNo) {
     if (!videoReady_ || quitPending_) {
-        std::fprintf(stderr, "%.*s: %.*s%s\n", static_cast<int>(caption.size()), caption.data(),
-                     static_cast<int>(text.size()), text.data(), yesNo ? " (no)" : "");
+        std::fprintf(stderr, "%s: %s%s\n", PrintableName(caption).c_str(),
+                     PrintableText(text).c_str(), yesNo ? " (no)" : "");
         return false;
     }
     // Measure the text: as wide as its widest line, wrapped beyond a limit.

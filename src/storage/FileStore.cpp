@@ -1,4 +1,5 @@
 #include "storage/FileStore.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +19,7 @@ SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes)
 void ReportKeptFile(const std::filesystem::path& path, int error) {
     std::fprintf(stderr,
                  "vortle: cannot read %s (%s): it is left as it is and not saved this time\n",
-                 path.string().c_str(), std::generic_category().message(error).c_str());
+                 plat::PrintableName(path).c_str(), std::generic_category().message(error).c_str());
 }
 
 void ReportUnsavedFile(const std::filesystem::path& path, std::string_view why) {
@@ -32,7 +33,7 @@ void ReportUnsavedFile(const std::filesystem::path& path, std::string_view why) 
             return;
     }
     std::fprintf(stderr, "vortle: %s cannot be saved (%.*s): the game goes on without saving it\n",
-                 path.string().c_str(), static_cast<int>(why.size()), why.data());
+                 plat::PrintableName(path).c_str(), static_cast<int>(why.size()), why.data());
 }
 
 bool IsFolderInPlace(const std::filesystem::path& path) {
@@ -87,12 +88,13 @@ std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::st
         ec = std::make_error_code(std::errc::invalid_argument);
     if (ec) {
         std::fprintf(stderr, "vortle: %s is damaged (%.*s) and could not be kept aside: %s\n",
-                     path.string().c_str(), static_cast<int>(why.size()), why.data(),
+                     plat::PrintableName(path).c_str(), static_cast<int>(why.size()), why.data(),
                      ec.message().c_str());
         return {};
     }
-    std::fprintf(stderr, "vortle: %s is damaged (%.*s); it is kept as %s\n", path.string().c_str(),
-                 static_cast<int>(why.size()), why.data(), copy.string().c_str());
+    std::fprintf(stderr, "vortle: %s is damaged (%.*s); it is kept as %s\n",
+                 plat::PrintableName(path).c_str(), static_cast<int>(why.size()), why.data(),
+                 plat::PrintableName(copy).c_str());
     PruneDamagedCopies(path);
     return copy;
 }

@@ -123,6 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "There is no such file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file name holding terminal controls (clear the screen, set the window's
+// title, ring the bell, a C1 control sequence introducer) reaches standard
+// error with each of them written out, not sent to the terminal.
+TEST_F(GameFileFaultTest, AHostileFileNameIsPrintedEscaped) {
+    const std::string name = "turn\x1b[2J\x1b]0;owned\a\xc2\x9b\x9b\x7f.vtl";
+    const std::string argument = (home / name).string();
+    plat::SetProcessArguments({"/usr/games/vortle", argument});
+    ::testing::internal::CaptureStderr();
+    Start(false);
+    Paint();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find((home / "turn\\x1b[2J\\x1b]0;owned\\x07\\xc2\\x9b\\x9b\\x7f.vtl").string()),
+              std::string::npos)
+        << err;
+    for (const char control : {'\x1b', '\a', '\x7f', '\x9b'})
+        EXPECT_EQ(err.find(control), std::string::npos) << static_cast<int>(control);
+    // The box, which no terminal shows, names the file as it is.
+    ASSERT_EQ(keeper->shown.size(), 1u);
+    EXPECT_NE(keeper->shown[0].text.find(argument), std::string::npos);
+}
+
 // Every file under the folder, for a check that nothing was left behind.
 std::vector<fs::path> FilesUnder(const fs::path& folder) {
     std::vector<fs::path> files;

@@ -86,6 +86,46 @@ TEST(BuildCommandLine, RefusesArgumentsHoldingAQuote) {
     }
 }
 
+// Names as standard error shows them: controls and bytes that are no text
+// written out, the rest (letters of any script, blanks) as it is.
+TEST(PrintableName, WritesOutEveryControl) {
+    const struct {
+        const char* name;
+        std::string in, name_out, text_out;
+    } cases[] = {
+        {"plain", "/home/ann/turn 1.vtl", "/home/ann/turn 1.vtl", "/home/ann/turn 1.vtl"},
+        {"letters beyond ASCII", "/home/zoë/Ærø/日本.vtl", "/home/zoë/Ærø/日本.vtl",
+         "/home/zoë/Ærø/日本.vtl"},
+        {"escape sequence", "a\x1b[31mb", "a\\x1b[31mb", "a\\x1b[31mb"},
+        {"bell, backspace, tab", "a\a\b\tb", "a\\x07\\x08\\x09b", "a\\x07\\x08\\x09b"},
+        {"line feed and return", "a\nb\rc", "a\\x0ab\\x0dc", "a\nb\\x0dc"},
+        {"delete", "a\x7f", "a\\x7f", "a\\x7f"},
+        {"C1 in UTF-8 (CSI, NEL)", "a\xc2\x9b\xc2\x85", "a\\xc2\\x9b\\xc2\\x85",
+         "a\\xc2\\x9b\\xc2\\x85"},
+        {"C1 as a lone byte",
+         "a\x9b"
+         "1m",
+         "a\\x9b1m", "a\\x9b1m"},
+        {"bytes that are no UTF-8", "a\xff\xe2\x82", "a\\xff\\xe2\\x82", "a\\xff\\xe2\\x82"},
+        {"an overlong slash",
+         "a\xc0\xaf"
+         "b",
+         "a\\xc0\\xafb", "a\\xc0\\xafb"},
+        {"no-break space stays",
+         "a\xc2\xa0"
+         "b",
+         "a\xc2\xa0"
+         "b",
+         "a\xc2\xa0"
+         "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plat::PrintableName(c.in), c.name_out);
+        EXPECT_EQ(plat::PrintableText(c.in), c.text_out);
+    }
+}
+
 namespace fs = std::filesystem;
 
 // Unsets the variables that name the home and XDG folders for one test.

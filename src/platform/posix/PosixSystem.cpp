@@ -1,4 +1,5 @@
 #include "platform/posix/PosixSystem.h"
+#include "platform/Paths.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -58,7 +59,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // else's to change, and what the game does instead.
 void ReportForeignFolder(const fs::path& dir, const char* instead) {
     std::fprintf(stderr, "vortle: %s belongs to another user or others may write to it: %s\n",
-                 dir.c_str(), instead);
+                 PrintableName(dir).c_str(), instead);
 }
 
 }  // namespace
