@@ -192,6 +192,7 @@ std::string NoFolderOr(const std::filesystem::path& path, int error) {
 
 bool WriteEmailGameFile() {
     const std::filesystem::path path = plat::Paths::EmailGameFile();
+    RemoveStaleTemporaries(path);
     if (SaveFileAtomically(path, EmailGameFileText(EmailGameRecordFromState()))) {
         return true;
     }

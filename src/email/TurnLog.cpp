@@ -130,6 +130,7 @@ bool NoteTurnSent(std::uint64_t gameId, std::uint32_t turn, std::string* why) {
     if (TurnLogPath().empty()) {
         problem = "there is no data folder";
     } else {
+        RemoveStaleTemporaries(TurnLogPath());
         const bool saved = UpdateFileAtomically(
             TurnLogPath(), [&](const SmallFile& now) -> std::optional<std::string> {
                 std::optional<std::vector<Entry>> entries = Entries(now, &problem);

@@ -45,6 +45,9 @@ void PruneOutbox() {
             IsStampName(entry.path().filename().string()))
             folders.push_back(entry.path());
     }
+    // What copies cut short left behind in the folders kept.
+    for (const fs::path& folder : folders)
+        RemoveStaleTemporariesIn(folder);
     if (folders.size() <= static_cast<std::size_t>(kOutboxKept))
         return;
     std::sort(folders.begin(), folders.end());

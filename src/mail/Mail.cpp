@@ -153,6 +153,7 @@ fs::path KeepUnsentCopy(const fs::path& turnFile) {
             errno = ENOTDIR;  // something else where the folder goes
         return {};
     }
+    RemoveStaleTemporariesIn(folder);
     const std::string stamp = mail::TimeStampName();
     for (int n = 0; n < 100; ++n) {
         const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);

@@ -58,6 +58,9 @@ class RecordingSystem : public System {
     void RemoveStaleTemporaries(const std::filesystem::path& path) override {
         real_.RemoveStaleTemporaries(path);
     }
+    void RemoveStaleTemporariesIn(const std::filesystem::path& folder) override {
+        real_.RemoveStaleTemporariesIn(folder);
+    }
     Module LoadModule(const std::filesystem::path& file, std::string* error) override {
         return real_.LoadModule(file, error);
     }

@@ -178,8 +178,14 @@ class System {
     virtual bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
                                       FileAccess access) = 0;
     // Removes what saves of this file that were cut short (the game killed
-    // in mid-write) left behind: their temporary files in its folder.
+    // in mid-write) left behind: their temporary files in its folder. A
+    // temporary file is named by the process that writes it, and only those
+    // whose writer is gone are removed: another instance of the game may be
+    // saving the same file at this moment.
     virtual void RemoveStaleTemporaries(const std::filesystem::path& path) = 0;
+    // The same for every file in a folder of the game's own (one whose file
+    // names are not known in advance, such as the kept turns).
+    virtual void RemoveStaleTemporariesIn(const std::filesystem::path& folder) = 0;
 
     // ---- Programs ----
     // Starts a program and, unless it is detached, waits for it at most its

@@ -121,6 +121,10 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
     plat::TheSystem().RemoveStaleTemporaries(path);
 }
 
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
+    plat::TheSystem().RemoveStaleTemporariesIn(folder);
+}
+
 namespace {
 
 struct HeldSave {

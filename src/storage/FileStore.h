@@ -52,9 +52,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 std::string WithCrLf(std::string_view text);
 
 // Removes what saves of this file that were cut short (the game killed in
-// mid-write) left behind: their temporary files in the same folder. Called
-// when the file is loaded at start-up.
+// mid-write) left behind: their temporary files in the same folder, those
+// whose writing process is gone (System::RemoveStaleTemporaries). Called
+// when the file is loaded at start-up, or before it is written again.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
+// The same for every file of a folder of the game's own.
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder);
 
 // Replaces the file with the bytes in one step (System::SaveFileAtomically:
 // the old file stays whole when a step fails). Returns false (and leaves

@@ -4,16 +4,20 @@
 #include <functional>
 
 #include "EmailFixture.h"
+#include "Writers.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "email/TurnLog.h"
+#include "mail/Mail.h"
 #include "platform/Paths.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/Layout.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/FileStore.h"
 
 namespace {
 
@@ -168,6 +172,30 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
     EXPECT_EQ(gameState.email.emailSeatToMove, 1);
     EXPECT_FALSE(std::filesystem::exists(plat::Paths::EmailGameFile()));
     EXPECT_EQ(CurrentCursor(), plat::kArrowCursor);
+}
+
+// A move's files (the game file, its kept copy, the record of the turns
+// sent) have what saves of them cut short left removed as they are written,
+// and what another instance is writing at that moment kept.
+TEST_F(TurnTest, AMoveRemovesWhatSavesCutShortLeftAndKeepsThoseInFlight) {
+    Open(Game({0, 0}, 2));
+    platform->chatAnswers.push_back({false, ""});
+    const LiveWriter live;
+    const pid_t gone = GoneWriter();
+    const std::filesystem::path files[] = {plat::Paths::EmailGameFile(), TurnLogPath(),
+                                           UnsentTurnFolder() / "20270101-000000-000000-turn.vtl"};
+    for (const std::filesystem::path& file : files) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(TemporaryOf(file, gone)) << "cut short";
+        std::ofstream(TemporaryOf(file, live.Pid())) << "in flight";
+    }
+    Move(1, 10);
+    ASSERT_EQ(mails->sent.size(), 1u);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_FALSE(std::filesystem::exists(TemporaryOf(file, gone)));
+        EXPECT_EQ(ReadWholeFile(TemporaryOf(file, live.Pid())), "in flight");
+    }
 }
 
 TEST_F(TurnTest, ComputersAfterTheMoverMoveBeforeTheMail) {

@@ -10,6 +10,7 @@
 
 #include "SessionAccess.h"
 #include "StorageFixture.h"
+#include "Writers.h"
 #include "armour/Armour.h"
 #include "state/GameState.h"
 #include "storage/FileStore.h"
@@ -100,6 +101,60 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
                                      ".vortle.vsc.lock"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+// Every file the storage saves atomically has what a save cut short left
+// (a temporary file named by its dead writer) removed when it is next loaded
+// or registered, and what another instance is writing at that moment (named
+// by a live writer) kept.
+TEST_F(AtomicSaveTest, StaleTemporariesOfEveryFileGoAndThoseInFlightStay) {
+    const LiveWriter live;
+    const pid_t gone = GoneWriter();
+    const std::filesystem::path applications = dataHome / "applications";
+    const std::filesystem::path packages = dataHome / "mime" / "packages";
+    const std::filesystem::path files[] = {
+        DataDir() / "qv_ts.vsc",      DataDir() / "vortle.vsc",        DataDir() / "vt_ver.dat",
+        configHome / "mimeapps.list", applications / "vortle.desktop", packages / "vortle.xml",
+    };
+    for (const std::filesystem::path& file : files) {
+        WriteFile(TemporaryOf(file, gone), "cut short");
+        WriteFile(TemporaryOf(file, live.Pid()), "in flight");
+    }
+    LoadSettings();
+    LoadTopScores(1);
+    SetUpSystemIntegration();
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_FALSE(std::filesystem::exists(TemporaryOf(file, gone)));
+        EXPECT_EQ(ReadFile(TemporaryOf(file, live.Pid())), "in flight");
+    }
+}
+
+// A save names its temporary file by its own process, so that the sweep of
+// another instance can tell it from one cut short: a child saves over and
+// over, and the first temporary file seen in the folder carries its number.
+TEST_F(AtomicSaveTest, ASaveNamesItsTemporaryFileByItsProcess) {
+    const std::filesystem::path path = DataDir() / "big.dat";
+    std::filesystem::create_directories(DataDir());
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::alarm(30);
+        const std::string bytes(4 << 20, 'x');
+        for (;;)
+            SaveFileAtomically(path, bytes);
+    }
+    std::string seen;
+    while (seen.empty() && ::waitpid(writer, nullptr, WNOHANG) == 0) {
+        for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".big.dat.", 0) == 0)
+                seen = name;
+        }
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(seen.rfind(".big.dat." + std::to_string(writer) + ".", 0), 0u) << seen;
 }
 
 TEST_F(AtomicSaveTest, FailedSaveLeavesTheOldFileAndNoLitter) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,7 +265,11 @@ bool PosixFileSystem::SaveFileAtomically(const fs::path& path, std::string_view 
     // A quit signal meanwhile waits until the file is in place.
     const std::lock_guard<std::recursive_mutex> hold(PosixQuitMutex());
     const fs::path folder = path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Named by the writer, so that a sweep removes only the temporary files
+    // of saves whose writer is gone (RemoveStaleTemporaries).
+    std::string pattern =
+        (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX"))
+            .string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -324,27 +329,85 @@ bool PosixFileSystem::UpdateFileAtomically(const fs::path& path, const FileChang
     return ok;
 }
 
+namespace {
+
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
+
+bool AllOf(std::string_view text, int (*test)(int)) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [test](char c) {
+        return test(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// Whether a process of that number runs (one of another user's included).
+bool Runs(std::string_view pid) {
+    if (pid.size() > 9)
+        return false;
+    const pid_t number = static_cast<pid_t>(std::stol(std::string(pid)));
+    return number > 0 && (::kill(number, 0) == 0 || errno == EPERM);
+}
+
+// What follows ".<file name>." in the name of a temporary file of a save:
+// "<writer's process>.XXXXXX", or "XXXXXX" as builds before named them.
+// Whether it is one whose writer is gone.
+bool StaleTail(std::string_view tail) {
+    if (tail.size() < kRandomPart || !AllOf(tail.substr(tail.size() - kRandomPart), std::isalnum))
+        return false;
+    if (tail.size() == kRandomPart)
+        return true;  // no writer named: a build before wrote it, and is gone
+    const std::size_t dot = tail.size() - kRandomPart - 1;
+    if (tail[dot] != '.' || !AllOf(tail.substr(0, dot), std::isdigit))
+        return false;
+    return !Runs(tail.substr(0, dot));
+}
+
+void RemoveEach(const std::vector<fs::path>& files) {
+    std::error_code ec;
+    for (const fs::path& file : files)
+        fs::remove(file, ec);
+}
+
+bool IsPlainFile(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_regular_file(ec) && !entry.is_symlink(ec);
+}
+
+}  // namespace
+
 void PosixFileSystem::RemoveStaleTemporaries(const fs::path& path) {
     if (!path.is_absolute())
         return;
     const std::string prefix = "." + path.filename().string() + ".";
-    constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
     std::error_code ec;
     std::vector<fs::path> stale;
     for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + kRandomPart ||
-            name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const bool random =
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-        std::error_code typeError;
-        if (random && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+        if (name.compare(0, prefix.size(), prefix) == 0 &&
+            StaleTail(std::string_view(name).substr(prefix.size())) && IsPlainFile(entry))
             stale.push_back(entry.path());
     }
-    for (const fs::path& file : stale)
-        fs::remove(file, ec);
+    RemoveEach(stale);
+}
+
+void PosixFileSystem::RemoveStaleTemporariesIn(const fs::path& folder) {
+    if (!folder.is_absolute())
+        return;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        // ".<file name>.<writer>.XXXXXX"
+        const std::string name = entry.path().filename().string();
+        if (name.size() < kRandomPart + 5 || name[0] != '.')
+            continue;
+        const std::size_t writerEnd = name.size() - kRandomPart - 1;
+        const std::size_t writerDot = name.rfind('.', writerEnd - 1);
+        if (writerDot == std::string::npos || writerDot < 2 || name[writerEnd] != '.')
+            continue;
+        const std::string_view tail = std::string_view(name).substr(writerDot + 1);
+        if (writerEnd > writerDot + 1 && StaleTail(tail) && IsPlainFile(entry))
+            stale.push_back(entry.path());
+    }
+    RemoveEach(stale);
 }
 
 }  // namespace plat

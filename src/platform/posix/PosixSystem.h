@@ -38,6 +38,7 @@ class PosixFileSystem : public System {
     bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
                               FileAccess access) override;
     void RemoveStaleTemporaries(const std::filesystem::path& path) override;
+    void RemoveStaleTemporariesIn(const std::filesystem::path& folder) override;
 
     void HoldQuit() override;
     void ReleaseQuit() override;

@@ -181,6 +181,12 @@ XdgPlaces Completed(XdgPlaces places) {
 void Register(const XdgPlaces& places, bool update, const std::string& noteText,
               std::vector<NoteFailure>& failures) {
     const RegisteredFiles files = FilesUnder(places.dataHome);
+    // What saves of these cut short left behind, at every start.
+    System& system = TheSystem();
+    for (const fs::path& saved : {files.desktopEntry, files.mimePackage})
+        system.RemoveStaleTemporaries(saved);
+    if (places.configHome.is_absolute())
+        system.RemoveStaleTemporaries(places.configHome / "mimeapps.list");
     const bool systemWide = InstalledSystemWide(places);
     const bool registered = systemWide || (Exists(files.desktopEntry) && Exists(files.mimePackage));
     if (registered && !update)
