@@ -56,6 +56,29 @@ std::optional<KeyStroke> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<int> AcceleratorCommand(std::string_view key, bool ctrl) {
+    struct Accelerator {
+        std::string_view key;
+        bool ctrl;
+        int command;
+    };
+    static constexpr Accelerator kAccelerators[] = {
+        {"-", true, kCmdMinimize},     {"a", true, kCmdAnimationSpeed},
+        {"b", true, kCmdBoardNumber},  {"c", true, kCmdClearScores},
+        {"d", true, kCmdDemo},         {"f", true, kCmdTitle},
+        {"h", true, kCmdHint},         {"i", true, kCmdCommandLine},
+        {"r", true, kCmdRedeal},       {"s", true, kCmdSound},
+        {"Escape", false, kCmdEscape}, {"F1", false, kCmdF1},
+        {"Enter", false, kCmdEnter},   {"x", true, kCmdQuit},
+        {"z", true, kCmdCredits},      {"Subtract", true, kCmdMinimizeKeypad},
+    };
+    for (const Accelerator& a : kAccelerators) {
+        if (a.key == key && a.ctrl == ctrl)
+            return a.command;
+    }
+    return std::nullopt;
+}
+
 Platform& ThePlatform() {
     if (!current) {
         std::fputs("vortle: no platform set\n", stderr);

@@ -109,6 +109,13 @@ enum Command : int {
     kCmdBoardNumber = 40027,
 };
 
+// The accelerator table of the game: the command of a key pressed with Ctrl
+// down or up, Shift and Alt up (as with Windows accelerators, the modifiers
+// must match exactly). Keys are named as KeyboardEvent.key names them:
+// letters in lower case, "-", "Escape", "F1", "Enter"; "Subtract" is the
+// keypad's minus where a back end can tell it apart (a browser cannot).
+std::optional<int> AcceleratorCommand(std::string_view key, bool ctrl);
+
 struct ChatResult {
     bool ok = false;  // OK pressed (or Enter); false for Cancel or Escape
     std::string text;

@@ -33,25 +33,24 @@ constexpr int kCursorHotY = 7;
 // A game that falls further behind its waits than this starts pacing afresh.
 constexpr auto kMaxLag = std::chrono::milliseconds(50);
 
-struct Accelerator {
-    SDL_Keycode key;
-    bool ctrl;
-    int command;
-};
-
-// The accelerator table. As with Windows accelerators, the modifiers must
-// match exactly: Shift and Alt must be up, Ctrl down only where listed.
-constexpr Accelerator kAccelerators[] = {
-    {SDLK_MINUS, true, kCmdMinimize},  {SDLK_a, true, kCmdAnimationSpeed},
-    {SDLK_c, true, kCmdClearScores},   {SDLK_d, true, kCmdDemo},
-    {SDLK_f, true, kCmdTitle},         {SDLK_h, true, kCmdHint},
-    {SDLK_i, true, kCmdCommandLine},   {SDLK_r, true, kCmdRedeal},
-    {SDLK_s, true, kCmdSound},         {SDLK_ESCAPE, false, kCmdEscape},
-    {SDLK_F1, false, kCmdF1},          {SDLK_RETURN, false, kCmdEnter},
-    {SDLK_KP_ENTER, false, kCmdEnter}, {SDLK_KP_MINUS, true, kCmdMinimizeKeypad},
-    {SDLK_x, true, kCmdQuit},          {SDLK_z, true, kCmdCredits},
-    {SDLK_b, true, kCmdBoardNumber},
-};
+// The name the game's accelerator table (AcceleratorCommand) knows a key by.
+std::string AcceleratorKeyName(SDL_Keycode sym) {
+    struct Named {
+        SDL_Keycode sym;
+        const char* name;
+    };
+    static constexpr Named kNames[] = {
+        {SDLK_MINUS, "-"},      {SDLK_ESCAPE, "Escape"},  {SDLK_F1, "F1"},
+        {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_KP_MINUS, "Subtract"},
+    };
+    for (const Named& n : kNames) {
+        if (n.sym == sym)
+            return n.name;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return std::string(1, static_cast<char>(sym));
+    return {};
+}
 
 // The keys of play without a mouse, from SDL's key codes.
 std::optional<KeyStroke> PlayKey(SDL_Keycode sym, bool shift) {
@@ -625,12 +624,8 @@ void SdlPlatform::DispatchKey(const SDL_Event& event) {
     }
     if (shift || alt)
         return;
-    for (const Accelerator& a : kAccelerators) {
-        if (a.key == key.sym && a.ctrl == ctrl) {
-            handler_->OnCommand(a.command);
-            return;
-        }
-    }
+    if (const std::optional<int> command = AcceleratorCommand(AcceleratorKeyName(key.sym), ctrl))
+        handler_->OnCommand(*command);
 }
 
 void SdlPlatform::DispatchText(const char* utf8) {

@@ -174,5 +174,33 @@ TEST(KeyFromName, NamesABrowserGivesAndNothingElse) {
     }
 }
 
+// The keys of the game's accelerator table, and the same keys with Ctrl the
+// other way, which are no accelerators.
+TEST(AcceleratorCommand, EachKeyWithItsCtrlAndNoOther) {
+    struct Case {
+        const char* key;
+        bool ctrl;
+        int command;
+    };
+    const Case cases[] = {
+        {"-", true, kCmdMinimize},       {"Subtract", true, kCmdMinimizeKeypad},
+        {"a", true, kCmdAnimationSpeed}, {"b", true, kCmdBoardNumber},
+        {"c", true, kCmdClearScores},    {"d", true, kCmdDemo},
+        {"f", true, kCmdTitle},          {"h", true, kCmdHint},
+        {"i", true, kCmdCommandLine},    {"r", true, kCmdRedeal},
+        {"s", true, kCmdSound},          {"x", true, kCmdQuit},
+        {"z", true, kCmdCredits},        {"Escape", false, kCmdEscape},
+        {"F1", false, kCmdF1},           {"Enter", false, kCmdEnter},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl), c.command) << c.key;
+        EXPECT_FALSE(AcceleratorCommand(c.key, !c.ctrl)) << c.key;
+    }
+    for (const char* other : {"", "A", "e", "Tab", "F2", "ArrowLeft", "minus"}) {
+        EXPECT_FALSE(AcceleratorCommand(other, true)) << other;
+        EXPECT_FALSE(AcceleratorCommand(other, false)) << other;
+    }
+}
+
 }  // namespace
 }  // namespace plat

@@ -48,22 +48,6 @@ constexpr int kCursorHotY = 7;
 constexpr double kDoubleClickMs = 500;
 constexpr int kDoubleClickPixels = 4;
 
-struct Accelerator {
-    const char* key;  // KeyboardEvent.key, letters in lower case
-    bool ctrl;
-    int command;
-};
-
-// The accelerator table of the desktop game. As there, the modifiers must
-// match exactly: Shift and Alt up, Ctrl down only where listed.
-constexpr Accelerator kAccelerators[] = {
-    {"-", true, kCmdMinimize},    {"a", true, kCmdAnimationSpeed}, {"b", true, kCmdBoardNumber},
-    {"c", true, kCmdClearScores}, {"d", true, kCmdDemo},           {"f", true, kCmdTitle},
-    {"h", true, kCmdHint},        {"i", true, kCmdCommandLine},    {"r", true, kCmdRedeal},
-    {"s", true, kCmdSound},       {"Escape", false, kCmdEscape},   {"F1", false, kCmdF1},
-    {"Enter", false, kCmdEnter},  {"x", true, kCmdQuit},           {"z", true, kCmdCredits},
-};
-
 // Canvas pixels to a client point: the canvas is shown magnified by CSS.
 Point ToClient(const EmscriptenMouseEvent* e) {
     double cssW = 0, cssH = 0;
@@ -174,12 +158,9 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
         return EM_TRUE;
     }
     if (!shift && !alt) {
-        for (const Accelerator& a : kAccelerators) {
-            if (key == a.key && a.ctrl == ctrl) {
-                const int command = a.command;
-                self->Post([command](WindowHandler& h) { h.OnCommand(command); });
-                return EM_TRUE;  // before the browser's own use of the key
-            }
+        if (const std::optional<int> command = AcceleratorCommand(key, ctrl)) {
+            self->Post([command = *command](WindowHandler& h) { h.OnCommand(command); });
+            return EM_TRUE;  // before the browser's own use of the key
         }
     }
     if (ctrl || alt)
