@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "Processes.h"
 #include "SmtpServer.h"
 #include "mail/Mail.h"
 #include "mail/MailBackends.h"
@@ -63,26 +64,9 @@ class SendBoundsTest : public MailTest {
             files.push_back(entry.path());
         return files;
     }
-    // Whether the process is gone (a zombie counts as gone).
-    static bool Gone(pid_t pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            return true;
-        const std::size_t close = line.rfind(')');
-        return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
-    }
-    // Waits until a killed process is gone: a kill takes effect when the
-    // process next runs. False when it is still there after many seconds.
+    // Waits until a killed process, named by its number, is gone.
     static bool EndsSoon(const std::string& pidText) {
-        const pid_t pid = static_cast<pid_t>(std::stol(pidText));
-        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
-        while (!Gone(pid)) {
-            if (Clock::now() > giveUp)
-                return false;
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return true;
+        return ProcessEndsSoon(static_cast<pid_t>(std::stol(pidText)));
     }
 };
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "EmailFixture.h"
-#include "Writers.h"
+#include "Processes.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Processes.h"
 #include "platform/System.h"
 
 namespace {
@@ -54,26 +55,6 @@ class ProgramsTest : public ::testing::Test {
         for (long pid; in >> pid;)
             pids.push_back(static_cast<pid_t>(pid));
         return pids;
-    }
-    // Whether the process is gone (a zombie counts as gone).
-    static bool Gone(pid_t pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            return true;
-        const std::size_t close = line.rfind(')');
-        return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
-    }
-    // Waits until a killed process is gone: a kill takes effect when the
-    // process next runs. False when it is still there after many seconds.
-    static bool EndsSoon(pid_t pid) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Gone(pid)) {
-            if (std::chrono::steady_clock::now() > giveUp)
-                return false;
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return true;
     }
     // Waits until a file holds at least `lines` lines.
     static bool WaitForLines(const fs::path& file, std::size_t lines) {
@@ -156,9 +137,9 @@ TEST_F(ProgramsTest, ADetachedProgramIsWaitedForUpToItsLimit) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(300));
     ASSERT_TRUE(WaitForLines(pids, 1));
     const pid_t pid = Pids(pids)[0];
-    EXPECT_FALSE(Gone(pid));
+    EXPECT_FALSE(ProcessGone(pid));
     ::kill(pid, SIGKILL);
-    EXPECT_TRUE(EndsSoon(pid));
+    EXPECT_TRUE(ProcessEndsSoon(pid));
 }
 
 TEST_F(ProgramsTest, InputGoesInAndOutputComesOut) {
@@ -205,7 +186,7 @@ TEST_F(ProgramsTest, NothingTheProgramStartedOutlivesIt) {
         const std::vector<pid_t> left = Pids(pids);
         EXPECT_FALSE(left.empty());
         for (const pid_t pid : left)
-            EXPECT_TRUE(Gone(pid)) << "process " << pid << " outlived the program";
+            EXPECT_TRUE(ProcessGone(pid)) << "process " << pid << " outlived the program";
     }
 }
 
@@ -313,7 +294,7 @@ TEST_P(GameEndTest, EndsTheProgramsItWaitsFor) {
         EXPECT_FALSE(WCOREDUMP(status)) << "the game dumped core";
     }
     for (const pid_t pid : Pids(pids))
-        EXPECT_TRUE(EndsSoon(pid)) << "process " << pid << " outlived the game";
+        EXPECT_TRUE(ProcessEndsSoon(pid)) << "process " << pid << " outlived the game";
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_EQ(entry.path().filename().string().rfind("core", 0), std::string::npos);
 }

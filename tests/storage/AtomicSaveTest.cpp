@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Processes.h"
 #include "SessionAccess.h"
 #include "StorageFixture.h"
-#include "Writers.h"
 #include "armour/Armour.h"
 #include "state/GameState.h"
 #include "storage/FileStore.h"
