@@ -163,6 +163,9 @@ long ParentOf(const char* pid) {
 void EndInherited() {
     const long self = ::getpid();
     for (int round = 0; round < 1000; ++round) {
+        // No child at all, running or ended: nothing to look for.
+        if (::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD)
+            break;
         const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (proc < 0)
             break;
