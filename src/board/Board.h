@@ -7,6 +7,10 @@
 // Columns and rows of the field; the grid adds an empty border around it.
 inline constexpr int kBoardSize = 10;
 
+// What a grid cell holds: 0 empty, 1..4 a colour, 5..8 that colour in the selected group
+// (colour + 4).
+using CellValue = int;
+
 // A field cell: column 1..10 from the left, row 1..10 from the top.
 struct Cell {
     int column = 0;

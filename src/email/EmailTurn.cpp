@@ -368,7 +368,7 @@ void EmailTurnClick(plat::Point p) {
     }
     ReassertCursor();
     const bool onSend = s.view.sendButtonHot != 0 && sendButtonRect.Contains(p);
-    int value;
+    CellValue value;
     if (onSend) {
         s.email.selectionActive = true;
         value = SelectedValue(s.session.Position());

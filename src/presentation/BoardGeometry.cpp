@@ -13,9 +13,15 @@ int GridIndexAt(int v) {
     return (index < 0 || index > 11) ? -1 : index;
 }
 
+// The field column or row (1..10) under a client coordinate, or 0.
+int FieldIndexAt(int v) {
+    const int index = GridIndexAt(v);
+    return index >= 1 && index <= kBoardSize ? index : 0;
+}
+
 }  // namespace
 
-int CellAtPoint(int x, int y) {
+CellValue CellAtPoint(int x, int y) {
     const int column = GridIndexAt(x);
     const int row = GridIndexAt(y);
     if (column < 0 || row < 0) {
@@ -25,12 +31,11 @@ int CellAtPoint(int x, int y) {
 }
 
 int ColumnAtX(int x) {
-    const int column = GridIndexAt(x);
-    return column > kBoardSize ? 0 : (column < 0 ? 0 : column);
+    return FieldIndexAt(x);
 }
 
 int RowAtY(int y) {
-    return ColumnAtX(y);
+    return FieldIndexAt(y);
 }
 
 ClickResult BoardClick(int x, int y, ScoreMode mode) {

@@ -6,8 +6,9 @@
 // Where the field lies in the window: cell (c, r) covers the 34 x 34 pixels from
 // (34c - 32, 34r - 32), so the field spans (2, 2) to (341, 341) of the client area.
 
-// The live board's cell value under client point (x, y); 0 on the border or outside the field.
-int CellAtPoint(int x, int y);
+// What the live board holds under client point (x, y) (a value, not a Cell); 0 on the border
+// or outside the field.
+CellValue CellAtPoint(int x, int y);
 // The field column or row (1..10) under a client coordinate, or 0.
 int ColumnAtX(int x);
 int RowAtY(int y);

@@ -168,7 +168,7 @@ class GameSession {
     // The board as the game began.
     const Board& StartPosition() const { return start_.board; }
     // The cell's value, 0..11 each way (the border is always 0).
-    int At(int column, int row) const { return now_.board.board[column][row]; }
+    CellValue At(int column, int row) const { return now_.board.board[column][row]; }
     bool PiecesLeft() const { return ::PiecesLeft(now_.board); }
     const LevelRun& Level() const { return now_.level; }
     const SeatTally& Seats() const { return now_.seats; }
