@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/Geometry.h"
+#include "play/BoardView.h"
 
 namespace mail {
 struct SendResult;
@@ -37,8 +40,8 @@ void EmailTextEntryChar(unsigned ch);
 void CreateEmailGame();
 
 // ---- A received game ----
-// The panel mode BeginLocalEmailTurn closes with when Escape began the turn.
-inline constexpr int kNoClosingPanel = 0;
+// What BeginLocalEmailTurn closes with when Escape began the turn: no panel.
+inline constexpr std::optional<PanelMode> kNoClosingPanel = std::nullopt;
 // The first repaint of a game opened at start-up: the name entry, or the
 // turn; a turn file opened from the unsent folder is mailed again instead.
 void EmailOpenedRepaint();
@@ -46,8 +49,8 @@ void EmailOpenedRepaint();
 void DrawNameEntry(int seat);
 // Replays the other players' moves since the local player's previous one,
 // then waits for his move (EmailTurn); the panel is drawn at the end in
-// `closingPanelMode` (15 or 91), or not at all with kNoClosingPanel.
-void BeginLocalEmailTurn(int closingPanelMode);
+// `closingPanel` (PanelEmailTurn or PanelEmailReplay), or not at all with kNoClosingPanel.
+void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel);
 // Shows the session's next queued move being made by `seat`: the pointer glides
 // to it, the group is scored, sounds and dissolves.
 void ReplayOneMove(int seat);

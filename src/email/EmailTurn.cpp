@@ -283,7 +283,7 @@ void DrawNameEntry(int seat) {
     TextOnBlack(s.entry.entryText, {250, 285, 550, 330}, plat::kTextLeft, mediumFont, kWhite);
 }
 
-void BeginLocalEmailTurn(int closingPanelMode) {
+void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
     auto& s = gameState;
     ClearScreen();
     DrawModeTitle(kEmailTitle);
@@ -315,8 +315,8 @@ void BeginLocalEmailTurn(int closingPanelMode) {
     }
     ReassertCursor();
     DrawBoard();
-    if (closingPanelMode != kNoClosingPanel) {
-        DrawScorePanel(closingPanelMode);
+    if (closingPanel) {
+        DrawScorePanel(*closingPanel);
     }
     // The panel closing the replay showed the last replayed group; from now on
     // the panel is the player's, who has nothing selected.

@@ -36,7 +36,7 @@ class BoardView {
     // Show what has been drawn and wait (animation pacing).
     virtual void Sleep(int milliseconds) { (void)milliseconds; }
     virtual void DrawBoard() {}
-    virtual void DrawScorePanel(int mode) { (void)mode; }
+    virtual void DrawScorePanel(PanelMode mode) { (void)mode; }
     virtual void DrawGoalsButton() {}
     // Only called while sound is on.
     virtual void PlaySound(const std::string& name) { (void)name; }

@@ -35,7 +35,7 @@ void RemoveSelectedGroup(ScoreMode mode, Cell at) {
 
 }  // namespace
 
-int ScorePanelMode(ScoreMode mode) {
+PanelMode ScorePanelMode(ScoreMode mode) {
     switch (mode) {
         case ScoreMode::Versus:
             return PanelVersus;

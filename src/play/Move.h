@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/Scoring.h"
+#include "play/BoardView.h"
 
 // The move steps of the live game (gameState.session) that show themselves: they change the
 // board through the session and draw and sound through the current BoardView.
@@ -43,4 +44,4 @@ void PlayComboSound(ScoreMode mode, int mover);
 MoveResult TakeSelectedGroup(ScoreMode mode, int mover, Cell at, int frames = kRemovalFrames);
 
 // The score panel mode that goes with a game mode.
-int ScorePanelMode(ScoreMode mode);
+PanelMode ScorePanelMode(ScoreMode mode);

@@ -53,7 +53,7 @@ class ScreenBoardView : public BoardView {
     }
     void Sleep(int milliseconds) override { plat::ThePlatform().Sleep(milliseconds); }
     void DrawBoard() override { ::DrawBoard(); }
-    void DrawScorePanel(int mode) override { ::DrawScorePanel(mode); }
+    void DrawScorePanel(PanelMode mode) override { ::DrawScorePanel(mode); }
     void DrawGoalsButton() override { ::DrawGoalsButton(); }
     void PlaySound(const std::string& name) override { plat::ThePlatform().PlaySound(name, false); }
     void RestoreCursor() override { ReassertCursor(); }

@@ -147,7 +147,7 @@ void VersusPanel() {
         318, colour);
 }
 
-void EmailPanel(int mode) {
+void EmailPanel(PanelMode mode) {
     ErasePanel(6, 8, kEmailStandingsTop);
     EraseRows(9, 11);
     const int g = Game().lastMoveColour;
@@ -196,7 +196,7 @@ void EmailPanel(int mode) {
 
 }  // namespace
 
-void DrawScorePanel(int mode) {
+void DrawScorePanel(PanelMode mode) {
     switch (mode) {
         case PanelLevel:
         case PanelPractice:

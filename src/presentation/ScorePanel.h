@@ -7,8 +7,8 @@
 
 // The text panel right of the board.
 
-// The panel for a PanelMode (play/BoardView.h); any other mode draws nothing.
-void DrawScorePanel(int mode);
+// The panel in the form of `mode` (play/BoardView.h); a value without a form draws nothing.
+void DrawScorePanel(PanelMode mode);
 // The Practice panel's note that a move was taken back, at the right end of the score line,
 // in the panel's font and colour; nothing while no move was taken back or off the Practice
 // screen.

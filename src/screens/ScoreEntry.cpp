@@ -104,7 +104,7 @@ void FinishScoreEntry() {
     } else {
         DrawScoreSideList(kPracticeScores);
         ShowPlayAgainPrompt();
-        DrawScorePanel(kPracticeScores);
+        DrawScorePanel(PanelPractice);
     }
 }
 

@@ -23,7 +23,7 @@ class RecordingView : public BoardView {
         calls.push_back("Sleep " + std::to_string(milliseconds));
     }
     void DrawBoard() override { calls.push_back("DrawBoard"); }
-    void DrawScorePanel(int mode) override {
+    void DrawScorePanel(PanelMode mode) override {
         calls.push_back("DrawScorePanel " + std::to_string(mode));
     }
     void DrawGoalsButton() override { calls.push_back("DrawGoalsButton"); }

@@ -31,7 +31,7 @@ struct Line {
 
 struct PanelCase {
     const char* name;
-    int mode;
+    PanelMode mode;
     std::function<void()> setUp;
     std::vector<Line> lines;
     std::vector<Rect> blank;
@@ -91,13 +91,13 @@ TEST_P(ScorePanelTest, ErasesAllUnderItsLines) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, ScorePanelTest,
     ::testing::Values(PanelCase{"NothingSelected",
-                                1,
+                                PanelLevel,
                                 [] { LiveBoard().displayScore = 1234; },
                                 {{" Current Combo: 0: 0", kComboLine, kOrange},
                                  {" Your Score: 1234", kScoreLine, kOrange}},
                                 {kBonusLine}},
                       PanelCase{"SingleEmptyingAColumn",
-                                4,
+                                PanelPractice,
                                 [] {
                                     LiveBoard().selectionSize = 1;
                                     LiveBoard().selectionColumns = 1;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Your Score: -100", kScoreLine, kOrange}},
                                 {}},
                       PanelCase{"GroupOfTen",
-                                1,
+                                PanelLevel,
                                 [] {
                                     LiveBoard().selectionSize = 10;
                                     LiveBoard().selectionColumns = 2;
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Current Combo: 10: 356", kComboLine, kOrange}},
                                 {}},
                       PanelCase{"VersusOwnGroup",
-                                2,
+                                PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
                                     gameState.seats.currentPlayer = 2;
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 // Only two players: rows 3 and 4 stay black.
                                 {{378, 130, 610, 150}, {378, 160, 610, 180}, kBonusLine}},
                       PanelCase{"VersusOtherColour",
-                                2,
+                                PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
                                     gameState.seats.currentPlayer = 1;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Current Player Score: 120", kScoreLine, kOrange}},
                                 {}},
                       PanelCase{"VersusOwnSingle",
-                                2,
+                                PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"12222", "22222"});
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
                                 {}},
                       PanelCase{"VersusComputerAndAPlayerOut",
-                                2,
+                                PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"222", "222"});  // orange has left the board
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Player 1: 120", {378, 70, 610, 90}, kGrey}},
                                 {}},
                       PanelCase{"EmailTurn",
-                                15,
+                                PanelEmailTurn,
                                 [] {
                                     gameState.screenState = ScreenState::EmailTurn;
                                     gameState.seats.playerCount = 3;
@@ -204,8 +204,8 @@ TEST_P(ScorePanelTest, DrawingLeavesTheSessionAsItWas) {
     const GameSession before = gameState.session;
     gameState.view.boardNeedsFullDraw = true;
     DrawBoard();
-    for (int mode : {PanelLevel, PanelVersus, PanelPractice, PanelEmailTurn, PanelEmailMoveSent,
-                     PanelEmailReplay}) {
+    for (PanelMode mode : {PanelLevel, PanelVersus, PanelPractice, PanelEmailTurn,
+                           PanelEmailMoveSent, PanelEmailReplay}) {
         DrawScorePanel(mode);
     }
     DrawStandings();
@@ -220,7 +220,7 @@ TEST_F(ModeTest, PanelModeWithoutAFormDrawsNothing) {
     Start();
     LiveBoard().displayScore = 77;
     const auto before = Pixels();
-    DrawScorePanel(3);
+    DrawScorePanel(static_cast<PanelMode>(3));
     EXPECT_TRUE(Pixels() == before);
 }
 
