@@ -101,7 +101,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     Platform().CreateMainWindow("QIRO Vortle PC", this);
     theMainWindow = this;
     ResetKeyFocus();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     std::string leader = PracticeLeaderName();
     gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
 }

@@ -136,7 +136,7 @@ void EndLevel() {
     if (s.session.Position().displayScore > levelList[kTopScoreRanks].score) {
         s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
-        ShowScoreEntry(LevelScoreName);
+        ShowScoreEntry(kLevelScores);
         s.entry.lastName.clear();
         return;
     }

@@ -41,7 +41,7 @@ void EndPracticeGame() {
     if (s.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
         s.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
-        ShowScoreEntry(PracticeScoreName);
+        ShowScoreEntry(kPracticeScores);
         s.entry.lastName.clear();
         return;
     }

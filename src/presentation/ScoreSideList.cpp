@@ -46,7 +46,7 @@ std::string ComboValue(int n) {
 
 }  // namespace
 
-void DrawScoreSideList(int list) {
+void DrawScoreSideList(ScoreList list) {
     if (list != kLevelScores && list != kPracticeScores) {
         return;
     }

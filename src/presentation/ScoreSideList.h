@@ -1,6 +1,8 @@
 #pragma once
 
-// The top-scores list beside the board of a Level Mode (list 1) or Practice
-// Mode (list 4) game, with the current move's score lines at the bottom. Any
-// other list number draws nothing.
-void DrawScoreSideList(int list);
+enum class ScoreList : int;
+
+// The top-scores list beside the board of a Level Mode or Practice Mode
+// game, with the current move's score lines at the bottom. A value that is
+// no list draws nothing.
+void DrawScoreSideList(ScoreList list);

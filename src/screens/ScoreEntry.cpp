@@ -50,12 +50,17 @@ void ScoreNameChar(unsigned ch) {
     DrawEntry(kBlue);
 }
 
+// The list the open name is for.
+ScoreList ListOfTheEntry() {
+    return gameState.entry.textEntryPurpose == LevelScoreName ? kLevelScores : kPracticeScores;
+}
+
 }  // namespace
 
-void ShowScoreEntry(int list) {
+void ShowScoreEntry(ScoreList list) {
     auto& s = gameState;
     const bool level = list == kLevelScores;
-    s.entry.textEntryPurpose = list;
+    s.entry.textEntryPurpose = level ? LevelScoreName : PracticeScoreName;
     ClearScreen();
 
     TextOnBlack(level ? "Level Mode Top Scores" : "Practice Mode Top Scores", {60, 5, 560, 55},
@@ -92,7 +97,7 @@ void FinishScoreEntry() {
     if (s.entry.lastName.empty() || s.entry.lastName.front() == '\n') {
         s.entry.lastName = s.entry.defaultName;
     }
-    const int list = s.entry.textEntryPurpose;
+    const ScoreList list = ListOfTheEntry();
     ChangeScreen(list == kLevelScores ? ScreenState::LevelGame : ScreenState::PracticeGame);
     s.entry.textEntryPurpose = NoTextEntry;
     s.entry.textEntryActive = false;
@@ -136,7 +141,7 @@ void ScoreNameEscape() {
 void ScoreNameRepaint() {
     ClearScreen();
     gameState.entry.textEntryActive = true;
-    ShowScoreEntry(gameState.entry.textEntryPurpose);
+    ShowScoreEntry(ListOfTheEntry());
     if (!gameState.entry.entryText.empty()) {
         DrawEntry(kBlue);
     }

@@ -93,7 +93,7 @@ std::string NameForm(const TopScoreEntry& top) {
     return "#1: " + std::to_string(top.score) + " " + top.name;
 }
 
-std::string RankLine(int rank, const TopScoreEntry& entry, int list) {
+std::string RankLine(int rank, const TopScoreEntry& entry, ScoreList list) {
     std::string line = "#" + std::to_string(rank) + ": " + std::to_string(entry.score);
     if (entry.score == 0) {
         return line + " ";
@@ -115,7 +115,7 @@ plat::Colour RankColour(int rank) {
 }
 
 // The rank-1 line of one list; returns the title it shows.
-std::string DrawTopLine(const TopScoreEntry& top, int list, plat::Rect rect) {
+std::string DrawTopLine(const TopScoreEntry& top, ScoreList list, plat::Rect rect) {
     const std::string title = top.score == 0 ? " " : " " + RatingTitle(list, top.score);
     Text(TitleForm(top, title), rect, plat::kTextLeft, smallFont, kWhite);
     return title;
@@ -130,7 +130,7 @@ void SwapTopLine(const std::string& oldForm, const std::string& newForm, plat::R
 
 }  // namespace
 
-std::string RatingTitle(int list, int score) {
+std::string RatingTitle(ScoreList list, int score) {
     for (const Rating& rating : kRatings) {
         const int bound = list == kLevelScores ? rating.levelBound : rating.practiceBound;
         if (score <= bound) {

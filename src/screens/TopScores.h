@@ -4,6 +4,8 @@
 
 #include "presentation/ScreenRecord.h"
 
+enum class ScoreList : int;
+
 // The top-scores page: both lists with their ratings, the banner that
 // alternates the two first places, the four buttons, and Ctrl+C.
 
@@ -23,4 +25,4 @@ void ClearScoresCommand();
 // without the leading blank it is drawn with: the first title whose bound
 // the score does not exceed ("Puzzled" for anything up to the first bound,
 // 0 and below included), "Cheater" above the last bound.
-std::string RatingTitle(int list, int score);
+std::string RatingTitle(ScoreList list, int score);

@@ -235,7 +235,7 @@ void ReadTopScoresFile() {
     }
 }
 
-void LoadTopScores(int kind) {
+void LoadTopScores(ScoreList kind) {
     if (kind != kLevelScores && kind != kPracticeScores)
         return;
     keepScoresFile = false;
@@ -243,7 +243,7 @@ void LoadTopScores(int kind) {
     ReadTopScoresFile();
 }
 
-void AddTopScore(int kind) {
+void AddTopScore(ScoreList kind) {
     TopScoreEntry(*list)[kTopScoreRanks + 1] = nullptr;
     TopScoreEntry entry;
     if (kind == kPracticeScores) {

@@ -13,9 +13,11 @@ struct TopScoreEntry {
 };
 
 inline constexpr int kTopScoreRanks = 10;
-// The list kinds, numbered as the screen states of the two modes.
-inline constexpr int kLevelScores = 1;
-inline constexpr int kPracticeScores = 4;
+// The two lists, numbered as the screen states of their modes (LevelGame 1, PracticeGame 4)
+// and the text-entry purposes of their names (LevelScoreName, PracticeScoreName).
+enum class ScoreList : int { Level = 1, Practice = 4 };
+inline constexpr ScoreList kLevelScores = ScoreList::Level;
+inline constexpr ScoreList kPracticeScores = ScoreList::Practice;
 
 // Ranks 1 to 10, rank 1 first; index 0 is unused.
 extern TopScoreEntry levelList[kTopScoreRanks + 1];
@@ -30,9 +32,9 @@ std::filesystem::path TopScoresPath();
 // is never written over (said once on standard error); a damaged one is kept
 // aside (KeepDamagedFile) before it is replaced.
 
-// Kind 1 or 4: loads both lists, or clears them and creates the file when it
-// is missing or damaged. Any other kind does nothing.
-void LoadTopScores(int kind);
+// Either kind loads both lists, or clears them and creates the file when it
+// is missing or damaged. A value that is no list does nothing.
+void LoadTopScores(ScoreList kind);
 // Reads and parses the file; a damaged file clears both lists.
 void ReadTopScoresFile();
 // Empties every slot of both lists and saves: the file is cleared whatever
@@ -40,12 +42,12 @@ void ReadTopScoresFile();
 void ClearTopScores();
 // Writes both lists, replacing the file.
 void SaveTopScores();
-// Enters lastName with the current score in list 1 (Level) or 4 (Practice)
+// Enters lastName with the current score in the Level or the Practice list
 // when it beats rank 10, moves it up past every lower score and saves. The
 // entry goes into the lists as the file holds them at that moment (another
 // game in the same home may have added its own), and those merged lists are
 // the ones in memory afterwards.
-void AddTopScore(int kind);
+void AddTopScore(ScoreList kind);
 // The name of Practice rank 1 when its score is above 0, else "".
 std::string PracticeLeaderName();
 

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Forget();
     LoadSettings();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     // A file with fewer than five numbers leaves the count at its start
     // value 0, which the player-type screen replaces.
     if (gameState.seats.playerCount != 0 &&
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveTopScores();
     Forget();
     LoadSettings();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     if (!(Snapshot::Take() == loaded))
         std::abort();
     return 0;

@@ -30,7 +30,7 @@ class ScoreEntryTest : public ScreensTest {
         ClickCell(1, 10);
         ClickCell(1, 10);
         ASSERT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
-        ASSERT_EQ(gameState.entry.textEntryPurpose, kPracticeScores);
+        ASSERT_EQ(gameState.entry.textEntryPurpose, PracticeScoreName);
     }
     // The name prompt of the Level list, as the end of a Level run opens it.
     void OpenLevelEntry(int score) {

@@ -123,7 +123,7 @@ std::vector<std::string> ScreensTest::Sounds() const {
     return names;
 }
 
-void ScreensTest::PutEntry(int list, int rank, std::string name, int score, int level) {
+void ScreensTest::PutEntry(ScoreList list, int rank, std::string name, int score, int level) {
     TopScoreEntry& entry = list == kLevelScores ? levelList[rank] : practiceList[rank];
     entry.name = std::move(name);
     entry.score = score;

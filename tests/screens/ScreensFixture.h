@@ -8,6 +8,7 @@
 #include "mail/MailTransport.h"
 #include "platform/Canvas.h"
 #include "platform/RecordingSystem.h"
+#include "storage/Scores.h"
 
 // A started game on the headless platform, on the main menu, with helpers
 // for the menu and information screens.
@@ -44,8 +45,8 @@ class ScreensTest : public ModeTest {
     std::vector<int> Waits() const { return platform->waits; }
     std::vector<std::string> Sounds() const;
 
-    // A top-ten list entry, written straight into a list (1 Level, 4 Practice).
-    static void PutEntry(int list, int rank, std::string name, int score, int level = 1);
+    // A top-ten list entry, written straight into a list .
+    static void PutEntry(ScoreList list, int rank, std::string name, int score, int level = 1);
 
     // Every mail the screens sent (nothing leaves the machine).
     mail::RecordingTransport* mailSent = nullptr;

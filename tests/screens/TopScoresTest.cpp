@@ -46,7 +46,7 @@ class TopScoresTest : public ScreensTest {
 };
 
 struct RatingCase {
-    int list;
+    ScoreList list;
     int score;
     const char* title;
 };
@@ -59,16 +59,19 @@ TEST_P(RatingTest, BoundsAreInclusive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RatingTest,
-    ::testing::Values(RatingCase{1, -50, "Puzzled"}, RatingCase{1, 0, "Puzzled"},
-                      RatingCase{1, 1, "Puzzled"}, RatingCase{1, 500, "Puzzled"},
-                      RatingCase{1, 501, "Beginner"}, RatingCase{1, 6789, "Rookie"},
-                      RatingCase{1, 6790, "Sophomore"}, RatingCase{1, 82384, "Vortle Master"},
-                      RatingCase{1, 82385, "Zandeo"}, RatingCase{1, 91397, "Zandeo"},
-                      RatingCase{1, 91398, "Cheater"}, RatingCase{4, 450, "Puzzled"},
-                      RatingCase{4, 451, "Beginner"}, RatingCase{4, 1776, "Novice"},
-                      RatingCase{4, 1777, "Amateur"}, RatingCase{4, 13500, "Vortle Master"},
-                      RatingCase{4, 13501, "Zandeo"}, RatingCase{4, 15000, "Zandeo"},
-                      RatingCase{4, 15001, "Cheater"}, RatingCase{4, 500, "Beginner"}),
+    ::testing::Values(
+        RatingCase{kLevelScores, -50, "Puzzled"}, RatingCase{kLevelScores, 0, "Puzzled"},
+        RatingCase{kLevelScores, 1, "Puzzled"}, RatingCase{kLevelScores, 500, "Puzzled"},
+        RatingCase{kLevelScores, 501, "Beginner"}, RatingCase{kLevelScores, 6789, "Rookie"},
+        RatingCase{kLevelScores, 6790, "Sophomore"},
+        RatingCase{kLevelScores, 82384, "Vortle Master"}, RatingCase{kLevelScores, 82385, "Zandeo"},
+        RatingCase{kLevelScores, 91397, "Zandeo"}, RatingCase{kLevelScores, 91398, "Cheater"},
+        RatingCase{kPracticeScores, 450, "Puzzled"}, RatingCase{kPracticeScores, 451, "Beginner"},
+        RatingCase{kPracticeScores, 1776, "Novice"}, RatingCase{kPracticeScores, 1777, "Amateur"},
+        RatingCase{kPracticeScores, 13500, "Vortle Master"},
+        RatingCase{kPracticeScores, 13501, "Zandeo"}, RatingCase{kPracticeScores, 15000, "Zandeo"},
+        RatingCase{kPracticeScores, 15001, "Cheater"},
+        RatingCase{kPracticeScores, 500, "Beginner"}),
     [](const auto& info) {
         const int score = info.param.score;
         return std::string(info.param.list == kLevelScores ? "Level" : "Practice") +

@@ -89,7 +89,7 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
     for (const char* name : kept)
         WriteFile(DataDir() / name, "not ours");
     LoadSettings();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     CheckIntegrationVersion();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
@@ -121,7 +121,7 @@ TEST_F(AtomicSaveTest, StaleTemporariesOfEveryFileGoAndThoseInFlightStay) {
         WriteFile(TemporaryOf(file, live.Pid()), "in flight");
     }
     LoadSettings();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     SetUpSystemIntegration();
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
@@ -183,11 +183,11 @@ class UnwritableFolderTest : public StorageTest {
         EXPECT_FALSE(LoadSettings());
         EXPECT_EQ(gameState.seats.playerCount, 4);
         EXPECT_EQ(gameState.seats.playerType[4], 3);
-        LoadTopScores(1);
+        LoadTopScores(kLevelScores);
         EXPECT_EQ(levelList[1].name, "NONE");
         gameState.entry.lastName = "Kept";
         LiveBoard().displayScore = 77;
-        AddTopScore(4);
+        AddTopScore(kPracticeScores);
         EXPECT_EQ(practiceList[1].name, "Kept");
         EXPECT_EQ(PracticeLeaderName(), "Kept");
         gameState.options.soundOn = 0;

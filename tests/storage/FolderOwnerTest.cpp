@@ -122,10 +122,10 @@ TEST_F(FolderOwnerTest, AForeignDataFolderIsNotUsed) {
         EXPECT_TRUE(plat::Paths::DataDir().empty());
         EXPECT_EQ(plat::TheSystem().RefusedDataDir(), DataDir());
         LoadSettings();
-        LoadTopScores(1);
+        LoadTopScores(kLevelScores);
         gameState.entry.lastName = "Ann";
         LiveBoard().displayScore = 540;
-        AddTopScore(4);
+        AddTopScore(kPracticeScores);
         SaveSettings();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(fs::is_empty(DataDir())) << "saved into another user's folder";

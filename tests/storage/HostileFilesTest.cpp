@@ -73,7 +73,7 @@ struct GameFile {
 };
 
 const GameFile kGameFiles[] = {
-    {"top scores", TopScoresPath, [] { LoadTopScores(1); },
+    {"top scores", TopScoresPath, [] { LoadTopScores(kLevelScores); },
      [](const std::string& bytes) {
          const auto payload = DecodeArmour(bytes);
          ASSERT_TRUE(payload);
@@ -203,17 +203,17 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
         const bool ok = RunInChild(root, loop ? static_cast<uid_t>(-1) : 65534, errFile, [] {
             ResetGameState();
             LoadSettings();
-            LoadTopScores(1);
+            LoadTopScores(kLevelScores);
             const bool defaults = gameState.options.soundOn == 1 &&
                                   gameState.seats.playerCount == 4 &&
                                   practiceList[1].name == "NONE";
             gameState.entry.lastName = "New";
             LiveBoard().displayScore = 500;
-            AddTopScore(4);
+            AddTopScore(kPracticeScores);
             ClearTopScores();
             gameState.options.soundOn = 0;
             SaveSettings();
-            LoadTopScores(1);
+            LoadTopScores(kLevelScores);
             LoadSettings();
             return defaults && practiceList[1].name == "NONE";
         });

@@ -185,11 +185,11 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
             ::_exit(2);
         ResetGameState();
         LoadSettings();
-        LoadTopScores(1);
+        LoadTopScores(kLevelScores);
         SetUpSystemIntegration();
         gameState.entry.lastName = "Lost";
         LiveBoard().displayScore = 100;
-        AddTopScore(4);
+        AddTopScore(kPracticeScores);
         SaveSettings();
         const bool none = plat::Paths::HomeDir().empty() && plat::Paths::DataDir().empty() &&
                           plat::Paths::ConfigFile().empty() && plat::Paths::EmailGameFile().empty();

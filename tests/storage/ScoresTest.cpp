@@ -58,7 +58,7 @@ std::vector<int> Scores(const TopScoreEntry (&list)[11]) {
 
 TEST_F(ScoresTest, FirstRunCreatesBothFilesWithTheirStartContents) {
     EXPECT_FALSE(LoadSettings());
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
 
     const std::string file = ReadFile(DataDir() / "qv_ts.vsc");
     ASSERT_FALSE(file.empty());
@@ -120,7 +120,7 @@ TEST_F(ScoresTest, SavedListsLoadBack) {
     SaveTopScores();
     for (int r = 1; r <= 10; ++r)
         levelList[r] = practiceList[r] = TopScoreEntry{};
-    LoadTopScores(4);
+    LoadTopScores(kPracticeScores);
     for (int r = 1; r <= 10; ++r) {
         EXPECT_EQ(levelList[r].name, "Lev" + std::to_string(r));
         EXPECT_EQ(levelList[r].level, 11 - r);
@@ -133,7 +133,7 @@ TEST_F(ScoresTest, SavedListsLoadBack) {
 
 TEST_F(ScoresTest, OtherKindsLoadNothing) {
     FillLists();
-    LoadTopScores(2);
+    LoadTopScores(static_cast<ScoreList>(2));
     EXPECT_FALSE(std::filesystem::exists(DataDir() / "qv_ts.vsc"));
     EXPECT_EQ(levelList[1].name, "Lev1");
 }
@@ -157,7 +157,7 @@ TEST_F(ScoresTest, DamagedFileClearsBothListsAndIsWrittenAgain) {
         SCOPED_TRACE(what);
         WriteFile(TopScoresPath(), bytes);
         FillLists();
-        LoadTopScores(1);
+        LoadTopScores(kLevelScores);
         ExpectListsEmpty();
         std::string expected = "1\n\n" + EmptyListText() + "\n" + EmptyListText() + "\n" +
                                EmptyListText() + "\n" + EmptyListText();
@@ -217,7 +217,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const int kind : {1, 4}) {
+        for (const ScoreList kind : {kLevelScores, kPracticeScores}) {
             std::error_code ec;
             std::filesystem::remove(TopScoresPath(), ec);
             for (int r = 1; r <= 10; ++r) {
@@ -226,10 +226,10 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
             }
             gameState.entry.lastName = "New";
             LiveLevel().levelNumber = 42;
-            LiveLevel().runScore = kind == 1 ? c.score : 0;
-            LiveBoard().displayScore = kind == 4 ? c.score : 0;
+            LiveLevel().runScore = kind == kLevelScores ? c.score : 0;
+            LiveBoard().displayScore = kind == kPracticeScores ? c.score : 0;
             AddTopScore(kind);
-            const TopScoreEntry(&list)[11] = kind == 1 ? levelList : practiceList;
+            const TopScoreEntry(&list)[11] = kind == kLevelScores ? levelList : practiceList;
             EXPECT_EQ(Scores(list), c.expected);
             if (c.newRank == 0) {
                 // Nothing entered, nothing saved.
@@ -237,7 +237,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
                 continue;
             }
             EXPECT_EQ(list[c.newRank].name, "New");
-            EXPECT_EQ(list[c.newRank].level, kind == 1 ? 42 : 0);
+            EXPECT_EQ(list[c.newRank].level, kind == kLevelScores ? 42 : 0);
             // The saved file holds the new order.
             const TopScoreEntry placed = list[c.newRank];
             for (int r = 1; r <= 10; ++r)
@@ -253,7 +253,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
 TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     gameState.entry.lastName = "Elevenchars";
     LiveBoard().displayScore = 10;
-    AddTopScore(4);
+    AddTopScore(kPracticeScores);
     EXPECT_EQ(practiceList[1].name, "Elevenchar");
     EXPECT_EQ(practiceList[1].score, 10);
     EXPECT_EQ(PracticeLeaderName(), "Elevenchar");
@@ -262,8 +262,8 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
     std::filesystem::remove(TopScoresPath(), ec);
     LiveLevel().runScore = 1000;
     LiveBoard().displayScore = 1000;
-    AddTopScore(2);
-    AddTopScore(0);
+    AddTopScore(static_cast<ScoreList>(2));
+    AddTopScore(static_cast<ScoreList>(0));
     EXPECT_EQ(levelList[1].score, 0);
     EXPECT_EQ(practiceList[1].score, 10);
     EXPECT_FALSE(std::filesystem::exists(TopScoresPath()));
@@ -274,12 +274,12 @@ TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
 TEST_F(ScoresTest, AFolderInThePlaceOfTheFileIsSaidOnce) {
     std::filesystem::create_directories(TopScoresPath() / "inside");
     ::testing::internal::CaptureStderr();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     gameState.entry.lastName = "Ann";
     LiveBoard().displayScore = 540;
-    AddTopScore(4);
+    AddTopScore(kPracticeScores);
     LiveBoard().displayScore = 659;
-    AddTopScore(4);
+    AddTopScore(kPracticeScores);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(TopScoresPath().string() + " cannot be saved"), std::string::npos) << err;
@@ -294,7 +294,7 @@ TEST_F(ScoresTest, ClearTopScoresEmptiesAndSaves) {
     ClearTopScores();
     ExpectListsEmpty();
     FillLists();
-    LoadTopScores(1);
+    LoadTopScores(kLevelScores);
     ExpectListsEmpty();
 }
 
