@@ -8,6 +8,19 @@
 
 namespace mail {
 
+namespace {
+
+// Zeroes the bytes through a volatile pointer, so that the compiler keeps
+// the stores although nothing reads the bytes afterwards (what
+// explicit_bzero does, on every system).
+void Wipe(char* bytes, std::size_t count) {
+    volatile char* p = bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        p[i] = 0;
+}
+
+}  // namespace
+
 plat::ProgramResult RunBoundedProgram(const std::vector<std::string>& argv,
                                       std::chrono::milliseconds limit, const std::string* input,
                                       OutputBuffer* output) {
@@ -32,12 +45,12 @@ void OutputBuffer::KeepFirstLine() {
     std::size_t end = 0;
     while (end < length_ && bytes_[end] != '\r' && bytes_[end] != '\n')
         ++end;
-    explicit_bzero(bytes_.data() + end, length_ - end);
+    Wipe(bytes_.data() + end, length_ - end);
     length_ = end;
 }
 
 OutputBuffer::~OutputBuffer() {
-    explicit_bzero(bytes_.data(), bytes_.size());
+    Wipe(bytes_.data(), bytes_.size());
 }
 
 }  // namespace mail

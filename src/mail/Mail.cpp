@@ -154,7 +154,7 @@ fs::path KeepUnsentCopy(const fs::path& turnFile) {
         return {};
     }
     RemoveStaleTemporariesIn(folder);
-    const std::string stamp = mail::TimeStampName();
+    const std::string stamp = TimeStampName();
     for (int n = 0; n < 100; ++n) {
         const std::string name = n == 0 ? stamp : stamp + "-" + std::to_string(n);
         const fs::path kept = folder / (name + "-turn.vtl");

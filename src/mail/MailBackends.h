@@ -71,10 +71,6 @@ plat::ProgramResult RunBoundedProgram(const std::vector<std::string>& argv,
 // Whether a program (a path, or a name looked up on PATH) can be run.
 bool ProgramExists(const std::string& program);
 
-// A name from the current time that sorts in time order,
-// "YYYYMMDD-HHMMSS-micros", in UTC.
-std::string TimeStampName();
-
 // The transport the settings choose.
 std::unique_ptr<Transport> TransportFor(const MailSettings& mailSettings);
 

@@ -1,9 +1,6 @@
 // The checks every real send makes, and the small helpers of the
 // transports: none of them needs a mail library.
 
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +9,7 @@
 
 #include "mail/Address.h"
 #include "mail/MailBackends.h"
+#include "platform/System.h"
 #include "storage/FileStore.h"
 
 namespace mail {
@@ -57,23 +55,7 @@ std::vector<std::string> SplitCommand(const std::string& command) {
 }
 
 bool ProgramExists(const std::string& program) {
-    if (program.empty())
-        return false;
-    if (program.find('/') != std::string::npos)
-        return ::access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return false;
-    std::string_view rest = path;
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::string dir(rest.substr(0, colon));
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        if (colon == std::string_view::npos)
-            return false;
-        rest.remove_prefix(colon + 1);
-    }
+    return !plat::TheSystem().FindProgram(program).empty();
 }
 
 bool UrlHasCredentials(const std::string& url) {
@@ -87,18 +69,6 @@ bool UrlHasCredentials(const std::string& url) {
 std::string Seconds(std::chrono::milliseconds wait) {
     const long long seconds = (wait.count() + 999) / 1000;
     return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
-}
-
-std::string TimeStampName() {
-    timeval now{};
-    ::gettimeofday(&now, nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now.tv_sec, &utc);
-    char name[40];
-    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-%06ld", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<long>(now.tv_usec));
-    return name;
 }
 
 }  // namespace mail

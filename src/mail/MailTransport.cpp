@@ -3,12 +3,8 @@
 
 #include "mail/MailTransport.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <climits>
-
 #include "mail/MailBackends.h"
+#include "platform/System.h"
 #include "storage/FileStore.h"
 
 namespace mail {
@@ -21,21 +17,6 @@ std::unique_ptr<Transport>& Installed() {
 }
 
 constexpr const char* kTransportNames[] = {"smtp", "sendmail", "compose"};
-
-std::string LoginName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
-        return entry->pw_name;
-    if (const char* user = std::getenv("USER"); user && *user)
-        return user;
-    return "vortle";
-}
-
-std::string HostName() {
-    char host[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
-        return "localhost";
-    return host;
-}
 
 }  // namespace
 
@@ -88,7 +69,7 @@ std::string ChosenTransport(const MailSettings& mailSettings) {
 std::string SenderAddress(const MailSettings& mailSettings) {
     if (!mailSettings.from.empty())
         return mailSettings.from;
-    return LoginName() + "@" + HostName();
+    return plat::TheSystem().LoginName() + "@" + plat::TheSystem().HostName();
 }
 
 }  // namespace mail

@@ -69,6 +69,11 @@ class RecordingSystem : public System {
     }
     void UnloadModule(Module module) override { real_.UnloadModule(module); }
     ProcessFigures MeasureProcess() override { return real_.MeasureProcess(); }
+    std::filesystem::path FindProgram(const std::string& name) override {
+        return real_.FindProgram(name);
+    }
+    std::string LoginName() override { return real_.LoginName(); }
+    std::string HostName() override { return real_.HostName(); }
     void StartQuitWatch() override {}
     void HoldQuit() override { real_.HoldQuit(); }
     void ReleaseQuit() override { real_.ReleaseQuit(); }

@@ -187,7 +187,16 @@ class System {
     // names are not known in advance, such as the kept turns).
     virtual void RemoveStaleTemporariesIn(const std::filesystem::path& folder) = 0;
 
+    // ---- The user ----
+    // The user's login name and the machine's name (for a default sender
+    // address); never empty ("vortle", "localhost" when the system cannot say).
+    virtual std::string LoginName() = 0;
+    virtual std::string HostName() = 0;
+
     // ---- Programs ----
+    // The file a program name stands for, as RunProgram finds it: a path, or
+    // a name looked up on the search path; empty when none could be run.
+    virtual std::filesystem::path FindProgram(const std::string& name) = 0;
     // Starts a program and, unless it is detached, waits for it at most its
     // limit. Nothing it starts outlives it: what is left of its processes
     // when it ends (in time or not) is ended too, processes that left its

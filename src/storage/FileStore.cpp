@@ -41,10 +41,7 @@ bool IsFolderInPlace(const std::filesystem::path& path) {
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, ec));
 }
 
-namespace {
-
-// "YYYYMMDD-HHMMSS-micros" in UTC: names that sort in time order.
-std::string DamagedStamp() {
+std::string TimeStampName() {
     using namespace std::chrono;
     const auto now = floor<microseconds>(system_clock::now());
     const auto day = floor<days>(now);
@@ -58,6 +55,8 @@ std::string DamagedStamp() {
         static_cast<int>(time.seconds().count()), static_cast<long>(time.subseconds().count()));
     return text;
 }
+
+namespace {
 
 // The oldest damaged copies of the file beyond the newest few are removed.
 void PruneDamagedCopies(const std::filesystem::path& path) {
@@ -80,7 +79,7 @@ void PruneDamagedCopies(const std::filesystem::path& path) {
 
 std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::string_view why) {
     std::filesystem::path copy = path;
-    copy += ".damaged-" + DamagedStamp();
+    copy += ".damaged-" + TimeStampName();
     std::error_code ec;
     if (path.is_absolute())
         std::filesystem::rename(path, copy, ec);

@@ -48,6 +48,10 @@ std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::st
 // The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// A name from the current time that sorts in time order,
+// "YYYYMMDD-HHMMSS-micros", in UTC (the damaged copies, the kept turns).
+std::string TimeStampName();
+
 // Text as a text-mode write stores it: every line feed becomes CR LF.
 std::string WithCrLf(std::string_view text);
 

@@ -79,10 +79,11 @@ bool IsRunnable(const std::string& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
-// The file a name stands for, as execvp(3) finds it: a name with a slash is
-// a path, any other is looked up in the folders of $PATH (an empty entry is
-// the current folder). Empty when there is none.
-std::string FindProgram(const std::string& name) {
+}  // namespace
+
+// As execvp(3) finds it: a name with a slash is a path, any other is looked
+// up in the folders of $PATH (an empty entry is the current folder).
+std::filesystem::path PosixSystem::FindProgram(const std::string& name) {
     if (name.empty())
         return {};
     if (name.find('/') != std::string::npos)
@@ -101,6 +102,8 @@ std::string FindProgram(const std::string& name) {
     }
     return {};
 }
+
+namespace {
 
 // What the keeper and its program need, every byte of it made before the
 // fork.
@@ -448,7 +451,7 @@ class Descriptors {
 ProgramResult PosixSystem::RunProgram(const Program& program) {
     if (program.argv.empty())
         return {};
-    const std::string file = FindProgram(program.argv[0]);
+    const std::string file = FindProgram(program.argv[0]).string();
     if (file.empty())
         return {ProgramEnd::NotStarted, ENOENT};
     std::vector<char*> argv;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -202,6 +203,23 @@ fs::path PosixFileSystem::EmailGameFile() {
 
 bool PosixFileSystem::MakePrivateDir(const fs::path& dir) {
     return PrepareFolder(dir) == FolderState::Private;
+}
+
+// ---- The user ----
+
+std::string PosixFileSystem::LoginName() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
+        return entry->pw_name;
+    if (const char* user = std::getenv("USER"); user && *user)
+        return user;
+    return "vortle";
+}
+
+std::string PosixFileSystem::HostName() {
+    char host[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        return "localhost";
+    return host;
 }
 
 // ---- Files ----

@@ -43,6 +43,9 @@ class PosixFileSystem : public System {
     void HoldQuit() override;
     void ReleaseQuit() override;
 
+    std::string LoginName() override;
+    std::string HostName() override;
+
   private:
     std::mutex refusedMutex_;
     std::filesystem::path refusedDataDir_;
@@ -54,6 +57,7 @@ class PosixFileSystem : public System {
 class PosixSystem : public PosixFileSystem {
   public:
     ProgramResult RunProgram(const Program& program) override;
+    std::filesystem::path FindProgram(const std::string& name) override;
     void StartQuitWatch() override;
     DesktopRegistration PrepareDesktopRegistration() override;
     bool OpenWebPage(const std::string& address) override;

@@ -34,6 +34,7 @@ class WebSystem : public PosixFileSystem {
         return saved;
     }
     ProgramResult RunProgram(const Program&) override { return {}; }
+    std::filesystem::path FindProgram(const std::string&) override { return {}; }
     void StartQuitWatch() override {}
     DesktopRegistration PrepareDesktopRegistration() override { return {}; }
     bool OpenWebPage(const std::string& address) override {
