@@ -97,7 +97,9 @@ bool OwnerTest(int g, int p) {
     return Game().lastMoveColour == p;
 }
 
-bool IsComputer(int seat) {
+// Whether the panel labels the seat as a computer's: the panel takes every type above 0 for
+// one, a number the settings file holds beyond the four strategies included.
+bool ShownAsComputer(int seat) {
     return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] > 0;
 }
 
@@ -131,7 +133,7 @@ void VersusPanel() {
     if (p < 1 || p > 4) {
         return;
     }
-    const bool computer = IsComputer(p);
+    const bool computer = ShownAsComputer(p);
     const int g = computer || !gameState.session.PiecesLeft() ? Game().lastMoveColour
                                                               : SelectedValue(Game()) - 4;
     const Colour colour = kCurrentPlayerColours[p];
@@ -174,7 +176,7 @@ void EmailPanel(PanelMode mode) {
     if (p < 1 || p > 4) {
         return;
     }
-    const bool computer = IsComputer(p);
+    const bool computer = ShownAsComputer(p);
     std::string scoreLabel = "Last Player Score: ";
     std::string comboLabel = "Last Combo: ";
     if (mode == PanelEmailTurn) {

@@ -138,10 +138,14 @@ inline bool SoundIsOn() {
     return gameState.options.soundOn == 1;
 }
 
+// Whether a playerType is a computer's: a strategy 1 to 4.
+inline bool IsComputerType(int type) {
+    return type >= 1 && type <= 4;
+}
+
 // Whether the seat (1 to 4) is played by the computer (a strategy 1 to 4).
 inline bool SeatIsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] >= 1 &&
-           gameState.seats.playerType[seat] <= 4;
+    return seat >= 1 && seat <= 4 && IsComputerType(gameState.seats.playerType[seat]);
 }
 
 // Restores every field to its start value (used by tests between cases).

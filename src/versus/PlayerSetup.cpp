@@ -113,10 +113,6 @@ int RandomStrategy() {
     return 1 + GameRandom().Below(4);
 }
 
-bool IsComputer(int type) {
-    return type >= 1 && type <= 4;
-}
-
 bool IsHumanOrComputer(int type) {
     return type >= 0 && type <= 4;
 }
@@ -153,7 +149,7 @@ void DrawSeatPictures(int seat) {
 }
 
 void DrawMonitorPiece(int seat) {
-    const bool computer = InPlay(seat) && IsComputer(gameState.seats.playerType[seat]);
+    const bool computer = InPlay(seat) && IsComputerType(gameState.seats.playerType[seat]);
     const plat::Point at = kSeats[seat].piece;
     DrawFrameAt(at.x, at.y, computer ? kWhitePiece : seat, 43, 1);
 }
@@ -225,7 +221,7 @@ void Seat4Human() {
 void Seat3Computer() {
     auto& s = gameState;
     bool changed = false;
-    const bool becomesComputer = !IsComputer(s.seats.playerType[3]);
+    const bool becomesComputer = !IsComputerType(s.seats.playerType[3]);
     if (becomesComputer) {
         s.seats.playerType[3] = RandomStrategy();
         changed = true;
@@ -245,7 +241,7 @@ void Seat3Computer() {
 
 void Seat4Computer() {
     auto& s = gameState;
-    const bool becomesComputer = !IsComputer(s.seats.playerType[4]);
+    const bool becomesComputer = !IsComputerType(s.seats.playerType[4]);
     if (becomesComputer) {
         s.seats.playerType[4] = RandomStrategy();
     }
@@ -253,7 +249,7 @@ void Seat4Computer() {
     bool seat3Computer = false;
     if (!IsHumanOrComputer(s.seats.playerType[3])) {
         s.seats.playerType[3] = GameRandom().Below(5);
-        seat3Computer = IsComputer(s.seats.playerType[3]);
+        seat3Computer = IsComputerType(s.seats.playerType[3]);
     }
     Redraw();
     if (seat3Computer) {

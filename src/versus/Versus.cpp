@@ -55,7 +55,7 @@ void DealAndBegin() {
     DrawScorePanel(PanelVersus);
 
     s.seats.currentPlayer = 1;
-    if (s.seats.playerType[1] >= 1 && s.seats.playerType[1] <= 4) {
+    if (SeatIsComputer(1)) {
         AdvanceTurn(s.seats.playerCount);
     }
 }

@@ -35,10 +35,6 @@ class PlayerSetupTest : public VersusTest {
     }
 };
 
-bool IsComputer(int type) {
-    return type >= 1 && type <= 4;
-}
-
 TEST_F(PlayerSetupTest, EnteringKeepsHumansAndDrawsTheComputersStrategiesAnew) {
     Start();
     Seats({0, 1, 1, 1});
@@ -49,7 +45,7 @@ TEST_F(PlayerSetupTest, EnteringKeepsHumansAndDrawsTheComputersStrategiesAnew) {
         draws.push_back({gameState.seats.playerType[2], gameState.seats.playerType[3],
                          gameState.seats.playerType[4]});
         for (int seat = 2; seat <= 4; ++seat) {
-            EXPECT_TRUE(IsComputer(gameState.seats.playerType[seat]));
+            EXPECT_TRUE(IsComputerType(gameState.seats.playerType[seat]));
         }
         Key(plat::kCmdEscape);
     }
@@ -64,12 +60,12 @@ TEST_F(PlayerSetupTest, SeatFourComputerFromTwoSeatsFillsSeatThreeToo) {
     Enter();
     Click(kSeat4Computer);
     EXPECT_EQ(gameState.seats.playerCount, 4);
-    EXPECT_TRUE(IsComputer(gameState.seats.playerType[4]));
+    EXPECT_TRUE(IsComputerType(gameState.seats.playerType[4]));
     const int seat3 = gameState.seats.playerType[3];
     ASSERT_TRUE(seat3 >= 0 && seat3 <= 4);
     // The white piece grows on seat 4's monitor alone (4 ms a step), or on both monitors side
     // by side (3 ms a step) when seat 3 became a computer as well.
-    if (IsComputer(seat3)) {
+    if (IsComputerType(seat3)) {
         EXPECT_EQ(WaitsOf(3), 52);
         EXPECT_EQ(WaitsOf(4), 0);
     } else {
@@ -191,7 +187,7 @@ TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {
             if (seat <= gameState.email.humanCount) {
                 EXPECT_EQ(type, 0);
             } else if (seat <= count) {
-                EXPECT_TRUE(IsComputer(type));
+                EXPECT_TRUE(IsComputerType(type));
             } else {
                 EXPECT_EQ(type, -1);
                 EXPECT_EQ(gameState.seats.seatColour[seat], seat);
