@@ -24,6 +24,15 @@
 
 namespace {
 
+void EndPracticeGame();
+
+// After a move (a click's, a redo's): the board empty, the game ends.
+void AfterPracticeMove() {
+    if (!gameState.session.PiecesLeft()) {
+        EndPracticeGame();
+    }
+}
+
 void EndPracticeGame() {
     auto& s = gameState;
     if (s.session.FinishPractice()) {
@@ -82,11 +91,8 @@ void StartPracticeBoard(std::uint32_t number) {
 
 void PracticeClick(plat::Point p) {
     if (gameState.session.PiecesLeft()) {
-        if (BoardClick(p.x, p.y, ScoreMode::Practice) != ClickResult::Removed) {
-            return;
-        }
-        if (!gameState.session.PiecesLeft()) {
-            EndPracticeGame();
+        if (BoardClick(p.x, p.y, ScoreMode::Practice) == ClickResult::Removed) {
+            AfterPracticeMove();
         }
         return;
     }
@@ -111,6 +117,19 @@ bool UndoPracticeMove() {
     HideKeyFrame();
     DrawBoard();
     DrawScorePanel(PanelPractice);
+    return true;
+}
+
+bool RedoPracticeMove() {
+    auto& s = gameState;
+    if (s.screenState != ScreenState::PracticeGame || s.entry.textEntryActive ||
+        !s.session.PiecesLeft() || !s.session.Redo()) {
+        return false;
+    }
+    HideKeyFrame();
+    DrawBoard();
+    DrawScorePanel(PanelPractice);
+    AfterPracticeMove();
     return true;
 }
 
@@ -189,13 +208,14 @@ bool PracticePlaying() {
     return gameState.screenState == ScreenState::PracticeGame && gameState.session.PiecesLeft();
 }
 
+// U or Backspace takes a move back; with Shift, it plays the move taken back again.
 bool UndoKey(const plat::KeyStroke& key) {
     return key.key == plat::Key::Backspace || (key.key == plat::Key::Letter && key.letter == 'u');
 }
 
 bool PracticeKey(const plat::KeyStroke& key) {
     if (UndoKey(key)) {
-        return UndoPracticeMove();
+        return key.shift ? RedoPracticeMove() : UndoPracticeMove();
     }
     if (gameState.session.PiecesLeft()) {
         return BoardCursorKey(key, PracticeClick, PracticePlaying);

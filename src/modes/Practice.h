@@ -39,6 +39,10 @@ std::string PracticeBoardNumberLine();
 // singles, panel), the pieces back at once; the game then enters no top-score list. Returns
 // whether a move was taken back: none when no move is left or the game is over.
 bool UndoPracticeMove();
+// Shift+U or Shift+Backspace: plays the move taken back last again (board, score, singles,
+// panel), its pieces gone at once; as often as moves were taken back, until a new move replaces
+// them. The game still enters no top-score list. Returns whether a move was played again.
+bool RedoPracticeMove();
 
 // The texts of the board number's dialog and message boxes: "Board 42", and the refusal of
 // what was typed.

@@ -51,8 +51,7 @@ constexpr KeyLine kCommandLines[] = {
     {"Escape: Exit Current Screen or Game Mode", plat::Rgb(255, 64, 255)},
 };
 
-// The second page: eleven lines fit above the buttons, so one is left free
-// below the last.
+// The second page: eleven lines fit above the buttons.
 constexpr KeyLine kPlayLines[] = {
     {"Ctrl - B: Play a Board by Its Number", plat::Rgb(255, 0, 0)},
     {"Ctrl - H: Point to a Good Move", plat::Rgb(255, 255, 0)},
@@ -60,6 +59,7 @@ constexpr KeyLine kPlayLines[] = {
     {"Ctrl - R: Deal a New Practice Board", plat::Rgb(255, 128, 128)},
     {"Ctrl - F: Title Picture at the Next Repaint", plat::Rgb(128, 128, 128)},
     {"U or Backspace: Take Back a Practice Move", plat::Rgb(128, 255, 0)},
+    {"Shift - U or Shift - Backspace: Play a Move Again", plat::Rgb(0, 255, 128)},
     {"Arrows and Tab: Move Through Cells and Items", plat::Rgb(0, 255, 255)},
     {"Space or Enter: Select, Then Remove", plat::Rgb(255, 64, 255)},
     {"Y / N: Play Again, or Answer a Question", plat::Rgb(128, 128, 255)},

@@ -2,6 +2,7 @@
 // the headless platform.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,7 +207,99 @@ TEST_F(PracticeUndoTest, AGameWithUndoEndsWithoutTheTopScoreEntry) {
     EXPECT_EQ(gameState.screenState, ScreenState::ScoreNameEntry);
 }
 
-// Level Mode has no undo: U and Backspace leave the board and the score as they are.
+// Undo and redo by their keys on board 4711, step by step as a replay file reads (the figures
+// are those of tests/replays' game on the same board): after each step the score, the singles,
+// the pieces left and how many moves can be played again. Shift with U or Backspace plays the
+// moves taken back again, as often as there were undos, until a new move replaces them.
+TEST_F(PracticeUndoTest, RedoPlaysTheMovesTakenBackAgainUntilANewMove) {
+    struct Row {
+        const char* step;  // "take C R", or the name of a key
+        int score, singles, pieces, redoable;
+    };
+    const Row rows[] = {
+        {"take 2 7", 116, 0, 94, 0},
+        {"take 3 5", 336, 0, 86, 0},
+        {"take 5 5", 236, 1, 85, 0},
+        {"take 5 7", 136, 2, 84, 0},
+        {"take 1 6", 356, 2, 76, 0},
+        {"take 7 2", 472, 2, 70, 0},
+        {"u", 356, 2, 76, 1},
+        {"Backspace", 136, 2, 84, 2},
+        {"u", 236, 1, 85, 3},
+        {"U", 136, 2, 84, 2},
+        {"Shift+Backspace", 356, 2, 76, 1},
+        {"U", 472, 2, 70, 0},
+        {"U", 472, 2, 70, 0},  // nothing left to play again
+        {"u", 356, 2, 76, 1},
+        {"u", 136, 2, 84, 2},
+        {"take 1 6", 356, 2, 76, 0},  // a move: what was taken back is gone
+        {"U", 356, 2, 76, 0},
+        {"take 7 2", 472, 2, 70, 0},
+        {"take 7 4", 588, 2, 64, 0},
+        {"take 8 6", 704, 2, 58, 0},
+        {"take 1 5", 780, 2, 53, 0},
+        {"take 4 9", 856, 2, 48, 0},
+        {"Backspace", 780, 2, 53, 1},
+        {"Shift+Backspace", 856, 2, 48, 0},
+    };
+    Start();
+    platform->nextFreshBits = 4711;
+    Click(kPracticeRegion);
+    ASSERT_TRUE(Dealt(4711));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        int column = 0, cellRow = 0;
+        if (std::sscanf(row.step, "take %d %d", &column, &cellRow) == 2) {
+            Take(column, cellRow);
+        } else {
+            Press(row.step);
+        }
+        EXPECT_EQ(LiveBoard().displayScore, row.score);
+        EXPECT_EQ(LiveBoard().displaySingles, row.singles);
+        EXPECT_EQ(LiveBoard().colourCount[1] + LiveBoard().colourCount[2] +
+                      LiveBoard().colourCount[3] + LiveBoard().colourCount[4],
+                  row.pieces);
+        EXPECT_EQ(gameState.session.Log().size() - gameState.session.MovesPlayed(),
+                  static_cast<std::size_t>(row.redoable));
+        EXPECT_TRUE(ScoreShows(row.score));
+    }
+    EXPECT_TRUE(gameState.session.UndoUsed());
+    EXPECT_TRUE(NoteShows());
+}
+
+// A move played again is the move taken back: its pieces go at once and the panel counts its
+// group, as after the move itself. A game whose moves were taken back and all played again
+// still enters no top-score list.
+TEST_F(PracticeUndoTest, AGameWithAMoveTakenBackAndPlayedAgainEntersNoList) {
+    EnterPractice();
+    FillPracticeList(0);
+    const auto listBefore = PracticeListNow();
+    UseBoard(std::vector<std::string>(10, "1111122222"));
+    Take(1, 10);
+    const Seen afterMove = SeenNow();
+    const Board shown = LiveBoard();
+    Press("u");
+    platform->ClearRecords();
+    Press("U");
+    EXPECT_EQ(SeenNow(), afterMove);
+    EXPECT_EQ(LiveBoard().selectionSize, shown.selectionSize);
+    EXPECT_TRUE(ShowsText(" Current Combo: 50: 9796", kComboLine, panelFont, kPanelOrange));
+    EXPECT_TRUE(platform->waits.empty()) << "no animation";
+    EXPECT_TRUE(platform->sounds.empty());
+    Take(1, 10);
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
+    EXPECT_GT(LiveBoard().displayScore, practiceList[kTopScoreRanks].score);
+    EXPECT_EQ(gameState.screenState, ScreenState::PracticeGame);
+    EXPECT_FALSE(gameState.entry.textEntryActive);
+    EXPECT_EQ(PracticeListNow(), listBefore);
+    // Over is over: nothing is played again after the end.
+    Press("u");
+    Press("U");
+    EXPECT_FALSE(PiecesLeft(LiveBoard()));
+}
+
+// Level Mode has no undo or redo: U and Backspace, with Shift or without, leave the board and
+// the score as they are.
 TEST_F(PracticeUndoTest, LevelModeHasNoUndo) {
     Start();
     Click(50, 120);
@@ -214,7 +307,7 @@ TEST_F(PracticeUndoTest, LevelModeHasNoUndo) {
     UseBoard(kMixed);
     Take(1, 10);
     const Seen after = SeenNow();
-    for (const char* key : {"u", "Backspace"}) {
+    for (const char* key : {"u", "Backspace", "U", "Shift+Backspace"}) {
         Press(key);
         EXPECT_EQ(SeenNow(), after) << key;
     }

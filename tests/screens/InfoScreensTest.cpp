@@ -54,8 +54,8 @@ TEST_F(InfoScreensTest, ShortcutKeysListsTheCommands) {
     }));
 }
 
-// The first page leads to a second with the keys that came since, which keeps
-// a line free for one more, and back; the options screen's button always opens
+// The first page leads to a second with the keys that came since, its eleven
+// lines above the buttons, and back; the options screen's button always opens
 // the first page.
 TEST_F(InfoScreensTest, ShortcutKeysLeadToASecondPageAndBack) {
     constexpr plat::Rect kPageButton{536, 302, 598, 335};
@@ -71,9 +71,11 @@ TEST_F(InfoScreensTest, ShortcutKeysLeadToASecondPageAndBack) {
                             lines, plat::Rgb(255, 0, 0)));
     EXPECT_TRUE(ShowsTextAs("U or Backspace: Take Back a Practice Move", line(5), plat::kTextCenter,
                             lines, plat::Rgb(128, 255, 0)));
-    EXPECT_TRUE(ShowsTextAs("C: Check the Level Goals    S: Send the E-mail Move", line(9),
+    EXPECT_TRUE(ShowsTextAs("Shift - U or Shift - Backspace: Play a Move Again", line(6),
+                            plat::kTextCenter, lines, plat::Rgb(0, 255, 128)));
+    EXPECT_TRUE(ShowsTextAs("C: Check the Level Goals    S: Send the E-mail Move", line(10),
                             plat::kTextCenter, lines, plat::Rgb(255, 255, 255)));
-    EXPECT_TRUE(IsBlack({0, line(10).top, 600, 297})) << "the free line";
+    EXPECT_TRUE(IsBlack({0, line(11).top, 600, 297})) << "nothing more above the buttons";
     EXPECT_TRUE(ShowsOnBlack("Back", kPageButton, smallFont, kWhite)) << "lit under the pointer";
     EXPECT_TRUE(
         ShowsOnBlack("Return to the Options Screen", kShortcutReturn, mediumFont, kTitleBlue));
