@@ -11,6 +11,7 @@
 #include "email/GameFile.h"
 #include "modes/Level.h"
 #include "modes/Practice.h"
+#include "modes/Resume.h"
 #include "presentation/Cursor.h"
 #include "presentation/GameButtons.h"
 #include "presentation/KeyFocus.h"
@@ -165,6 +166,8 @@ void CMainWindow::OnEraseBkgnd() {
         ChangeScreen(ScreenState::MainMenu);
         gameState.view.menuOnFirstPaint = false;
         DrawMainMenu();
+        // A game the player could not finish is offered over the menu.
+        OfferKeptGame();
     } else if (const ScreenRecord* screen = CurrentScreen(); screen && screen->repaint) {
         screen->repaint();
     }

@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"
+#include "storage/KeptGame.h"
 #include "storage/Scores.h"
 #include "storage/Settings.h"
 #include "versus/PlayerSetup.h"
@@ -111,9 +112,10 @@ std::optional<std::uint32_t> BoardArgument(const std::vector<std::string>& args)
 }
 
 bool CVortleApp::InitInstance() {
-    // The files a first start writes (the default settings, the empty lists)
-    // are written once the first frame is on the screen (CMainWindow::ShowTitle).
-    HoldSaves({SettingsPath(), TopScoresPath()});
+    // The files a first start writes (the default settings, the empty lists,
+    // the game a board number starts) are written once the first frame is on
+    // the screen (CMainWindow::ShowTitle).
+    HoldSaves({SettingsPath(), TopScoresPath(), KeptGamePath()});
     gameState.options.creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
     gameState.view.titlePending = true;

@@ -23,6 +23,7 @@
 #include "screens/ScoreEntry.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/KeptGame.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -48,6 +49,12 @@ void Text(const std::string& text, plat::Rect rect, unsigned format, plat::FontH
 bool IsFixedLayout(int level) {
     return level == 1 || level == 3 || level == 6 || level == 10;
 }
+
+// Where level `level` takes its board from: its fixed layout, or a fresh board number.
+BoardOrigin LevelOrigin(int level);
+// Sets up level `level` on the board from `origin` (StartLevel), and keeps it as the game in
+// play.
+void StartLevelOn(int level, const BoardOrigin& origin);
 
 // The five rows of the summary page.
 struct SummaryRow {
@@ -120,6 +127,18 @@ void EndLevel() {
         DrawScorePanel(PanelLevel);
     }
     const bool passed = GoalsMet() == 1;
+    const int next = s.session.Level().levelNumber + 1;
+    BoardOrigin nextOrigin;
+    if (passed) {
+        // The run goes on: what is kept from now on is the next level, not yet begun, so that
+        // the run survives the summary's hold too.
+        nextOrigin = LevelOrigin(next);
+        GameSession nextLevel = s.session;
+        nextLevel.BeginLevel(next, GoalsForLevel(next), nextOrigin);
+        KeepGame(nextLevel);
+    } else {
+        ForgetKeptGame();
+    }
     // A failed level's code is minus the number of goals missed.
     ChangeScreen(ScreenState::LevelSummary);
     DrawLevelSummary(passed ? SummaryPassed : s.session.GoalsMet() - 5);
@@ -128,7 +147,7 @@ void EndLevel() {
     ClearScreen();
     if (passed) {
         ClearScreen();
-        StartLevel(s.session.Level().levelNumber + 1);
+        StartLevelOn(next, nextOrigin);
         s.view.gameButtonHot = 0;
         DrawGoalsButton();
         return;
@@ -157,23 +176,50 @@ void StartNewRun() {
 }  // namespace
 
 void StartLevel(int level) {
+    StartLevelOn(level, LevelOrigin(level));
+}
+
+namespace {
+
+BoardOrigin LevelOrigin(int level) {
+    // The fixed layouts are placed in a Level Mode game only; elsewhere the board stays.
+    if (!IsFixedLayout(level)) {
+        return NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits()));
+    }
+    if (gameState.screenState == ScreenState::LevelGame) {
+        return LevelLayoutBoard(level);
+    }
+    return GivenBoard(gameState.session.Position());
+}
+
+void StartLevelOn(int level, const BoardOrigin& origin) {
     auto& s = gameState;
     s.entry.textEntryActive = false;
     if (level == 1) {
         s.view.boardNeedsFullDraw = true;
     }
-    // The fixed layouts are placed in a Level Mode game only; elsewhere the board stays.
-    BoardOrigin origin = GivenBoard(s.session.Position());
-    if (!IsFixedLayout(level)) {
-        origin = NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits()));
-    } else if (s.screenState == ScreenState::LevelGame) {
-        origin = LevelLayoutBoard(level);
-    }
     s.session.BeginLevel(level, GoalsForLevel(level), origin);
+    KeepGame(s.session);
     ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.session.Level().levelNumber);
+}
+
+}  // namespace
+
+void ShowLevelAsItStands() {
+    auto& s = gameState;
+    ChangeScreen(ScreenState::LevelGame, kClearMenuHover | kStopIdleTimer | kArrowCursor);
+    s.entry.textEntryActive = false;
+    s.view.summaryIsGoalsView = false;
+    s.view.boardNeedsFullDraw = false;
+    ClearScreen();
+    DrawBoard();
+    DrawScorePanel(PanelLevel);
+    DrawLevelHeading(s.session.Level().levelNumber);
+    s.view.gameButtonHot = 0;
+    DrawGoalsButton();
 }
 
 void LevelClick(plat::Point p) {
@@ -191,7 +237,9 @@ void LevelClick(plat::Point p) {
             return;
         }
         DrawGoalsButton();
-        if (!gameState.session.PiecesLeft()) {
+        if (gameState.session.PiecesLeft()) {
+            KeepGame(gameState.session);
+        } else {
             EndLevel();
         }
         return;
@@ -249,6 +297,7 @@ void DrawLevelScreen() {
 }
 
 void LevelEscape() {
+    ForgetKeptGame();
     ChangeScreen(ScreenState::MainMenu, kArrowCursor);
     DrawMainMenu();
 }

@@ -16,9 +16,14 @@ extern const ScreenRecord levelGameScreen;
 extern const ScreenRecord levelSummaryScreen;
 
 // Sets up a level: goals, counters (the whole run's too at level 1), the
-// board (a fixed layout at levels 1, 3, 6 and 10, else a random deal), and
-// draws the board, the score panel and the level heading.
+// board (a fixed layout at levels 1, 3, 6 and 10, else a random deal), keeps
+// it as the game in play, and draws the board, the score panel and the level
+// heading.
 void StartLevel(int level);
+
+// A level taken up where it stood (the live session): the Level Mode screen, its board as it
+// stands (no deal), the panel, the heading and the goals button.
+void ShowLevelAsItStands();
 
 // A click while a level is played: the Check button opens the goals view,
 // anything else is a move; once the run has ended, the Yes and No of the

@@ -20,21 +20,26 @@
 #include "screens/ScoreEntry.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/KeptGame.h"
 #include "storage/Scores.h"
 
 namespace {
 
 void EndPracticeGame();
 
-// After a move (a click's, a redo's): the board empty, the game ends.
+// After a move (a click's, a redo's): the game is kept as it stands, or, the board empty, it
+// ends.
 void AfterPracticeMove() {
-    if (!gameState.session.PiecesLeft()) {
+    if (gameState.session.PiecesLeft()) {
+        KeepGame(gameState.session);
+    } else {
         EndPracticeGame();
     }
 }
 
 void EndPracticeGame() {
     auto& s = gameState;
+    ForgetKeptGame();
     if (s.session.FinishPractice()) {
         DrawScorePanel(PanelPractice);
     }
@@ -80,6 +85,7 @@ void DealPracticeBoard(std::uint32_t number) {
     s.session.Begin(ScoreMode::Practice, NumberedBoard(number));
     s.entry.textEntryActive = false;
     s.view.boardNeedsFullDraw = true;
+    KeepGame(s.session);
 }
 
 void StartPracticeBoard(std::uint32_t number) {
@@ -117,6 +123,7 @@ bool UndoPracticeMove() {
     HideKeyFrame();
     DrawBoard();
     DrawScorePanel(PanelPractice);
+    KeepGame(s.session);
     return true;
 }
 
@@ -131,6 +138,16 @@ bool RedoPracticeMove() {
     DrawScorePanel(PanelPractice);
     AfterPracticeMove();
     return true;
+}
+
+void ShowPracticeAsItStands() {
+    ChangeScreen(ScreenState::PracticeGame, kClearMenuHover | kStopIdleTimer);
+    gameState.entry.textEntryActive = false;
+    gameState.view.boardNeedsFullDraw = false;
+    ClearScreen();
+    DrawScoreSideList(kPracticeScores);
+    DrawBoard();
+    DrawScorePanel(PanelPractice);
 }
 
 void EnterPracticeBoard(std::uint32_t number) {
@@ -194,6 +211,7 @@ void RedealPractice() {
 namespace {
 
 void PracticeEscape() {
+    ForgetKeptGame();
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }

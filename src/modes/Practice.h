@@ -21,7 +21,7 @@ void StartPracticeGame();
 // anew, the board with the deal animation.
 void StartPracticeBoard(std::uint32_t number);
 // Deals board `number` as a new Practice game without drawing: a new session on the numbered
-// board, no undo used, the deal animation asked for.
+// board, no undo used, the deal animation asked for; the new game is kept in place of any.
 void DealPracticeBoard(std::uint32_t number);
 // Enters the Practice screen (from the main menu or a Practice game) with board `number`.
 void EnterPracticeBoard(std::uint32_t number);
@@ -43,6 +43,9 @@ bool UndoPracticeMove();
 // panel), its pieces gone at once; as often as moves were taken back, until a new move replaces
 // them. The game still enters no top-score list. Returns whether a move was played again.
 bool RedoPracticeMove();
+// A Practice game taken up where it stood (the live session): the Practice screen, its board
+// as it stands (no deal), the panel and the list beside it.
+void ShowPracticeAsItStands();
 
 // The texts of the board number's dialog and message boxes: "Board 42", and the refusal of
 // what was typed.

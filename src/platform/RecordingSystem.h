@@ -61,6 +61,7 @@ class RecordingSystem : public System {
     void RemoveStaleTemporariesIn(const std::filesystem::path& folder) override {
         real_.RemoveStaleTemporariesIn(folder);
     }
+    bool RemoveFile(const std::filesystem::path& path) override { return real_.RemoveFile(path); }
     Module LoadModule(const std::filesystem::path& file, std::string* error) override {
         return real_.LoadModule(file, error);
     }

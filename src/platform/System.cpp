@@ -1,12 +1,24 @@
 #include "platform/System.h"
 
 #include <atomic>
+#include <cerrno>
+#include <system_error>
 
 namespace plat {
 
 namespace {
 std::atomic<System*> installed{nullptr};
 }  // namespace
+
+bool System::RemoveFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        errno = ec.value();
+        return false;
+    }
+    return true;
+}
 
 System& TheSystem() {
     System* system = installed.load(std::memory_order_acquire);

@@ -186,6 +186,11 @@ class System {
     // The same for every file in a folder of the game's own (one whose file
     // names are not known in advance, such as the kept turns).
     virtual void RemoveStaleTemporariesIn(const std::filesystem::path& folder) = 0;
+    // Removes one of the game's files: true when it is gone (or was never
+    // there), false (errno saying why) when it could not be removed. As
+    // with a save, the browser's storage loses it too. Every system's
+    // standard library can do it, so a system need not give its own.
+    virtual bool RemoveFile(const std::filesystem::path& path);
 
     // ---- The user ----
     // The user's login name and the machine's name (for a default sender

@@ -212,6 +212,16 @@ bool SaveFileAtomically(const std::filesystem::path& path, std::string_view byte
     return plat::TheSystem().SaveFileAtomically(path, bytes, access);
 }
 
+bool RemoveFile(const std::filesystem::path& path) {
+    {
+        HeldSaves& held = Held();
+        const std::lock_guard<std::mutex> lock(held.mutex);
+        if (HeldSave* save = FindHeld(held, path))
+            save->saved = false;
+    }
+    return plat::TheSystem().RemoveFile(path);
+}
+
 bool UpdateFileAtomically(const std::filesystem::path& path, const plat::FileChange& change,
                           FileAccess access) {
     std::optional<std::string> held;

@@ -70,6 +70,10 @@ void RemoveStaleTemporariesIn(const std::filesystem::path& folder);
 bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                         FileAccess access = FileAccess::Private);
 
+// Removes the file (System::RemoveFile); a save of it held back (below) is
+// dropped too. False, errno saying why, when it could not be removed.
+bool RemoveFile(const std::filesystem::path& path);
+
 // A locked read-modify-write of the file (System::UpdateFileAtomically):
 // change maps what is on the disk now to the bytes to save (nothing: the
 // file is left as it is), and no other instance of the game writes the file

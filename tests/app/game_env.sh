@@ -134,7 +134,12 @@ answer_dialog() {
     eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D/')"
     wait_for "the dialog \"$title\" to be drawn" dialog_drawn
     import -window root "$out/$picture"
-    xdotool mousemove --sync $((DX + DWIDTH / 2)) $((DY + DHEIGHT / 2))
+    # mousemove --sync waits for a motion, and there is none when the pointer is there already
+    # (a box of the same size answered before at the same place).
+    case $(xdotool getmouselocation) in
+        "x:$((DX + DWIDTH / 2)) y:$((DY + DHEIGHT / 2)) "*) ;;
+        *) xdotool mousemove --sync $((DX + DWIDTH / 2)) $((DY + DHEIGHT / 2)) ;;
+    esac
     for keys in "$@"; do
         eval "xdotool $keys"
     done

@@ -30,7 +30,7 @@ void LevelTest::PlayMove(int column, int row) {
     Click(p);
 }
 
-void LevelTest::PlayMoves(const std::vector<std::pair<int, int>>& moves) {
+void LevelTest::PlayMoves(const Moves& moves) {
     for (const auto& [column, row] : moves) {
         PlayMove(column, row);
     }

@@ -1,8 +1,9 @@
 // What a browser does to a page in the middle of a game leaves nothing
 // broken: a Practice game survives its tab being hidden and shown again, the
 // window being resized (the game stays magnified by a whole number, drawn,
-// and answers clicks and keys at the right cells) and a lost focus; an e-mail
-// turn interrupted by a reload opens again from its file.
+// and answers clicks and keys at the right cells) and a lost focus, and comes
+// back after a reload (the page asks whether to continue it; Enter is Yes); an
+// e-mail turn interrupted by a reload opens again from its file.
 //   node resume_test.js URL OUTPUT_DIR WEB_TURN_TESTS
 'use strict';
 const fs = require('fs');
@@ -115,6 +116,34 @@ run(async () => {
     await game.click(gx + 6, gy + 6);
     check(emptyCells(await game.settle()) > emptyCells(litAgain),
           'after the focus came back a group is removed');
+    check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
+
+    // The page reloaded in the middle of the game: after the title it asks whether to
+    // continue the game, and Enter (Yes) brings it back as it stood, every pixel.
+    const inPlay = await game.settle();
+    await game.flushed();
+    await game.reload();
+    await game.waitDialog('#vortle-message');
+    check(await page.$eval('#vortle-message',
+                           d => /Continue your Practice game on board \d+\?/.test(d.textContent)),
+          'the reloaded page offers the game in play');
+    await page.screenshot({path: path.join(out, 'continue-box.png')});
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('#vortle-message'));
+    await game.waitState(kPracticeGame);
+    const continued = await game.settle();
+    await game.shot('continued');
+    check(continued.same(inPlay), 'Enter continues the game as it stood before the reload');
+    const [cx, cy] = cellCentre(...largestGroup(readBoard(continued, board.pieces)).cells[0]);
+    await game.click(cx, cy);
+    const litOnceMore = await game.settle();
+    await game.click(cx + 6, cy + 6);
+    check(emptyCells(await game.settle()) > emptyCells(litOnceMore), 'and it plays on');
+    // Left for the main menu, the game is no longer kept.
+    await game.key('Escape');
+    await game.waitState(0);
+    check(!(await page.evaluate(() => FS.readdir('/data/vortle').includes('kept_game.dat'))),
+          'a game left for the main menu is not kept');
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
 
     // An e-mail turn from the desktop game, opened on the page and reloaded

@@ -33,6 +33,12 @@ class WebSystem : public PosixFileSystem {
             web_flush_data();
         return saved;
     }
+    bool RemoveFile(const std::filesystem::path& path) override {
+        const bool removed = PosixFileSystem::RemoveFile(path);
+        if (removed)
+            web_flush_data();
+        return removed;
+    }
     ProgramResult RunProgram(const Program&) override { return {}; }
     std::filesystem::path FindProgram(const std::string&) override { return {}; }
     void StartQuitWatch() override {}
