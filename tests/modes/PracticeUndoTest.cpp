@@ -208,9 +208,10 @@ TEST_F(PracticeUndoTest, AGameWithUndoEndsWithoutTheTopScoreEntry) {
 }
 
 // Undo and redo by their keys on board 4711, step by step as a replay file reads (the figures
-// are those of tests/replays' game on the same board): after each step the score, the singles,
-// the pieces left and how many moves can be played again. Shift with U or Backspace plays the
-// moves taken back again, as often as there were undos, until a new move replaces them.
+// are those of tests/replays/practice-4711-redo.txt, played through the session alone): after
+// each step the score, the singles, the pieces left and how many moves can be played again.
+// Shift with U or Backspace plays the moves taken back again, as often as there were undos,
+// until a new move replaces them.
 TEST_F(PracticeUndoTest, RedoPlaysTheMovesTakenBackAgainUntilANewMove) {
     struct Row {
         const char* step;  // "take C R", or the name of a key
