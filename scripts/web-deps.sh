@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prepares everything the browser edition is built with, and prints the shell variables the
 # other web scripts use (eval "$(bash scripts/web-deps.sh)"):
-#   - Debian's emscripten and Chromium (apt), when missing;
+#   - Debian's emscripten and Chromium (apt), when missing, and the tools that make the page's
+#     resources and the site's compressed copies (opus-tools, HarfBuzz's hb-subset, optipng,
+#     zopfli);
 #   - a writable copy of emscripten's configuration, its cache in build-web/emcache;
 #   - zlib, libpng and FreeType compiled to wasm from Debian's source packages (a deb-src
 #     entry for the system's own suites is added when there is none), installed into
@@ -24,7 +26,11 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # Each command the web scripts run, and the Debian package that brings it. A package is
 # installed only when its command is missing: a machine whose node and npm come from elsewhere
 # (NodeSource's nodejs carries its own npm, and conflicts with Debian's) keeps them.
-commands=(emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev)
+# opusenc, hb-subset and optipng make the page's own resources (its sounds as Ogg Opus, its
+# faces cut to the characters the game draws, its pictures recompressed), zopfli the gzipped
+# copies of the site.
+commands=(emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev
+          opusenc:opus-tools hb-subset:libharfbuzz-bin optipng:optipng zopfli:zopfli)
 missing=()
 for entry in "${commands[@]}"; do
   command -v "${entry%%:*}" >/dev/null || missing+=("${entry#*:}")

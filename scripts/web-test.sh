@@ -36,8 +36,9 @@ phase "puppeteer-core"
 install_puppeteer
 export NODE_PATH=$out/node/node_modules
 
-# The site served as any static web server would, on a free port of 127.0.0.1.
-/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/site" >"$results/server.log" 2>&1 &
+# The site served as a static web server that sends the build's gzipped copies would, on a free
+# port of 127.0.0.1.
+/usr/bin/python3 -u scripts/web_server.py "$out/site" 0 >"$results/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 port=

@@ -44,5 +44,5 @@ echo "web: the page is in $out/site" >&2
 if [ $serve = 1 ]; then
   port=${PORT:-8000}
   echo "Vortle is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  cd "$out/site" && exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1
+  exec /usr/bin/python3 scripts/web_server.py "$out/site" "$port"
 fi

@@ -1,26 +1,54 @@
 // Figures of the browser edition in Debian's headless Chromium (run by hand,
-// not a test): the gzipped download, navigation to the first drawn frame
-// (a fresh profile, then again from the browser's cache), the frames and the
+// not a test): the site as it is sent (the build's gzipped copies, as
+// scripts/web_server.py sends them), a first visit over a 10 Mbit/s line with
+// 40 ms of latency (what the first load downloads, and when the first frame
+// is drawn), navigation to the first drawn frame on the machine itself (a
+// fresh profile, then again from the browser's cache), the frames and the
 // length of a group's removal, and the main menu's idle CPU.
 //   bash scripts/web.sh --build-only
-//   NODE_PATH=build-web/node/node_modules node bench/web/web_bench.js URL SITE_DIR
+//   /usr/bin/python3 scripts/web_server.py build-web/site 8000 &
+//   NODE_PATH=build-web/node/node_modules node bench/web/web_bench.js http://127.0.0.1:8000/ build-web/site
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const {startBrowser, openGame} = require('../../tests/web/web_driver');
 
 const [url, site] = [process.argv[2], process.argv[3]];
+// The goals: a first download of at most 1.2 MB, the first frame within 1.5 s on that line.
+const kGoalBytes = 1.2e6, kGoalFirstFrameMs = 1500;
+const kLine = {offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8};
 
 (async () => {
   let total = 0;
-  for (const f of fs.readdirSync(site)) {
-    const gz = zlib.gzipSync(fs.readFileSync(path.join(site, f)), {level: 9}).length;
-    total += gz;
-    console.log(`download: ${f} ${(gz / 1024).toFixed(0)} KiB gzipped`);
+  for (const f of fs.readdirSync(site).filter(f => !f.endsWith('.gz')).sort()) {
+    const gz = path.join(site, f + '.gz');
+    const sent = fs.existsSync(gz) ? fs.statSync(gz).size : fs.statSync(path.join(site, f)).size;
+    total += sent;
+    console.log(`site: ${f} ${(fs.statSync(path.join(site, f)).size / 1024).toFixed(0)} KiB, ` +
+                `sent as ${(sent / 1024).toFixed(0)} KiB`);
   }
-  console.log(`download: total ${(total / 1048576).toFixed(2)} MiB gzipped`);
+  console.log(`site: ${(total / 1e6).toFixed(3)} MB sent in all (goal: at most ${kGoalBytes / 1e6} MB)`);
+
+  // A first visit over the line: a fresh profile, the network slowed in the browser.
+  {
+    const browser = await startBrowser(fs.mkdtempSync(path.join(os.tmpdir(), 'vortle-bench-')));
+    const page = await browser.newPage();
+    await page.setViewport({width: 1280, height: 800});
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', kLine);
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module && Module.firstPresentMs, {timeout: 60000});
+    const first = await page.evaluate(() => {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      return {frame: Math.round(Module.firstPresentMs),
+              bytes: entries.reduce((n, e) => n + e.transferSize, 0)};
+    });
+    console.log(`first visit at 10 Mbit/s, 40 ms: first frame ${first.frame} ms after navigation start ` +
+                `(goal: ${kGoalFirstFrameMs} ms), ${(first.bytes / 1e6).toFixed(3)} MB downloaded by then`);
+    await browser.close();
+  }
 
   const browser = await startBrowser(fs.mkdtempSync(path.join(os.tmpdir(), 'vortle-bench-')));
   const game = await openGame(browser, url, null);
@@ -46,7 +74,7 @@ const [url, site] = [process.argv[2], process.argv[3]];
 
   // A removal: the presents of its animation, timed in the page.
   await game.click(370, 220);
-  const dealt = await game.settle();
+  await game.settle();
   await game.click(19, 325);
   await game.settle();
   await game.page.evaluate(() => { Module.presentTimes = []; });

@@ -4,14 +4,29 @@
 // score is still listed, an option survives a reload, a message box is
 // answered. Every wait is for something the test needs (a pixel, a state of
 // the game's loop, a file), never a fixed time.
-//   node page_test.js URL OUTPUT_DIR
+// The page's download: each file came compressed, and its sounds (the
+// desktop's WAV files as Ogg Opus) decode in the browser to the desktop's
+// lengths.
+//   node page_test.js URL OUTPUT_DIR [WEB_TURN_TESTS, beside the desktop's resources folder]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup, run} =
     require('./web_driver');
 
-const [url, out] = [process.argv[2], process.argv[3]];
+const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
+
+// A WAV file's length in seconds (its data chunk over its bytes a second).
+function wavSeconds(file) {
+  const b = fs.readFileSync(file);
+  let rate = 0, i = 12;
+  for (; i + 8 <= b.length; i += 8 + b.readUInt32LE(i + 4)) {
+    const id = b.toString('latin1', i, i + 4);
+    if (id === 'fmt ') rate = b.readUInt32LE(i + 8 + 8);  // bytes a second
+    if (id === 'data') return b.readUInt32LE(i + 4) / rate;
+  }
+  throw new Error('no data in ' + file);
+}
 
 // Main menu regions and the Practice board (client points).
 const kPractice = [370, 220];
@@ -40,6 +55,29 @@ run(async () => {
     await game.settle();
     await game.shot('main-menu');
     check(!(await game.frame()).same(title), 'the main menu replaces the title');
+
+    // The download came compressed, and the page's sounds are the desktop's.
+    const transfers = await game.page.evaluate(() => performance.getEntriesByType('resource')
+        .filter(e => /vortle\.(wasm|data|js)$/.test(e.name))
+        .map(e => [e.name.replace(/.*\//, ''), e.encodedBodySize, e.decodedBodySize]));
+    check(transfers.length === 3 && transfers.every(([, sent, size]) => sent > 0 && sent < size),
+          'the site is sent compressed: ' + JSON.stringify(transfers));
+    if (webTurnTests) {
+      const wavs = path.join(path.dirname(webTurnTests), 'resources');
+      const lengths = await game.page.evaluate(async () => {
+        const out = {};
+        for (const name of FS.readdir('/resources').filter(f => f.endsWith('.opus'))) {
+          const context = new OfflineAudioContext(1, 1, 48000);
+          out[name] = (await context.decodeAudioData(FS.readFile('/resources/' + name).slice().buffer)).duration;
+        }
+        return out;
+      });
+      const sounds = fs.readdirSync(wavs).filter(f => f.endsWith('.wav'));
+      const off = sounds.filter(f => !(Math.abs(lengths[f.replace(/wav$/, 'opus')] - wavSeconds(path.join(wavs, f))) < 0.005));
+      check(sounds.length > 0 && off.length === 0 && Object.keys(lengths).length === sounds.length,
+            `the page's ${Object.keys(lengths).length} sounds decode to the lengths of the desktop's ` +
+            `${sounds.length} (${off.join(' ') || 'all'} ${off.length ? 'differ' : 'agree'})`);
+    }
 
     // A Practice game: dealt, a group selected, then removed.
     await game.click(...kPractice);

@@ -406,7 +406,12 @@ std::string WebPlatform::FileForPlayer(const std::filesystem::path& file) {
 
 void WebPlatform::PlaySound(std::string_view fileName, bool wait) {
     Present();
-    web_play_sound((resourceDir_ / std::string(fileName)).c_str(), wait ? 1 : 0);
+    // The page's sounds are the desktop's WAV files as Ogg Opus, which the
+    // browser decodes (a tenth of the download).
+    std::filesystem::path file = resourceDir_ / std::string(fileName);
+    if (file.extension() == ".wav")
+        file.replace_extension(".opus");
+    web_play_sound(file.c_str(), wait ? 1 : 0);
 }
 
 }  // namespace plat
