@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kDefaultCellHeight = 16;
 
-uint32_t Pack(Colour c) {
-    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
-}
-
 uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 255) {
         return (r << 16) | (g << 8) | b;
@@ -181,7 +177,7 @@ void Canvas::StretchBitmap(int id, Rect src, Rect dst) {
 
 void Canvas::FillRect(Rect rect, Colour colour) {
     Rect area = Intersect(clip_, rect);
-    uint32_t value = Pack(colour);
+    uint32_t value = PixelOf(colour);
     for (int py = area.top; py < area.bottom; ++py) {
         std::fill_n(&pixels_[static_cast<size_t>(py) * width_ + area.left], area.Width(), value);
     }

@@ -56,9 +56,14 @@ struct Image {
 
 class Font;
 
+// A colour as the canvas stores it in a pixel: 0x00RRGGBB.
+constexpr uint32_t PixelOf(Colour c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+}
+
 // The persistent framebuffer of the main window and everything that draws
 // into it. Drawing is immediate: every call changes the pixels at once, and
-// later drawing covers earlier. Pixels are 0x00RRGGBB.
+// later drawing covers earlier. Pixels are 0x00RRGGBB (PixelOf).
 class Canvas {
   public:
     Canvas(int width, int height);

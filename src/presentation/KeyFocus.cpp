@@ -46,10 +46,6 @@ void ForEachRingPixel(plat::Rect inner, Visit visit) {
     }
 }
 
-uint32_t Packed(plat::Colour c) {
-    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-}
-
 }  // namespace
 
 void ShowKeyFrame(plat::Rect inner) {
@@ -58,7 +54,7 @@ void ShowKeyFrame(plat::Rect inner) {
     frame.under.clear();
     ForEachRingPixel(inner, [&](size_t i) {
         frame.under.push_back(pixels[i]);
-        pixels[i] = Packed(kFrameColour);
+        pixels[i] = plat::PixelOf(kFrameColour);
     });
     frame.inner = inner;
     frame.shown = true;
