@@ -75,7 +75,7 @@ constexpr const char* kOpeners[kMailDrawCount] = {
     "It's your turn in a QIRO Vortle Email Challenge.  ",
 };
 
-std::string Tip(int tip) {
+std::string YourMoveTip(int tip) {
     const PublisherSettings& p = publisherSettings;
     switch (tip) {
         case 1:
@@ -236,7 +236,7 @@ std::string YourMoveBody(bool openingTurn, int opener, int tip) {
             "go to: " +
             p.publisherSiteUrl + "\r\n\r\n\r\n";
     } else {
-        body += "\r\n\r\n" + Tip(tip);
+        body += "\r\n\r\n" + YourMoveTip(tip);
     }
     return body;
 }

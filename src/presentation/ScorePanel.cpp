@@ -87,7 +87,7 @@ int Score(int seat) {
 }
 
 // Whether the group of colour g counts as player p's own.
-bool OwnerTest(int g, int p) {
+bool IsOwnColourGroup(int g, int p) {
     if (g == p) {
         return true;
     }
@@ -142,7 +142,7 @@ void VersusPanel() {
         PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
-                  ComboText(Game().selectionSize, OwnerTest(g, p)),
+                  ComboText(Game().selectionSize, IsOwnColourGroup(g, p)),
               295, colour);
     PanelLine(
         (computer ? " Last Player Score: " : " Current Player Score: ") + std::to_string(Score(p)),
@@ -192,7 +192,7 @@ void EmailPanel(PanelMode mode) {
     if (k > 0) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
-    PanelLine(comboLabel + ComboText(Game().selectionSize, OwnerTest(g, p)), 299, colour);
+    PanelLine(comboLabel + ComboText(Game().selectionSize, IsOwnColourGroup(g, p)), 299, colour);
     PanelLine(scoreLabel + std::to_string(Score(p)), 320, colour);
 }
 

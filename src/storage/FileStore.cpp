@@ -138,7 +138,7 @@ struct HeldSaves {
     std::vector<HeldSave> saves;
 };
 
-HeldSaves& Held() {
+HeldSaves& TheHeldSaves() {
     static HeldSaves held;
     return held;
 }
@@ -155,7 +155,7 @@ HeldSave* FindHeld(HeldSaves& held, const std::filesystem::path& path) {
 
 // Keeps the save when its path is held; false when it is not.
 bool KeepHeldSave(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
-    HeldSaves& held = Held();
+    HeldSaves& held = TheHeldSaves();
     const std::lock_guard<std::mutex> lock(held.mutex);
     HeldSave* save = FindHeld(held, path);
     if (!save)
@@ -169,7 +169,7 @@ bool KeepHeldSave(const std::filesystem::path& path, std::string_view bytes, Fil
 // What the held save of the path holds (nothing when none is held yet);
 // false when the path is not held.
 bool HeldBytes(const std::filesystem::path& path, std::optional<std::string>& bytes) {
-    HeldSaves& held = Held();
+    HeldSaves& held = TheHeldSaves();
     const std::lock_guard<std::mutex> lock(held.mutex);
     const HeldSave* save = FindHeld(held, path);
     if (!save)
@@ -182,7 +182,7 @@ bool HeldBytes(const std::filesystem::path& path, std::optional<std::string>& by
 }  // namespace
 
 void HoldSaves(std::vector<std::filesystem::path> paths) {
-    HeldSaves& held = Held();
+    HeldSaves& held = TheHeldSaves();
     const std::lock_guard<std::mutex> lock(held.mutex);
     for (std::filesystem::path& path : paths) {
         // Without a data folder there is nothing to hold: such a save fails
@@ -195,7 +195,7 @@ void HoldSaves(std::vector<std::filesystem::path> paths) {
 void ReleaseHeldSaves() {
     std::vector<HeldSave> saves;
     {
-        HeldSaves& held = Held();
+        HeldSaves& held = TheHeldSaves();
         const std::lock_guard<std::mutex> lock(held.mutex);
         saves.swap(held.saves);
     }
@@ -214,7 +214,7 @@ bool SaveFileAtomically(const std::filesystem::path& path, std::string_view byte
 
 bool RemoveFile(const std::filesystem::path& path) {
     {
-        HeldSaves& held = Held();
+        HeldSaves& held = TheHeldSaves();
         const std::lock_guard<std::mutex> lock(held.mutex);
         if (HeldSave* save = FindHeld(held, path))
             save->saved = false;

@@ -28,8 +28,9 @@ bool keepSettingsFile = false;
 // to the file only what changed since (everything before the first load).
 std::optional<Values> known;
 
-// The nine values in the order of the file.
-int* Value(int index) {
+// The field of the game's state that value `index` of the file (0..8, in the
+// file's order) is read into and saved from.
+int* SettingsField(int index) {
     switch (index) {
         case 0:
             return &gameState.options.soundOn;
@@ -80,13 +81,13 @@ class NumberReader {
 Values Current() {
     Values values;
     for (int i = 0; i < kValueCount; ++i)
-        values[i] = *Value(i);
+        values[i] = *SettingsField(i);
     return values;
 }
 
 void SetCurrent(const Values& values) {
     for (int i = 0; i < kValueCount; ++i)
-        *Value(i) = values[i];
+        *SettingsField(i) = values[i];
 }
 
 // The nine numbers of a settings file. A missing number takes its default,
@@ -202,7 +203,7 @@ bool LoadSettings() {
         return true;
     }
     for (int i = 0; i < kValueCount; ++i)
-        *Value(i) = kDefaults[i];
+        *SettingsField(i) = kDefaults[i];
     known = Current();
     if (file.status == FileStatus::Unreadable) {
         ReportKeptFile(SettingsPath(), file.error);

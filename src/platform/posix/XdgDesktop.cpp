@@ -166,7 +166,7 @@ void RefreshDatabases(const XdgPlaces& places) {
 }
 
 // The places with every empty field taken from the environment.
-XdgPlaces Completed(XdgPlaces places) {
+XdgPlaces FilledFromEnvironment(XdgPlaces places) {
     if (places.configHome.empty()) {
         const fs::path config = Paths::ConfigFile();  // <config home>/vortle/vortle.toml
         if (!config.empty())
@@ -371,7 +371,7 @@ XdgPlaces CurrentXdgPlaces() {
             places.systemDataDirs.push_back(dir);
         start = end + 1;
     }
-    return Completed(std::move(places));
+    return FilledFromEnvironment(std::move(places));
 }
 
 bool InstalledSystemWide(const XdgPlaces& places) {
@@ -390,7 +390,7 @@ bool InstalledSystemWide(const XdgPlaces& places) {
 }
 
 DesktopRegistration XdgRegistration(const XdgPlaces& given) {
-    const XdgPlaces places = Completed(given);
+    const XdgPlaces places = FilledFromEnvironment(given);
     return [places](bool redo, const std::string& noteText) {
         std::vector<NoteFailure> failures;
         // Without a home folder there is nowhere to register.
