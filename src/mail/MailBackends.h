@@ -24,9 +24,6 @@ namespace mail {
 // attachmentBytes; 0 when the message may go.
 int PrepareMessage(const Message& message, std::string* attachmentBytes);
 
-// The content type of an attachment by the name the recipient sees.
-std::string AttachmentType(const std::string& name);
-
 // The whole message: From, To, Bcc (sendmail form only), Subject, Date,
 // Message-ID, a UTF-8 text part, and the attachment in base64. Built by the
 // mail module; empty when that cannot be loaded.

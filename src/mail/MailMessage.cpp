@@ -30,11 +30,6 @@ const AttachmentKind* KindFor(const std::string& name) {
 
 }  // namespace
 
-std::string AttachmentType(const std::string& name) {
-    const AttachmentKind* kind = KindFor(name);
-    return kind ? std::string(kind->type) + "/" + kind->subtype : "application/octet-stream";
-}
-
 std::string BuildMimeMessage(const Message& message, const std::string& from,
                              const std::string& attachmentBytes, MimeForm form) {
     const MailKit* kit = LoadMailKit();
