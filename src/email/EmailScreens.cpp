@@ -227,10 +227,6 @@ const ScreenRecord kNameEntry{
 
 }  // namespace
 
-std::span<const TextButton> EmailSetupButtons() {
-    return kSetupButtons;
-}
-
 std::span<const ScreenRecord* const> EmailScreenRecords() {
     static const ScreenRecord* const kRecords[] = {&kSetup, &kOpened, &kTurn, &kMoveSent,
                                                    &kNameEntry};
