@@ -112,14 +112,6 @@ CMainWindow::~CMainWindow() {
         theMainWindow = nullptr;
 }
 
-int CMainWindow::currentCursor() const {
-    return CurrentCursor();
-}
-
-void CMainWindow::setCurrentCursor(int cursorId) {
-    SetCurrentCursor(cursorId);
-}
-
 void CMainWindow::RestartIdleTimer() {
     Platform().KillTimer(IdleTimer);
     Platform().SetTimer(IdleTimer, kIdlePeriodMs);

@@ -28,9 +28,7 @@ class CMainWindow : public plat::WindowHandler {
     void Quit();
     void Minimize();
 
-    // The cursor every mouse handler shows again, and the standard arrow.
-    int currentCursor() const;
-    void setCurrentCursor(int cursorId);
+    // The standard arrow.
     const int arrowCursor;
 
     // A click on the main menu: the region under it opens its screen.
