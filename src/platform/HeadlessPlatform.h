@@ -87,7 +87,6 @@ class HeadlessPlatform : public Platform {
     // The window's close button: the window is destroyed, at once or, during
     // RunBusy, when its work has ended.
     void RequestClose();
-    bool Busy() const { return busy_; }
     bool ErasePending() const { return erasePending_; }
     bool TimerRunning(int id) const { return timers_.Running(id); }
     const std::map<int, Timer>& Timers() const { return timers_.All(); }
