@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsPiece(int value) {
-    return value >= 1 && value <= 4;
-}
-
 bool OnField(Cell cell) {
     return cell.column >= 1 && cell.column <= kBoardSize && cell.row >= 1 && cell.row <= kBoardSize;
 }

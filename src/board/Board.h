@@ -11,6 +11,16 @@ inline constexpr int kBoardSize = 10;
 // (colour + 4).
 using CellValue = int;
 
+// Whether a cell holds a piece that is not selected: a colour 1..4.
+constexpr bool IsPiece(CellValue value) {
+    return value >= 1 && value <= 4;
+}
+
+// Whether a number is one of the seats 1..4 of a versus or e-mail game (seat c owns colour c).
+constexpr bool IsSeat(int seat) {
+    return seat >= 1 && seat <= 4;
+}
+
 // A field cell: column 1..10 from the left, row 1..10 from the top.
 struct Cell {
     int column = 0;

@@ -69,7 +69,7 @@ void AskChatMessage() {
 
 void ShowChatFrom(int seat) {
     auto& s = gameState;
-    if (seat < 1 || seat > 4 || s.session.Position().colourCount[seat] == 0 ||
+    if (!IsSeat(seat) || s.session.Position().colourCount[seat] == 0 ||
         seat == s.email.savedSeatToMove || s.email.chatText[seat] == "NONE" ||
         s.email.chatText[seat].empty()) {
         return;

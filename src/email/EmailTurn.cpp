@@ -50,10 +50,6 @@ plat::Platform& Platform() {
     return plat::ThePlatform();
 }
 
-bool IsSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
 void ShowSeatCursor(int seat) {
     SetCurrentCursor(SeatCursor(seat));
     ReassertCursor();

@@ -129,7 +129,7 @@ bool InUnsentFolder(const std::string& path) {
 bool PlayAnotherPlayersTurn(const std::string& path, const EmailGameRecord& r) {
     const std::string& from = mail::settings.from;
     const int seat = r.seatToMove;
-    if (from.empty() || seat < 1 || seat > 4 || r.playerType[seat] != 0 || InUnsentFolder(path) ||
+    if (from.empty() || !IsSeat(seat) || r.playerType[seat] != 0 || InUnsentFolder(path) ||
         SameAddress(r.emailAddress[seat], from)) {
         return true;
     }

@@ -274,7 +274,7 @@ std::string GameSummaryBody() {
     // The chat typed with the move that ended the others' part of the game
     // reaches them here, as no "your move" mail carried it.
     const int chatSeat = s.email.chatNotMailedSeat;
-    if (chatSeat >= 1 && chatSeat <= 4 && s.email.chatText[chatSeat] != "NONE" &&
+    if (IsSeat(chatSeat) && s.email.chatText[chatSeat] != "NONE" &&
         !s.email.chatText[chatSeat].empty()) {
         body += "\r\nThe last message, from " + s.email.seatName[chatSeat] + ": " +
                 s.email.chatText[chatSeat] + "\r\n";
@@ -300,7 +300,7 @@ mail::Message NewGameMessage() {
 
 mail::Message YourMoveMessage(int seat, int opener, int tip) {
     const auto& s = gameState;
-    const std::string address = seat >= 1 && seat <= 4 ? s.email.emailAddress[seat] : std::string();
+    const std::string address = IsSeat(seat) ? s.email.emailAddress[seat] : std::string();
     const bool opening = static_cast<int>(s.session.Log().size()) < s.seats.playerCount;
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",

@@ -3,14 +3,6 @@
 #include "state/GameState.h"
 #include "strategy/Strategy.h"
 
-namespace {
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
-}  // namespace
-
 int NextSeatInPlay(int seat) {
     return gameState.session.NextSeatInPlay(seat, gameState.seats.playerCount);
 }
@@ -18,7 +10,7 @@ int NextSeatInPlay(int seat) {
 void ReplayMoves() {
     auto& s = gameState;
     int last = static_cast<int>(s.session.Log().size()) - 1;
-    if (ValidSeat(s.email.emailSeatToMove)) {
+    if (IsSeat(s.email.emailSeatToMove)) {
         last = s.email.lastMoveIndex[s.email.emailSeatToMove];
     }
     s.email.replaySeat = s.session.ReplayFromStart(last, s.seats.playerCount);
@@ -37,7 +29,7 @@ int StrategyForTurn(int seat, int type) {
 }
 
 void PlayComputerMoveSilently(int seat, int type) {
-    if (!ValidSeat(seat)) {
+    if (!IsSeat(seat)) {
         return;
     }
     auto& s = gameState;

@@ -100,7 +100,7 @@ bool IsOwnColourGroup(int g, int p) {
 // Whether the panel labels the seat as a computer's: the panel takes every type above 0 for
 // one, a number the settings file holds beyond the four strategies included.
 bool ShownAsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && gameState.seats.playerType[seat] > 0;
+    return IsSeat(seat) && gameState.seats.playerType[seat] > 0;
 }
 
 void StandingsRows() {
@@ -130,7 +130,7 @@ void VersusPanel() {
     StandingsRows();
 
     const int p = gameState.seats.currentPlayer;
-    if (p < 1 || p > 4) {
+    if (!IsSeat(p)) {
         return;
     }
     const bool computer = ShownAsComputer(p);
@@ -169,11 +169,11 @@ void EmailPanel(PanelMode mode) {
                      : mode == PanelEmailMoveSent ? gameState.email.lastMoverSeat
                                                   : gameState.email.replayedSeat;
     // Once the game is over nobody is to move: there is no player to show.
-    if (seat < 1 || seat > 4) {
+    if (!IsSeat(seat)) {
         return;
     }
     const int p = gameState.seats.seatColour[seat];
-    if (p < 1 || p > 4) {
+    if (!IsSeat(p)) {
         return;
     }
     const bool computer = ShownAsComputer(p);

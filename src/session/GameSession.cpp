@@ -5,10 +5,6 @@
 
 namespace {
 
-bool IsSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
 // The index of field cell (column, row) in BoardOrigin::cells.
 std::size_t CellIndex(int column, int row) {
     return static_cast<std::size_t>(kBoardSize * (column - 1) + (row - 1));

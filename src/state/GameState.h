@@ -145,7 +145,7 @@ inline bool IsComputerType(int type) {
 
 // Whether the seat (1 to 4) is played by the computer (a strategy 1 to 4).
 inline bool SeatIsComputer(int seat) {
-    return seat >= 1 && seat <= 4 && IsComputerType(gameState.seats.playerType[seat]);
+    return IsSeat(seat) && IsComputerType(gameState.seats.playerType[seat]);
 }
 
 // Restores every field to its start value (used by tests between cases).

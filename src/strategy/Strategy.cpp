@@ -4,14 +4,6 @@
 
 namespace {
 
-bool IsPiece(int value) {
-    return value >= 1 && value <= 4;
-}
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
 // What a group of `size` pieces is worth to the greedy choice: a single -100, a larger group
 // the combo of a group one piece smaller, summed as 4 x (1 + 2x2 + ... + 2x(size - 2)); the
 // sum of a pair has only its first term, so a pair is worth 4 (the closed form GroupScore(1)
@@ -179,7 +171,7 @@ int TurnStrategy(const Board& board, int seat, int type, int playerCount, const 
     }
     Board b = board;
     const int next = NextPlayerInPlay(b, seat, playerCount);
-    if (!ValidSeat(next)) {
+    if (!IsSeat(next)) {
         return StrategyGreedy;  // nobody's colour is left: there is no next seat to serve
     }
     const int nextType = playerType[next];

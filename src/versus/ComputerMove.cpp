@@ -62,7 +62,7 @@ void GlidePointer(plat::Point start, int column, int row, int cursorIndex) {
 
 void PlayComputerMove(int seat, int type) {
     auto& s = gameState;
-    if (seat < 1 || seat > 4) {
+    if (!IsSeat(seat)) {
         return;
     }
     DropSelection();
@@ -75,7 +75,7 @@ void PlayComputerMove(int seat, int type) {
     ReassertCursor();
 
     const int colour = s.session.At(column, row);
-    if (colour < 1 || colour > 4) {
+    if (!IsPiece(colour)) {
         s.session.ResetSelectionCounts();
         return;
     }

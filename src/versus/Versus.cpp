@@ -36,10 +36,6 @@ constexpr plat::Rect kModeTitleRect{360, 2, 585, 60};
 constexpr int kBlinks = 3;
 constexpr int kBlinkMs = 150;
 
-bool IsSeat(int seat) {
-    return seat >= 1 && seat <= 4;
-}
-
 void SetSeatCursor(int seat) {
     SetCurrentCursor(SeatCursor(seat));
 }
