@@ -5,16 +5,6 @@
 set(VORTLE_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VORTLE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
-# "Times" on the page is the desktop's Liberation Serif, bundled.
-set(VORTLE_TIMES_SOURCE /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
-    CACHE FILEPATH "TrueType file used as the Times face in the browser")
-add_custom_command(
-  OUTPUT ${VORTLE_RESOURCE_DIR}/times.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${VORTLE_TIMES_SOURCE} ${VORTLE_RESOURCE_DIR}/times.ttf
-  DEPENDS ${VORTLE_TIMES_SOURCE}
-  COMMENT "Copying the Times face")
-add_custom_target(vortle_web_times DEPENDS ${VORTLE_RESOURCE_DIR}/times.ttf)
-
 # The page's own resources folder, made from the desktop's for a smaller download, with the
 # same pixels and the same sounds: the pictures recompressed (optipng, lossless), the sounds as
 # Ogg Opus (the browser decodes them; the desktop keeps its WAV files), the two faces cut to
@@ -76,7 +66,7 @@ add_custom_command(
   COMMENT "Listing the page's resources"
   VERBATIM)
 add_custom_target(vortle_page_resources DEPENDS ${page_list})
-add_dependencies(vortle_page_resources vortle_resources vortle_web_times)
+add_dependencies(vortle_page_resources vortle_resources)
 
 set(asyncify_imports
     "['web_wait','web_message_box','web_chat_dialog','web_play_sound','web_offer_mail']")
