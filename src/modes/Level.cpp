@@ -208,18 +208,27 @@ void StartLevelOn(int level, const BoardOrigin& origin) {
 
 }  // namespace
 
-void ShowLevelAsItStands() {
+namespace {
+
+// The level in play on a cleared screen, entered with the resets given.
+void ShowLevelScreen(unsigned resets) {
     auto& s = gameState;
-    ChangeScreen(ScreenState::LevelGame, kClearMenuHover | kStopIdleTimer | kArrowCursor);
-    s.entry.textEntryActive = false;
+    ChangeScreen(ScreenState::LevelGame, resets);
     s.view.summaryIsGoalsView = false;
-    s.view.boardNeedsFullDraw = false;
     ClearScreen();
     DrawBoard();
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(s.session.Level().levelNumber);
     s.view.gameButtonHot = 0;
     DrawGoalsButton();
+}
+
+}  // namespace
+
+void ShowLevelAsItStands() {
+    gameState.entry.textEntryActive = false;
+    gameState.view.boardNeedsFullDraw = false;
+    ShowLevelScreen(kClearMenuHover | kStopIdleTimer | kArrowCursor);
 }
 
 void LevelClick(plat::Point p) {
@@ -275,15 +284,7 @@ void DrawLevelSummary(int code) {
 namespace {
 
 void ReturnFromLevelSummary() {
-    auto& s = gameState;
-    ChangeScreen(ScreenState::LevelGame);
-    s.view.summaryIsGoalsView = false;
-    ClearScreen();
-    DrawBoard();
-    DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.session.Level().levelNumber);
-    s.view.gameButtonHot = 0;
-    DrawGoalsButton();
+    ShowLevelScreen(kResetNothing);
 }
 
 // The level's screen as it stands, on a cleared screen.

@@ -178,15 +178,11 @@ std::optional<KeptGameRecord> ReadRecord(LineReader& in) {
         const auto level = in.Numbers("level", 6, kMin, kMax);
         if (!level || (*level)[0] < 1)
             return std::nullopt;
-        LevelRun& run = r.levelStart;
         const int number = static_cast<int>((*level)[0]);
-        const LevelGoals goals = GoalsForLevel(number);
-        run.levelNumber = number;
-        run.goalBiggestCombo = goals.biggestCombo;
-        run.goalMaxSingles = goals.maxSingles;
-        run.goalColumnBonus = goals.columnBonus;
-        run.goalMaxMoves = goals.maxMoves;
-        run.goalLevelScore = goals.levelScore;
+        GameSession begun;
+        begun.BeginLevel(number, GoalsForLevel(number), r.origin);
+        r.levelStart = begun.Record().levelStart;
+        LevelRun& run = r.levelStart;
         run.runScore = static_cast<int>((*level)[1]);
         run.runSingles = static_cast<int>((*level)[2]);
         run.runBestCombo = static_cast<int>((*level)[3]);
