@@ -1,5 +1,7 @@
 #include "versus/Demo.h"
 
+#include <span>
+
 #include "board/Board.h"
 #include "board/Presets.h"
 #include "board/Scoring.h"
@@ -67,10 +69,8 @@ struct Lesson {
     const char* title;
     Colour titleColour;
     plat::Rect titleRect;
-    const LessonText* texts;
-    int textCount;
-    const LessonMove* moves;
-    int moveCount;
+    std::span<const LessonText> texts;
+    std::span<const LessonMove> moves;
     int endTick;
 };
 
@@ -149,36 +149,10 @@ const LessonMove kLesson3Moves[] = {
     {3, 0, 175, 178, 181, 2, 9},    {1, 0, 195, 199, 201, 4, 10},
 };
 
-template <typename T, int N>
-constexpr int Count(const T (&)[N]) {
-    return N;
-}
-
 const Lesson kLessons[3] = {
-    {"Vortle Gameplay Demo",
-     kRed,
-     {365, 5, 570, 70},
-     kLesson1Texts,
-     Count(kLesson1Texts),
-     kLesson1Moves,
-     Count(kLesson1Moves),
-     217},
-    {"Level Mode Demo",
-     kRed,
-     {375, 5, 560, 70},
-     kLesson2Texts,
-     Count(kLesson2Texts),
-     kLesson2Moves,
-     Count(kLesson2Moves),
-     133},
-    {"Versus Mode Demo",
-     kGreen,
-     {375, 5, 560, 70},
-     kLesson3Texts,
-     Count(kLesson3Texts),
-     kLesson3Moves,
-     Count(kLesson3Moves),
-     233},
+    {"Vortle Gameplay Demo", kRed, {365, 5, 570, 70}, kLesson1Texts, kLesson1Moves, 217},
+    {"Level Mode Demo", kRed, {375, 5, 560, 70}, kLesson2Texts, kLesson2Moves, 133},
+    {"Versus Mode Demo", kGreen, {375, 5, 560, 70}, kLesson3Texts, kLesson3Moves, 233},
 };
 
 // The column of the text area right of the board, where the versus lesson's pointer goes to
@@ -263,8 +237,7 @@ void EndLesson(int lesson) {
 
 void RunScript(int lesson, int tick) {
     const Lesson& script = kLessons[lesson - 1];
-    for (int i = 0; i < script.textCount; ++i) {
-        const LessonText& text = script.texts[i];
+    for (const LessonText& text : script.texts) {
         if (text.shown == tick) {
             DrawLessonText(text.text, text.colour);
             if (text.cursor != 0) {
@@ -274,8 +247,7 @@ void RunScript(int lesson, int tick) {
             DrawLessonText(text.text, plat::kBlack);
         }
     }
-    for (int i = 0; i < script.moveCount; ++i) {
-        const LessonMove& move = script.moves[i];
+    for (const LessonMove& move : script.moves) {
         if (move.glideAside == tick) {
             GlideTo(kTextAreaColumn, kTextAreaRow, move.cursor);
         } else if (move.glide == tick) {
