@@ -78,7 +78,7 @@ std::string BonusText(int k) {
     return std::to_string(k) + ": " + std::to_string(ColumnBonus(k));
 }
 
-const Board& Game() {
+const Board& LiveBoard() {
     return gameState.session.Position();
 }
 
@@ -94,7 +94,7 @@ bool IsOwnColourGroup(int g, int p) {
     if (g != 0) {
         return false;
     }
-    return Game().lastMoveColour == p;
+    return LiveBoard().lastMoveColour == p;
 }
 
 // Whether the panel labels the seat as a computer's: the panel takes every type above 0 for
@@ -106,7 +106,7 @@ bool ShownAsComputer(int seat) {
 void StandingsRows() {
     const int rows = gameState.seats.playerCount > 3 ? 4 : gameState.seats.playerCount > 2 ? 3 : 2;
     for (int i = 1; i <= rows; ++i) {
-        const Colour colour = Game().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        const Colour colour = LiveBoard().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
         PanelLine(gameState.seats.playerLabel[i] + std::to_string(Score(i)), 70 + 30 * (i - 1),
                   colour, plat::BkMode::Opaque);
     }
@@ -115,13 +115,13 @@ void StandingsRows() {
 void SinglePlayerPanel() {
     ErasePanel(9, 11, kBonusLineTop);
     DrawPracticeNote();
-    const int k = Game().selectionColumns;
+    const int k = LiveBoard().selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, kSinglePlayerColour);
     }
-    PanelLine(" Current Combo: " + ComboText(Game().selectionSize, false), 295,
+    PanelLine(" Current Combo: " + ComboText(LiveBoard().selectionSize, false), 295,
               kSinglePlayerColour);
-    PanelLine(" Your Score: " + std::to_string(Game().displayScore), 318, kSinglePlayerColour);
+    PanelLine(" Your Score: " + std::to_string(LiveBoard().displayScore), 318, kSinglePlayerColour);
 }
 
 void VersusPanel() {
@@ -134,15 +134,15 @@ void VersusPanel() {
         return;
     }
     const bool computer = ShownAsComputer(p);
-    const int g = computer || !gameState.session.PiecesLeft() ? Game().lastMoveColour
-                                                              : SelectedValue(Game()) - 4;
+    const int g = computer || !gameState.session.PiecesLeft() ? LiveBoard().lastMoveColour
+                                                              : SelectedValue(LiveBoard()) - 4;
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = Game().selectionColumns;
+    const int k = LiveBoard().selectionColumns;
     if (k > 0) {
         PanelLine(" Column Bonus: " + BonusText(k), kBonusLineTop, colour);
     }
     PanelLine((computer ? " Last Combo: " : " Current Combo: ") +
-                  ComboText(Game().selectionSize, IsOwnColourGroup(g, p)),
+                  ComboText(LiveBoard().selectionSize, IsOwnColourGroup(g, p)),
               295, colour);
     PanelLine(
         (computer ? " Last Player Score: " : " Current Player Score: ") + std::to_string(Score(p)),
@@ -152,7 +152,7 @@ void VersusPanel() {
 void EmailPanel(PanelMode mode) {
     ErasePanel(6, 8, kEmailStandingsTop);
     EraseRows(9, 11);
-    const int g = Game().lastMoveColour;
+    const int g = LiveBoard().lastMoveColour;
 
     for (int i = 1; i <= 4; ++i) {
         const int s = gameState.seats.seatColour[i];
@@ -160,7 +160,7 @@ void EmailPanel(PanelMode mode) {
             (i == 4 && !(gameState.seats.playerCount > 3 && gameState.seats.playerType[s] != -1))) {
             continue;
         }
-        const Colour colour = Game().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
+        const Colour colour = LiveBoard().colourCount[i] == 0 ? kOutColour : kStandingsColours[i];
         PanelLine(gameState.email.seatName[s] + ": " + std::to_string(Score(s)),
                   kEmailStandingsTop + 25 * (i - 1), colour);
     }
@@ -188,11 +188,12 @@ void EmailPanel(PanelMode mode) {
         }
     }
     const Colour colour = kCurrentPlayerColours[p];
-    const int k = Game().selectionColumns;
+    const int k = LiveBoard().selectionColumns;
     if (k > 0) {
         PanelLine("Column Bonus: " + BonusText(k), 278, colour);
     }
-    PanelLine(comboLabel + ComboText(Game().selectionSize, IsOwnColourGroup(g, p)), 299, colour);
+    PanelLine(comboLabel + ComboText(LiveBoard().selectionSize, IsOwnColourGroup(g, p)), 299,
+              colour);
     PanelLine(scoreLabel + std::to_string(Score(p)), 320, colour);
 }
 
