@@ -104,7 +104,8 @@ std::string YourMoveTip(int tip) {
     }
 }
 
-int Draw() {
+// The number (1 to 7) of an opener or a tip of the "your move" mail, from the cosmetic engine.
+int RandomTextNumber() {
     return CosmeticRandom().Below(kMailDrawCount) + 1;
 }
 
@@ -334,8 +335,8 @@ mail::SendResult SendYourMoveMail(int seat, const fs::path& kept) {
     int opener = 0;
     int tip = 0;
     if (static_cast<int>(gameState.session.Log().size()) >= gameState.seats.playerCount) {
-        opener = Draw();
-        tip = Draw();
+        opener = RandomTextNumber();
+        tip = RandomTextNumber();
     }
     const mail::Message message = YourMoveMessage(seat, opener, tip);
     const fs::path turnFile = message.attachmentPath;
