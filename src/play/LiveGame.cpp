@@ -8,12 +8,12 @@ int NextSeatInPlay(int seat) {
 }
 
 void ReplayMoves() {
-    auto& s = gameState;
-    int last = static_cast<int>(s.session.Log().size()) - 1;
-    if (IsSeat(s.email.emailSeatToMove)) {
-        last = s.email.lastMoveIndex[s.email.emailSeatToMove];
+    int last = static_cast<int>(gameState.session.Log().size()) - 1;
+    if (IsSeat(gameState.email.emailSeatToMove)) {
+        last = gameState.email.lastMoveIndex[gameState.email.emailSeatToMove];
     }
-    s.email.replaySeat = s.session.ReplayFromStart(last, s.seats.playerCount);
+    gameState.email.replaySeat =
+        gameState.session.ReplayFromStart(last, gameState.seats.playerCount);
 }
 
 void ChooseComputerMove(int seat, int strategy) {
@@ -32,18 +32,17 @@ void PlayComputerMoveSilently(int seat, int type) {
     if (!IsSeat(seat)) {
         return;
     }
-    auto& s = gameState;
-    s.session.ClearSelection();
+    gameState.session.ClearSelection();
     ChooseComputerMove(seat, StrategyForTurn(seat, type));
-    const int column = s.bestColumn;
-    const int row = s.bestRow;
-    const int colour = s.session.At(column, row);
+    const int column = gameState.bestColumn;
+    const int row = gameState.bestRow;
+    const int colour = gameState.session.At(column, row);
     if (colour >= 1 && colour <= 4) {
-        const std::size_t index = s.session.MovesPlayed();
-        s.session.Take({column, row}, seat);
-        if (s.session.MovesPlayed() > index) {
-            s.email.lastMoveIndex[seat] = static_cast<int>(index);
+        const std::size_t index = gameState.session.MovesPlayed();
+        gameState.session.Take({column, row}, seat);
+        if (gameState.session.MovesPlayed() > index) {
+            gameState.email.lastMoveIndex[seat] = static_cast<int>(index);
         }
     }
-    s.email.savedSeatToMove = NextSeatInPlay(seat);
+    gameState.email.savedSeatToMove = NextSeatInPlay(seat);
 }

@@ -47,12 +47,11 @@ PanelMode ScorePanelMode(ScoreMode mode) {
 }
 
 ClickResult CellClick(int column, int row, ScoreMode mode) {
-    auto& s = gameState;
     BoardView& view = CurrentBoardView();
     const bool onField = column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
-    const int value = onField ? s.session.At(column, row) : 0;
+    const int value = onField ? gameState.session.At(column, row) : 0;
     if (SeatsMode(mode)) {
-        s.session.NoteClick({column, row});
+        gameState.session.NoteClick({column, row});
     }
 
     if (value == 0) {
