@@ -62,17 +62,16 @@ void DrawBoardOrPlayAgain(bool ended) {
 }
 
 void HoverPlayAgainPrompt(plat::Point p) {
-    auto& s = gameState;
     const bool onYes = yesButtonRect.Contains(p);
     const bool onNo = noButtonRect.Contains(p);
-    if (onYes && s.view.playAgainHot != 1) {
-        s.view.playAgainHot = 1;
+    if (onYes && gameState.view.playAgainHot != 1) {
+        gameState.view.playAgainHot = 1;
         DrawPlayAgainPrompt();
-    } else if (onNo && s.view.playAgainHot != 2) {
-        s.view.playAgainHot = 2;
+    } else if (onNo && gameState.view.playAgainHot != 2) {
+        gameState.view.playAgainHot = 2;
         DrawPlayAgainPrompt();
-    } else if (s.view.playAgainHot != 0 && !onYes && !onNo) {
-        s.view.playAgainHot = 0;
+    } else if (gameState.view.playAgainHot != 0 && !onYes && !onNo) {
+        gameState.view.playAgainHot = 0;
         DrawPlayAgainPrompt();
     }
 }

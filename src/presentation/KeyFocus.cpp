@@ -267,25 +267,25 @@ void BoardCursorPointer(plat::Point p) {
 }
 
 bool PlayAgainKey(const plat::KeyStroke& key, void (*click)(plat::Point)) {
-    auto& s = gameState;
     if (key.key == plat::Key::Letter && (key.letter == 'y' || key.letter == 'n')) {
         click(Centre(key.letter == 'y' ? yesButtonRect : noButtonRect));
         return true;
     }
     if (const int step = KeyStep(key); step != 0) {
-        const int next = StepIndex(s.view.playAgainHot - 1, 2, step) + 1;
+        const int next = StepIndex(gameState.view.playAgainHot - 1, 2, step) + 1;
         // The prompt lights one word over the other one unlit, as the pointer
         // leaves it: from one lit word to the other the prompt goes unlit first.
-        if (s.view.playAgainHot != 0) {
-            s.view.playAgainHot = 0;
+        if (gameState.view.playAgainHot != 0) {
+            gameState.view.playAgainHot = 0;
             DrawPlayAgainPrompt();
         }
-        s.view.playAgainHot = next;
+        gameState.view.playAgainHot = next;
         DrawPlayAgainPrompt();
         return true;
     }
-    if (key.key == plat::Key::Enter && (s.view.playAgainHot == 1 || s.view.playAgainHot == 2)) {
-        click(Centre(s.view.playAgainHot == 1 ? yesButtonRect : noButtonRect));
+    if (key.key == plat::Key::Enter &&
+        (gameState.view.playAgainHot == 1 || gameState.view.playAgainHot == 2)) {
+        click(Centre(gameState.view.playAgainHot == 1 ? yesButtonRect : noButtonRect));
         return true;
     }
     return false;

@@ -24,11 +24,10 @@ unsigned EntryResets(ScreenState state) {
 }
 
 void ChangeScreen(ScreenState next, unsigned resets) {
-    auto& s = gameState;
-    s.screenState = next;
+    gameState.screenState = next;
     resets |= EntryResets(next);
     if (resets & kClearMenuHover) {
-        s.view.hotItem = 0;
+        gameState.view.hotItem = 0;
     }
     if (resets & kArrowCursor) {
         SetCurrentCursor(plat::kArrowCursor);
@@ -37,7 +36,7 @@ void ChangeScreen(ScreenState next, unsigned resets) {
         ReassertCursor();
     }
     if (resets & kClearDemoTick) {
-        s.demo.demoTick = 0;
+        gameState.demo.demoTick = 0;
     }
     if (resets & kStopIdleTimer) {
         plat::ThePlatform().KillTimer(IdleTimer);
