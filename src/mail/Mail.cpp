@@ -179,14 +179,13 @@ std::string MailFailureText(const std::string& prefix, int code) {
 }
 
 std::string NewGameBody() {
-    const auto& s = gameState;
     const PublisherSettings& p = publisherSettings;
     std::string body =
         "A QIRO Vortle Email Challenge has been made.  The contestants in this game are: "
         "\r\n\r\n";
     // Seats 1 and 2 always play; 3 and 4 when the game has them.
-    for (int seat = 1; seat <= std::clamp(s.seats.playerCount, 2, 4); ++seat) {
-        body += "Player " + std::to_string(seat) + ": " + s.email.seatName[seat] + " (" +
+    for (int seat = 1; seat <= std::clamp(gameState.seats.playerCount, 2, 4); ++seat) {
+        body += "Player " + std::to_string(seat) + ": " + gameState.email.seatName[seat] + " (" +
                 kSeatWords[seat] + ")\r\n";
     }
     body +=
@@ -243,20 +242,19 @@ std::string YourMoveBody(bool openingTurn, int opener, int tip) {
 }
 
 std::string GameSummaryBody() {
-    const auto& s = gameState;
-    const int count = std::clamp(s.seats.playerCount, 0, 4);
+    const int count = std::clamp(gameState.seats.playerCount, 0, 4);
     std::vector<int> order;
     for (int seat = 1; seat <= count; ++seat)
         order.push_back(seat);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return s.session.Seats().playerScore[a] > s.session.Seats().playerScore[b];
+        return gameState.session.Seats().playerScore[a] > gameState.session.Seats().playerScore[b];
     });
 
     std::string body =
         "This QIRO Vortle Email Challenge has been completed.  Congratulations to "
         "the winner";
-    if (order.size() >= 2 &&
-        s.session.Seats().playerScore[order[0]] == s.session.Seats().playerScore[order[1]])
+    if (order.size() >= 2 && gameState.session.Seats().playerScore[order[0]] ==
+                                 gameState.session.Seats().playerScore[order[1]])
         body += "s";
     body += "!!\r\n";
     body +=
@@ -265,20 +263,21 @@ std::string GameSummaryBody() {
     for (const int seat : order) {
         int place = 1;
         for (const int other : order) {
-            if (s.session.Seats().playerScore[other] > s.session.Seats().playerScore[seat])
+            if (gameState.session.Seats().playerScore[other] >
+                gameState.session.Seats().playerScore[seat])
                 ++place;
         }
         body += std::string(kPlaceLabels[place]) + "Player " + std::to_string(seat) + " (" +
-                kSeatWords[seat] + ") " + s.email.emailAddress[seat] + " -> " +
-                std::to_string(s.session.Seats().playerScore[seat]) + "\r\n";
+                kSeatWords[seat] + ") " + gameState.email.emailAddress[seat] + " -> " +
+                std::to_string(gameState.session.Seats().playerScore[seat]) + "\r\n";
     }
     // The chat typed with the move that ended the others' part of the game
     // reaches them here, as no "your move" mail carried it.
-    const int chatSeat = s.email.chatNotMailedSeat;
-    if (IsSeat(chatSeat) && s.email.chatText[chatSeat] != "NONE" &&
-        !s.email.chatText[chatSeat].empty()) {
-        body += "\r\nThe last message, from " + s.email.seatName[chatSeat] + ": " +
-                s.email.chatText[chatSeat] + "\r\n";
+    const int chatSeat = gameState.email.chatNotMailedSeat;
+    if (IsSeat(chatSeat) && gameState.email.chatText[chatSeat] != "NONE" &&
+        !gameState.email.chatText[chatSeat].empty()) {
+        body += "\r\nThe last message, from " + gameState.email.seatName[chatSeat] + ": " +
+                gameState.email.chatText[chatSeat] + "\r\n";
     }
     body +=
         "\r\nPlay another game, challenge more friends, and tell everyone you know about this "
@@ -300,9 +299,9 @@ mail::Message NewGameMessage() {
 }
 
 mail::Message YourMoveMessage(int seat, int opener, int tip) {
-    const auto& s = gameState;
-    const std::string address = IsSeat(seat) ? s.email.emailAddress[seat] : std::string();
-    const bool opening = static_cast<int>(s.session.Log().size()) < s.seats.playerCount;
+    const std::string address = IsSeat(seat) ? gameState.email.emailAddress[seat] : std::string();
+    const bool opening =
+        static_cast<int>(gameState.session.Log().size()) < gameState.seats.playerCount;
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",
             YourMoveBody(opening, opener, tip),
