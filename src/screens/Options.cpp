@@ -239,7 +239,6 @@ void ShowOptions() {
 namespace {
 
 void OptionsClick(plat::Point p) {
-    auto& s = gameState;
     if (kOptionsReturn.rect.Contains(p)) {
         SaveSettings();
         ChangeScreen(ScreenState::MainMenu);
@@ -250,42 +249,42 @@ void OptionsClick(plat::Point p) {
         OpenShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
         if (!SoundIsOn()) {
-            s.options.soundOn = 1;
+            gameState.options.soundOn = 1;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kSoundRow].offClick.Contains(p)) {
         if (SoundIsOn()) {
-            s.options.soundOn = 0;
+            gameState.options.soundOn = 0;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kCreditsRow].offClick.Contains(p)) {
-        if (s.options.creditsAnimated != 1) {
-            s.options.creditsAnimated = 1;
+        if (gameState.options.creditsAnimated != 1) {
+            gameState.options.creditsAnimated = 1;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kCreditsRow].onClick.Contains(p)) {
-        if (s.options.creditsAnimated != 2) {
-            s.options.creditsAnimated = 2;
+        if (gameState.options.creditsAnimated != 2) {
+            gameState.options.creditsAnimated = 2;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kDemoRow].onClick.Contains(p)) {
-        if (s.options.demoEnabled != 1) {
-            s.options.demoEnabled = 1;
+        if (gameState.options.demoEnabled != 1) {
+            gameState.options.demoEnabled = 1;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kRows[kDemoRow].offClick.Contains(p)) {
-        if (s.options.demoEnabled != 0) {
-            s.options.demoEnabled = 0;
+        if (gameState.options.demoEnabled != 0) {
+            gameState.options.demoEnabled = 0;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kFastRect.Contains(p)) {
-        if (s.options.fastAnimation != 1) {
-            s.options.fastAnimation = 1;
+        if (gameState.options.fastAnimation != 1) {
+            gameState.options.fastAnimation = 1;
             FadeSpeed(true);
         }
     } else if (kNormalRect.Contains(p)) {
-        if (s.options.fastAnimation != 0) {
-            s.options.fastAnimation = 0;
+        if (gameState.options.fastAnimation != 0) {
+            gameState.options.fastAnimation = 0;
             FadeSpeed(false);
         }
     }
@@ -350,15 +349,14 @@ void ToggleCredits() {
 }
 
 void ToggleDemo() {
-    auto& s = gameState;
-    s.options.demoEnabled = (s.options.demoEnabled + 1) % 2;
-    if (s.screenState == ScreenState::MainMenu) {
+    gameState.options.demoEnabled = (gameState.options.demoEnabled + 1) % 2;
+    if (gameState.screenState == ScreenState::MainMenu) {
         plat::ThePlatform().KillTimer(IdleTimer);
-        if (s.options.demoEnabled == 1) {
+        if (gameState.options.demoEnabled == 1) {
             plat::ThePlatform().SetTimer(IdleTimer, kIdlePeriodMs);
         }
     }
-    if (s.screenState == ScreenState::Options) {
+    if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kDemoRow);
     }
 }

@@ -58,9 +58,8 @@ ScoreList ListOfTheEntry() {
 }  // namespace
 
 void ShowScoreEntry(ScoreList list) {
-    auto& s = gameState;
     const bool level = list == kLevelScores;
-    s.entry.textEntryPurpose = level ? LevelScoreName : PracticeScoreName;
+    gameState.entry.textEntryPurpose = level ? LevelScoreName : PracticeScoreName;
     ClearScreen();
 
     TextOnBlack(level ? "Level Mode Top Scores" : "Practice Mode Top Scores", {60, 5, 560, 55},
@@ -69,22 +68,23 @@ void ShowScoreEntry(ScoreList list) {
                : "Congratulations!\nYou've made the Practice Mode High Score list!!",
          {10, 60, 580, 130}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kGreen);
     if (level) {
-        Text("Your Score: " + std::to_string(s.session.Position().displayScore) +
-                 "   Highest Level: " + std::to_string(s.session.Level().levelNumber),
+        Text("Your Score: " + std::to_string(gameState.session.Position().displayScore) +
+                 "   Highest Level: " + std::to_string(gameState.session.Level().levelNumber),
              {60, 145, 560, 180}, plat::kTextCenter, smallFont, kCyan);
-        Text("Biggest Combo: " + std::to_string(s.session.Level().runBestCombo) +
-                 "   Number of Singles: " + std::to_string(s.session.Level().runSingles),
+        Text("Biggest Combo: " + std::to_string(gameState.session.Level().runBestCombo) +
+                 "   Number of Singles: " + std::to_string(gameState.session.Level().runSingles),
              {60, 185, 560, 215}, plat::kTextCenter, smallFont, kCyan);
     } else {
-        Text("Your Score: " + std::to_string(s.session.Position().displayScore),
+        Text("Your Score: " + std::to_string(gameState.session.Position().displayScore),
              {60, 145, 560, 180}, plat::kTextCenter, mediumFont, kCyan);
-        if (s.session.Position().displaySingles == 0) {
+        if (gameState.session.Position().displaySingles == 0) {
             Text("No Singles - Double Score Bonus!", {30, 185, 560, 220}, plat::kTextCenter,
                  mediumFont, kCyan);
         }
     }
     Text((level ? "Overall Rating:  " : "Practice Mode Rating:  ") +
-             RatingTitle(level ? kLevelScores : kPracticeScores, s.session.Position().displayScore),
+             RatingTitle(level ? kLevelScores : kPracticeScores,
+                         gameState.session.Position().displayScore),
          {60, 225, 560, 275}, plat::kTextCenter, mediumFont, kOrange);
     if (SoundIsOn()) {
         plat::ThePlatform().PlaySound(level ? "cheers2.wav" : "cheers.wav", false);
@@ -93,14 +93,13 @@ void ShowScoreEntry(ScoreList list) {
 }
 
 void FinishScoreEntry() {
-    auto& s = gameState;
-    if (s.entry.lastName.empty() || s.entry.lastName.front() == '\n') {
-        s.entry.lastName = s.entry.defaultName;
+    if (gameState.entry.lastName.empty() || gameState.entry.lastName.front() == '\n') {
+        gameState.entry.lastName = gameState.entry.defaultName;
     }
     const ScoreList list = ListOfTheEntry();
     ChangeScreen(list == kLevelScores ? ScreenState::LevelGame : ScreenState::PracticeGame);
-    s.entry.textEntryPurpose = NoTextEntry;
-    s.entry.textEntryActive = false;
+    gameState.entry.textEntryPurpose = NoTextEntry;
+    gameState.entry.textEntryActive = false;
     AddTopScore(list);
     ClearScreen();
     if (list == kLevelScores) {
@@ -118,22 +117,20 @@ namespace {
 // Enter at the prompt: the typed name, or the name offered when nothing was
 // typed, goes into the list.
 void ScoreNameEnter() {
-    auto& s = gameState;
-    if (s.entry.entryText.empty() || s.entry.entryText.front() == '\n') {
-        s.entry.lastName = s.entry.defaultName;
+    if (gameState.entry.entryText.empty() || gameState.entry.entryText.front() == '\n') {
+        gameState.entry.lastName = gameState.entry.defaultName;
     } else {
-        s.entry.lastName = s.entry.entryText;
-        s.entry.defaultName = s.entry.entryText;
+        gameState.entry.lastName = gameState.entry.entryText;
+        gameState.entry.defaultName = gameState.entry.entryText;
     }
-    s.entry.entryText.clear();
+    gameState.entry.entryText.clear();
     FinishScoreEntry();
 }
 
 // Escape: back to the main menu, the score not entered.
 void ScoreNameEscape() {
-    auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick);
-    s.entry.textEntryActive = false;
+    gameState.entry.textEntryActive = false;
     DrawMainMenu();
 }
 

@@ -122,12 +122,11 @@ void ShowShortcutKeys() {
 namespace {
 
 void ShortcutKeysClick(plat::Point p) {
-    auto& s = gameState;
     const int button = TextButtonAt(PageButtons(), p);
     if (button == kShortcutPageButton) {
         // The other page, its button lit as it stays under the pointer.
-        s.view.shortcutsPage = SecondPage() ? 1 : 2;
-        s.view.shortcutsHot = kShortcutPageButton;
+        gameState.view.shortcutsPage = SecondPage() ? 1 : 2;
+        gameState.view.shortcutsHot = kShortcutPageButton;
         ShowShortcutKeys();
         return;
     }
@@ -136,7 +135,7 @@ void ShortcutKeysClick(plat::Point p) {
     }
     ChangeScreen(ScreenState::Options, kClearMenuHover);
     // The options screen starts with the button under the pointer lit.
-    s.view.optionsHot = OptionsButtonAt(p);
+    gameState.view.optionsHot = OptionsButtonAt(p);
     ShowOptions();
 }
 

@@ -147,14 +147,13 @@ bool SendInScores() {
 }
 
 void ShowTopScores() {
-    auto& s = gameState;
     plat::Platform& platform = plat::ThePlatform();
     ClearScreen();
     platform.SetTimer(BannerTimer, kBannerPeriodMs);
     if (levelList[1].score == 0 && practiceList[1].score == 0) {
         platform.KillTimer(BannerTimer);
     }
-    s.topScores.bannerPhase = 2;
+    gameState.topScores.bannerPhase = 2;
 
     // The two O of the title are spinning pieces in the gaps of its blanks;
     // they grow for 20 steps, to frame 24 at most.
@@ -175,8 +174,9 @@ void ShowTopScores() {
     Text("Level Mode", {10, 44, 245, 78}, plat::kTextLeft, mediumFont, kRed);
     Text("Practice Mode", {250, 44, 485, 78}, plat::kTextLeft, mediumFont, plat::Rgb(0, 0, 255));
 
-    s.topScores.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
-    s.topScores.practiceTopTitle = DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
+    gameState.topScores.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
+    gameState.topScores.practiceTopTitle =
+        DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
 
     const plat::FontHandle listFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
     for (int k = 2; k <= kTopScoreRanks; ++k) {
@@ -188,10 +188,10 @@ void ShowTopScores() {
              plat::kTextLeft, listFont, RankColour(k));
     }
 
-    if (s.screenState == ScreenState::TopScores) {
+    if (gameState.screenState == ScreenState::TopScores) {
         DrawScoreButtons();
     }
-    if (SoundIsOn() && s.screenState != ScreenState::Demo) {
+    if (SoundIsOn() && gameState.screenState != ScreenState::Demo) {
         const bool any = levelList[1].score != 0 || practiceList[1].score != 0;
         platform.PlaySound(any ? "cheers.wav" : "boos.wav", false);
     }
@@ -229,10 +229,9 @@ void OpenScoresPage() {
 }
 
 void TopScoresClick(plat::Point p) {
-    auto& s = gameState;
     if (kScoreButtons[0].clicked.Contains(p)) {
-        if (!s.topScores.scoresSent) {
-            s.topScores.scoresSent = true;
+        if (!gameState.topScores.scoresSent) {
+            gameState.topScores.scoresSent = true;
             TextOnBlack(kScoreButtons[0].text, kScoreButtons[0].clicked, plat::kTextCenter,
                         smallFont, kGrey);
             SendInScores();
@@ -272,15 +271,15 @@ void TopScoresHover(plat::Point p) {
 
 // The four buttons, top to bottom; Enter clicks the lit one.
 bool TopScoresKey(const plat::KeyStroke& key) {
-    auto& s = gameState;
     const int count = static_cast<int>(std::size(kScoreButtons));
     if (const int step = KeyStep(key); step != 0) {
-        s.view.topScoresHot = StepIndex(s.view.topScoresHot - 1, count, step) + 1;
+        gameState.view.topScoresHot = StepIndex(gameState.view.topScoresHot - 1, count, step) + 1;
         DrawScoreButtons();
         return true;
     }
-    if (key.key == plat::Key::Enter && s.view.topScoresHot >= 1 && s.view.topScoresHot <= count) {
-        TopScoresClick(Centre(kScoreButtons[s.view.topScoresHot - 1].clicked));
+    if (key.key == plat::Key::Enter && gameState.view.topScoresHot >= 1 &&
+        gameState.view.topScoresHot <= count) {
+        TopScoresClick(Centre(kScoreButtons[gameState.view.topScoresHot - 1].clicked));
         return true;
     }
     return false;
@@ -298,9 +297,8 @@ const ScreenRecord topScoresScreen{
 };
 
 void BannerTick() {
-    auto& s = gameState;
-    const bool toNames = s.topScores.bannerPhase == 1;
-    s.topScores.bannerPhase = toNames ? 2 : 1;
+    const bool toNames = gameState.topScores.bannerPhase == 1;
+    gameState.topScores.bannerPhase = toNames ? 2 : 1;
     auto swap = [toNames](const TopScoreEntry& top, const std::string& title, plat::Rect rect) {
         if (top.score == 0) {
             return;
@@ -311,26 +309,25 @@ void BannerTick() {
             SwapTopLine(NameForm(top), TitleForm(top, title), rect);
         }
     };
-    swap(levelList[1], s.topScores.levelTopTitle, kLevelTopRect);
-    swap(practiceList[1], s.topScores.practiceTopTitle, kPracticeTopRect);
+    swap(levelList[1], gameState.topScores.levelTopTitle, kLevelTopRect);
+    swap(practiceList[1], gameState.topScores.practiceTopTitle, kPracticeTopRect);
 }
 
 void ClearScoresCommand() {
-    auto& s = gameState;
     ClearTopScores();
-    switch (s.screenState) {
+    switch (gameState.screenState) {
         case ScreenState::TopScores:
             ShowTopScores();
             break;
         case ScreenState::PracticeGame:
             ClearScreen();
-            s.entry.textEntryActive = false;
+            gameState.entry.textEntryActive = false;
             DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
         case ScreenState::LevelGame:
             if (!gameState.session.PiecesLeft()) {
-                s.entry.textEntryActive = false;
+                gameState.entry.textEntryActive = false;
                 ClearScreen();
                 ShowPlayAgainPrompt();
                 DrawScoreSideList(kLevelScores);
