@@ -122,18 +122,17 @@ void DrawSummaryMessage(int code) {
 // The board of a level has been cleared: score the level, show the summary
 // for six seconds, then go on to the next level or end the run.
 void EndLevel() {
-    auto& s = gameState;
-    if (s.session.FinishLevel()) {
+    if (gameState.session.FinishLevel()) {
         DrawScorePanel(PanelLevel);
     }
     const bool passed = GoalsMet() == 1;
-    const int next = s.session.Level().levelNumber + 1;
+    const int next = gameState.session.Level().levelNumber + 1;
     BoardOrigin nextOrigin;
     if (passed) {
         // The run goes on: what is kept from now on is the next level, not yet begun, so that
         // the run survives the summary's hold too.
         nextOrigin = LevelOrigin(next);
-        GameSession nextLevel = s.session;
+        GameSession nextLevel = gameState.session;
         nextLevel.BeginLevel(next, GoalsForLevel(next), nextOrigin);
         KeepGame(nextLevel);
     } else {
@@ -141,25 +140,25 @@ void EndLevel() {
     }
     // A failed level's code is minus the number of goals missed.
     ChangeScreen(ScreenState::LevelSummary);
-    DrawLevelSummary(passed ? SummaryPassed : s.session.GoalsMet() - 5);
+    DrawLevelSummary(passed ? SummaryPassed : gameState.session.GoalsMet() - 5);
     plat::ThePlatform().Sleep(kSummaryHoldMs);
     ChangeScreen(ScreenState::LevelGame);
     ClearScreen();
     if (passed) {
         ClearScreen();
         StartLevelOn(next, nextOrigin);
-        s.view.gameButtonHot = 0;
+        gameState.view.gameButtonHot = 0;
         DrawGoalsButton();
         return;
     }
-    if (s.session.Position().displayScore > levelList[kTopScoreRanks].score) {
-        s.entry.textEntryActive = true;
+    if (gameState.session.Position().displayScore > levelList[kTopScoreRanks].score) {
+        gameState.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(kLevelScores);
-        s.entry.lastName.clear();
+        gameState.entry.lastName.clear();
         return;
     }
-    s.entry.textEntryActive = false;
+    gameState.entry.textEntryActive = false;
     // Not above the tenth entry, so the list stays as it is.
     AddTopScore(kLevelScores);
     ShowPlayAgainPrompt();
@@ -193,17 +192,16 @@ BoardOrigin LevelOrigin(int level) {
 }
 
 void StartLevelOn(int level, const BoardOrigin& origin) {
-    auto& s = gameState;
-    s.entry.textEntryActive = false;
+    gameState.entry.textEntryActive = false;
     if (level == 1) {
-        s.view.boardNeedsFullDraw = true;
+        gameState.view.boardNeedsFullDraw = true;
     }
-    s.session.BeginLevel(level, GoalsForLevel(level), origin);
-    KeepGame(s.session);
+    gameState.session.BeginLevel(level, GoalsForLevel(level), origin);
+    KeepGame(gameState.session);
     ClearBoardArea();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.session.Level().levelNumber);
+    DrawLevelHeading(gameState.session.Level().levelNumber);
 }
 
 }  // namespace
@@ -212,14 +210,13 @@ namespace {
 
 // The level in play on a cleared screen, entered with the resets given.
 void ShowLevelScreen(unsigned resets) {
-    auto& s = gameState;
     ChangeScreen(ScreenState::LevelGame, resets);
-    s.view.summaryIsGoalsView = false;
+    gameState.view.summaryIsGoalsView = false;
     ClearScreen();
     DrawBoard();
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.session.Level().levelNumber);
-    s.view.gameButtonHot = 0;
+    DrawLevelHeading(gameState.session.Level().levelNumber);
+    gameState.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -232,10 +229,9 @@ void ShowLevelAsItStands() {
 }
 
 void LevelClick(plat::Point p) {
-    auto& s = gameState;
     if (gameState.session.PiecesLeft()) {
         if (checkButtonRect.Contains(p)) {
-            s.view.returnHot = 0;
+            gameState.view.returnHot = 0;
             ChangeScreen(ScreenState::LevelSummary);
             DrawLevelSummary(SummaryGoalsView);
             return;
@@ -253,7 +249,7 @@ void LevelClick(plat::Point p) {
         }
         return;
     }
-    if (s.entry.textEntryActive) {
+    if (gameState.entry.textEntryActive) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
@@ -289,11 +285,10 @@ void ReturnFromLevelSummary() {
 
 // The level's screen as it stands, on a cleared screen.
 void DrawLevelScreen() {
-    auto& s = gameState;
     DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
     DrawScorePanel(PanelLevel);
-    DrawLevelHeading(s.session.Level().levelNumber);
-    s.view.gameButtonHot = 0;
+    DrawLevelHeading(gameState.session.Level().levelNumber);
+    gameState.view.gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -316,11 +311,10 @@ bool LevelPlaying() {
 // (as the pointer does) and takes the frame off the board, and Space or Enter
 // then open the view; Tab again or an arrow goes back to the board's cell.
 bool LevelKey(const plat::KeyStroke& key) {
-    auto& s = gameState;
     if (!gameState.session.PiecesLeft()) {
         return PlayAgainKey(key, LevelClick);
     }
-    const bool checkLit = s.view.gameButtonHot == 1 && !KeyFrameShown();
+    const bool checkLit = gameState.view.gameButtonHot == 1 && !KeyFrameShown();
     if ((key.key == plat::Key::Letter && key.letter == 'c') ||
         (checkLit && (key.key == plat::Key::Enter || key.key == plat::Key::Space))) {
         HideBoardCursor();
@@ -329,18 +323,18 @@ bool LevelKey(const plat::KeyStroke& key) {
     }
     if (key.key == plat::Key::Tab) {
         if (checkLit) {
-            s.view.gameButtonHot = 0;
+            gameState.view.gameButtonHot = 0;
             DrawCheckButton(false);
             ShowBoardCursor();
         } else {
             HideBoardCursor();
-            s.view.gameButtonHot = 1;
+            gameState.view.gameButtonHot = 1;
             DrawCheckButton(true);
         }
         return true;
     }
     if (checkLit && KeyStep(key) != 0) {
-        s.view.gameButtonHot = 0;
+        gameState.view.gameButtonHot = 0;
         DrawCheckButton(false);
         ShowBoardCursor();
         return true;
@@ -349,14 +343,13 @@ bool LevelKey(const plat::KeyStroke& key) {
 }
 
 void LevelHover(plat::Point p) {
-    auto& s = gameState;
     if (checkButtonRect.Contains(p) && gameState.session.PiecesLeft()) {
-        if (s.view.gameButtonHot != 1) {
-            s.view.gameButtonHot = 1;
+        if (gameState.view.gameButtonHot != 1) {
+            gameState.view.gameButtonHot = 1;
             DrawCheckButton(true);
         }
-    } else if (s.view.gameButtonHot != 0) {
-        s.view.gameButtonHot = 0;
+    } else if (gameState.view.gameButtonHot != 0) {
+        gameState.view.gameButtonHot = 0;
         DrawCheckButton(false);
     }
     if (!gameState.session.PiecesLeft()) {

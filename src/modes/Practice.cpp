@@ -38,28 +38,27 @@ void AfterPracticeMove() {
 }
 
 void EndPracticeGame() {
-    auto& s = gameState;
     ForgetKeptGame();
-    if (s.session.FinishPractice()) {
+    if (gameState.session.FinishPractice()) {
         DrawScorePanel(PanelPractice);
     }
-    if (s.session.UndoUsed()) {
+    if (gameState.session.UndoUsed()) {
         // A game with a move taken back shows its score and enters no list.
-        s.entry.textEntryActive = false;
+        gameState.entry.textEntryActive = false;
         ClearScreen();
         DrawScoreSideList(kPracticeScores);
         ShowPlayAgainPrompt();
         DrawScorePanel(PanelPractice);
         return;
     }
-    if (s.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
-        s.entry.textEntryActive = true;
+    if (gameState.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
+        gameState.entry.textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(kPracticeScores);
-        s.entry.lastName.clear();
+        gameState.entry.lastName.clear();
         return;
     }
-    s.entry.textEntryActive = false;
+    gameState.entry.textEntryActive = false;
     AddTopScore(kPracticeScores);
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
@@ -81,11 +80,10 @@ void StartPracticeGame() {
 }
 
 void DealPracticeBoard(std::uint32_t number) {
-    auto& s = gameState;
-    s.session.Begin(ScoreMode::Practice, NumberedBoard(number));
-    s.entry.textEntryActive = false;
-    s.view.boardNeedsFullDraw = true;
-    KeepGame(s.session);
+    gameState.session.Begin(ScoreMode::Practice, NumberedBoard(number));
+    gameState.entry.textEntryActive = false;
+    gameState.view.boardNeedsFullDraw = true;
+    KeepGame(gameState.session);
 }
 
 void StartPracticeBoard(std::uint32_t number) {
@@ -115,22 +113,20 @@ void PracticeClick(plat::Point p) {
 }
 
 bool UndoPracticeMove() {
-    auto& s = gameState;
-    if (s.screenState != ScreenState::PracticeGame || s.entry.textEntryActive ||
-        !s.session.Undo()) {
+    if (gameState.screenState != ScreenState::PracticeGame || gameState.entry.textEntryActive ||
+        !gameState.session.Undo()) {
         return false;
     }
     HideKeyFrame();
     DrawBoard();
     DrawScorePanel(PanelPractice);
-    KeepGame(s.session);
+    KeepGame(gameState.session);
     return true;
 }
 
 bool RedoPracticeMove() {
-    auto& s = gameState;
-    if (s.screenState != ScreenState::PracticeGame || s.entry.textEntryActive ||
-        !s.session.PiecesLeft() || !s.session.Redo()) {
+    if (gameState.screenState != ScreenState::PracticeGame || gameState.entry.textEntryActive ||
+        !gameState.session.PiecesLeft() || !gameState.session.Redo()) {
         return false;
     }
     HideKeyFrame();
@@ -164,15 +160,15 @@ void PreparePracticeBoard(std::uint32_t number) {
 }
 
 void AskBoardNumber() {
-    auto& s = gameState;
-    const bool practice = s.screenState == ScreenState::PracticeGame;
-    if ((!practice && s.screenState != ScreenState::MainMenu) || s.entry.textEntryActive) {
+    const bool practice = gameState.screenState == ScreenState::PracticeGame;
+    if ((!practice && gameState.screenState != ScreenState::MainMenu) ||
+        gameState.entry.textEntryActive) {
         return;
     }
     plat::Platform& platform = plat::ThePlatform();
     const plat::ChatResult answer = platform.ChatDialog(
         kBoardNumberCaption, kBoardNumberPrompt,
-        practice ? std::to_string(s.session.Origin().number) : std::string(), "Cancel");
+        practice ? std::to_string(gameState.session.Origin().number) : std::string(), "Cancel");
     if (!answer.ok) {
         return;
     }
