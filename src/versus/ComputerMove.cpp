@@ -61,29 +61,28 @@ void GlidePointer(plat::Point start, int column, int row, int cursorIndex) {
 }
 
 void PlayComputerMove(int seat, int type) {
-    auto& s = gameState;
     if (!IsSeat(seat)) {
         return;
     }
     DropSelection();
     const plat::Point from = plat::ThePlatform().GetCursorPos();
     ChooseComputerMove(seat, StrategyForTurn(seat, type));
-    const int column = s.bestColumn;
-    const int row = s.bestRow;
+    const int column = gameState.bestColumn;
+    const int row = gameState.bestRow;
     GlidePointer(from, column, row, seat);
     SetCurrentCursor(SeatCursor(seat));
     ReassertCursor();
 
-    const int colour = s.session.At(column, row);
+    const int colour = gameState.session.At(column, row);
     if (!IsPiece(colour)) {
-        s.session.ResetSelectionCounts();
+        gameState.session.ResetSelectionCounts();
         return;
     }
-    s.session.SetLastMoveColour(colour);
-    s.session.MarkGroupAt({column, row});
+    gameState.session.SetLastMoveColour(colour);
+    gameState.session.MarkGroupAt({column, row});
     TakeSelectedGroup(ScoreMode::Versus, seat, {column, row}, kComputerRemovalFrames);
     DrawBoard();
-    if (s.screenState != ScreenState::VersusGame) {
+    if (gameState.screenState != ScreenState::VersusGame) {
         DrawScorePanel(PanelLevel);
     }
 }

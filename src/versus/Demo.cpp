@@ -223,14 +223,13 @@ void Remove(int lesson, const LessonMove& move) {
 }
 
 void EndLesson(int lesson) {
-    auto& s = gameState;
     if (lesson == 1) {
         // The lesson's board is done with: the next one is dealt with the full draw.
-        s.view.boardNeedsFullDraw = true;
+        gameState.view.boardNeedsFullDraw = true;
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
-    s.demo.demoBlink = 0;
+    gameState.demo.demoBlink = 0;
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -266,12 +265,11 @@ void RunScript(int lesson, int tick) {
 }  // namespace
 
 void StartDemoLesson(int lesson) {
-    auto& s = gameState;
     if (lesson < 1 || lesson > 5) {
         return;
     }
     if (lesson == 5) {
-        s.demo.demoBlink = 0;
+        gameState.demo.demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
         ChangeScreen(ScreenState::Credits);
@@ -283,13 +281,13 @@ void StartDemoLesson(int lesson) {
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
-        s.demo.demoBlink = 0;
+        gameState.demo.demoBlink = 0;
         ShowTopScores();
         return;
     }
-    s.demo.demoBlink = 0;
+    gameState.demo.demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
-    s.session.Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
+    gameState.session.Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
     DrawBoard();
     const Lesson& script = kLessons[lesson - 1];
     Platform().GetCanvas().DrawText(
@@ -298,28 +296,26 @@ void StartDemoLesson(int lesson) {
 }
 
 void DemoStep() {
-    auto& s = gameState;
-    if (s.screenState != ScreenState::Demo) {
+    if (gameState.screenState != ScreenState::Demo) {
         return;
     }
-    Platform().GetCanvas().DrawText("Press the Escape Key to Return to the Main Menu",
-                                    kEscapeHintRect, kCentredWrap,
-                                    {mediumFont, s.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed,
-                                     plat::BkMode::Opaque, plat::kBlack});
-    ++s.demo.demoBlink;
-    ++s.demo.demoTick;
-    if (s.demo.demoLesson == 3) {
+    Platform().GetCanvas().DrawText(
+        "Press the Escape Key to Return to the Main Menu", kEscapeHintRect, kCentredWrap,
+        {mediumFont, gameState.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed, plat::BkMode::Opaque,
+         plat::kBlack});
+    ++gameState.demo.demoBlink;
+    ++gameState.demo.demoTick;
+    if (gameState.demo.demoLesson == 3) {
         ReassertCursor();
     }
-    if (s.demo.demoLesson >= 1 && s.demo.demoLesson <= 3) {
-        RunScript(s.demo.demoLesson, s.demo.demoTick);
+    if (gameState.demo.demoLesson >= 1 && gameState.demo.demoLesson <= 3) {
+        RunScript(gameState.demo.demoLesson, gameState.demo.demoTick);
     }
 }
 
 void DemoEnd() {
-    auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.demo.demoBlink = 0;
+    gameState.demo.demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }

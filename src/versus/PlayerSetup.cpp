@@ -132,14 +132,13 @@ void Text(const char* text, Rect rect, unsigned format, Colour colour, plat::Fon
 }
 
 void DrawSeatPictures(int seat) {
-    auto& s = gameState;
     const SeatBlock& block = kSeats[seat];
     const bool inPlay = InPlay(seat);
     // A seat in play is never left without a type.
-    if (seat >= 3 && inPlay && !IsHumanOrComputer(s.seats.playerType[seat])) {
-        s.seats.playerType[seat] = RandomStrategy();
+    if (seat >= 3 && inPlay && !IsHumanOrComputer(gameState.seats.playerType[seat])) {
+        gameState.seats.playerType[seat] = RandomStrategy();
     }
-    const bool human = inPlay && s.seats.playerType[seat] == 0;
+    const bool human = inPlay && gameState.seats.playerType[seat] == 0;
     Screen().DrawBitmap(block.human.x, block.human.y,
                         human ? block.whiteFigure : block.colourFigure);
     Screen().DrawBitmap(block.computer.x, block.computer.y, block.monitor);
@@ -193,42 +192,39 @@ void MakeComputer(int seat) {
 }
 
 void Seat3Human() {
-    auto& s = gameState;
-    if (s.seats.playerType[3] != 0) {
-        s.seats.playerType[3] = 0;
-        if (s.seats.playerCount < 3) {
-            s.seats.playerCount = 3;
+    if (gameState.seats.playerType[3] != 0) {
+        gameState.seats.playerType[3] = 0;
+        if (gameState.seats.playerCount < 3) {
+            gameState.seats.playerCount = 3;
         }
         Redraw();
     }
 }
 
 void Seat4Human() {
-    auto& s = gameState;
-    if (s.seats.playerType[4] == 0) {
+    if (gameState.seats.playerType[4] == 0) {
         return;
     }
-    s.seats.playerType[4] = 0;
-    if (s.seats.playerCount < 4) {
-        s.seats.playerCount = 4;
-        if (!IsHumanOrComputer(s.seats.playerType[3])) {
-            s.seats.playerType[3] = GameRandom().Below(5);  // a human one time in five
+    gameState.seats.playerType[4] = 0;
+    if (gameState.seats.playerCount < 4) {
+        gameState.seats.playerCount = 4;
+        if (!IsHumanOrComputer(gameState.seats.playerType[3])) {
+            gameState.seats.playerType[3] = GameRandom().Below(5);  // a human one time in five
         }
     }
     Redraw();
 }
 
 void Seat3Computer() {
-    auto& s = gameState;
     bool changed = false;
-    const bool becomesComputer = !IsComputerType(s.seats.playerType[3]);
+    const bool becomesComputer = !IsComputerType(gameState.seats.playerType[3]);
     if (becomesComputer) {
-        s.seats.playerType[3] = RandomStrategy();
+        gameState.seats.playerType[3] = RandomStrategy();
         changed = true;
     }
-    if (s.seats.playerCount < 3) {
-        s.seats.playerCount = 3;
-        s.seats.playerType[3] = RandomStrategy();
+    if (gameState.seats.playerCount < 3) {
+        gameState.seats.playerCount = 3;
+        gameState.seats.playerType[3] = RandomStrategy();
         changed = true;
     }
     if (changed) {
@@ -240,16 +236,15 @@ void Seat3Computer() {
 }
 
 void Seat4Computer() {
-    auto& s = gameState;
-    const bool becomesComputer = !IsComputerType(s.seats.playerType[4]);
+    const bool becomesComputer = !IsComputerType(gameState.seats.playerType[4]);
     if (becomesComputer) {
-        s.seats.playerType[4] = RandomStrategy();
+        gameState.seats.playerType[4] = RandomStrategy();
     }
-    s.seats.playerCount = 4;
+    gameState.seats.playerCount = 4;
     bool seat3Computer = false;
-    if (!IsHumanOrComputer(s.seats.playerType[3])) {
-        s.seats.playerType[3] = GameRandom().Below(5);
-        seat3Computer = IsComputerType(s.seats.playerType[3]);
+    if (!IsHumanOrComputer(gameState.seats.playerType[3])) {
+        gameState.seats.playerType[3] = GameRandom().Below(5);
+        seat3Computer = IsComputerType(gameState.seats.playerType[3]);
     }
     Redraw();
     if (seat3Computer) {
@@ -260,20 +255,18 @@ void Seat4Computer() {
 }
 
 void Seat3Out() {
-    auto& s = gameState;
-    if (s.seats.playerCount >= 3) {
-        s.seats.playerType[3] = -1;
-        s.seats.playerType[4] = -1;
-        s.seats.playerCount = 2;
+    if (gameState.seats.playerCount >= 3) {
+        gameState.seats.playerType[3] = -1;
+        gameState.seats.playerType[4] = -1;
+        gameState.seats.playerCount = 2;
         Redraw();
     }
 }
 
 void Seat4Out() {
-    auto& s = gameState;
-    if (s.seats.playerCount == 4) {
-        s.seats.playerType[4] = -1;
-        s.seats.playerCount = 3;
+    if (gameState.seats.playerCount == 4) {
+        gameState.seats.playerType[4] = -1;
+        gameState.seats.playerCount = 3;
         Redraw();
     }
 }
@@ -281,10 +274,9 @@ void Seat4Out() {
 }  // namespace
 
 void ReshuffleStrategies() {
-    auto& s = gameState;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (InPlay(seat) && s.seats.playerType[seat] != 0) {
-            s.seats.playerType[seat] = RandomStrategy();
+        if (InPlay(seat) && gameState.seats.playerType[seat] != 0) {
+            gameState.seats.playerType[seat] = RandomStrategy();
         }
     }
 }
@@ -294,8 +286,7 @@ void OpenPlayerSetup() {
 }
 
 void DrawPlayerSetup(int entering) {
-    auto& s = gameState;
-    if (entering == 1 || s.seats.playerCount < 2 || s.seats.playerCount > 4) {
+    if (entering == 1 || gameState.seats.playerCount < 2 || gameState.seats.playerCount > 4) {
         ReshuffleStrategies();
     }
     BuildPlayerLabels();
@@ -392,19 +383,20 @@ const ScreenRecord versusSetupScreen{
 };
 
 void AssignEmailSeats() {
-    auto& s = gameState;
-    s.seats.playerCount = s.email.humanCount + s.email.cpuCount;
+    gameState.seats.playerCount = gameState.email.humanCount + gameState.email.cpuCount;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.playerType[seat] = -1;
+        gameState.seats.playerType[seat] = -1;
     }
-    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
-        s.seats.playerType[seat] = seat <= s.email.humanCount ? 0 : RandomStrategy();
+    for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
+        gameState.seats.playerType[seat] =
+            seat <= gameState.email.humanCount ? 0 : RandomStrategy();
     }
     for (int i = 1; i <= 4; ++i) {
-        s.seats.seatColour[i] = i;
+        gameState.seats.seatColour[i] = i;
     }
-    const int count = std::min(s.seats.playerCount, 4);
+    const int count = std::min(gameState.seats.playerCount, 4);
     for (int i = 1; i <= count; ++i) {
-        std::swap(s.seats.seatColour[i], s.seats.seatColour[1 + GameRandom().Below(count)]);
+        std::swap(gameState.seats.seatColour[i],
+                  gameState.seats.seatColour[1 + GameRandom().Below(count)]);
     }
 }

@@ -42,17 +42,16 @@ void SetSeatCursor(int seat) {
 
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
-    auto& s = gameState;
-    s.session.Begin(ScoreMode::Versus,
-                    NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
-    s.seats.versusOver = false;
-    s.view.boardNeedsFullDraw = true;
+    gameState.session.Begin(ScoreMode::Versus,
+                            NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
+    gameState.seats.versusOver = false;
+    gameState.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelVersus);
 
-    s.seats.currentPlayer = 1;
+    gameState.seats.currentPlayer = 1;
     if (SeatIsComputer(1)) {
-        AdvanceTurn(s.seats.playerCount);
+        AdvanceTurn(gameState.seats.playerCount);
     }
 }
 
@@ -77,55 +76,51 @@ int SeatCursor(int seat) {
 }
 
 void StartVersusGame() {
-    auto& s = gameState;
     ClearScreen();
     DrawModeTitle(ScreenState::VersusGame);
-    s.seats.versusOver = false;
-    s.seats.currentPlayer = 1;
+    gameState.seats.versusOver = false;
+    gameState.seats.currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
 
 void RestartVersusGame() {
-    auto& s = gameState;
     ClearScreen();
-    s.seats.currentPlayer = 1;
+    gameState.seats.currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
 
 void VersusClick(plat::Point p) {
-    auto& s = gameState;
-    if (s.session.PiecesLeft() && !s.seats.versusOver) {
-        const int mover = s.seats.currentPlayer;
+    if (gameState.session.PiecesLeft() && !gameState.seats.versusOver) {
+        const int mover = gameState.seats.currentPlayer;
         if (BoardClick(p.x, p.y, ScoreMode::Versus) != ClickResult::Removed) {
             return;
         }
-        if (s.session.PiecesLeft()) {
+        if (gameState.session.PiecesLeft()) {
             AdvanceTurn(mover);
             return;
         }
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
-        s.session.SetLastMoveColour(mover);
+        gameState.session.SetLastMoveColour(mover);
         DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
     }
     // The game has ended: only the prompt's two words answer.
     if (yesButtonRect.Contains(p)) {
-        s.seats.versusOver = false;
+        gameState.seats.versusOver = false;
         RestartVersusGame();
         DrawModeTitle(ScreenState::VersusGame);
     } else if (noButtonRect.Contains(p)) {
-        s.seats.versusOver = false;
+        gameState.seats.versusOver = false;
         ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
 }
 
 void AdvanceTurn(int seat) {
-    auto& s = gameState;
     // Computer seats move one after another, without waiting for input, until a human is to
     // move or the game is over.
     for (;;) {
@@ -134,23 +129,23 @@ void AdvanceTurn(int seat) {
             // No seat's colour is left; the neutral pieces that remain are cleared from the
             // upper rows so that the result line can be read.
             SetCurrentCursor(plat::kArrowCursor);
-            s.seats.versusOver = true;
-            if (s.session.PiecesLeft()) {
-                s.session.ClearUpperRows();
+            gameState.seats.versusOver = true;
+            if (gameState.session.PiecesLeft()) {
+                gameState.session.ClearUpperRows();
                 DrawBoard();
             }
             ShowPlayAgainPrompt();
             ShowVersusResult();
             return;
         }
-        s.seats.currentPlayer = next;
-        if (s.seats.playerType[next] == 0) {
+        gameState.seats.currentPlayer = next;
+        if (gameState.seats.playerType[next] == 0) {
             SetSeatCursor(next);
             return;
         }
-        PlayComputerMove(next, s.seats.playerType[next]);
+        PlayComputerMove(next, gameState.seats.playerType[next]);
         DrawScorePanel(PanelVersus);
-        if (!s.session.PiecesLeft()) {
+        if (!gameState.session.PiecesLeft()) {
             EndGame();
             return;
         }
@@ -159,11 +154,10 @@ void AdvanceTurn(int seat) {
 }
 
 std::string VersusResultText(int* winner) {
-    const auto& s = gameState;
-    const int* score = s.session.Seats().playerScore;
+    const int* score = gameState.session.Seats().playerScore;
     int best = 1;
     bool tie = false;
-    for (int seat = 2; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+    for (int seat = 2; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
         if (score[seat] > score[best]) {
             best = seat;
             tie = false;
@@ -180,7 +174,7 @@ std::string VersusResultText(int* winner) {
     if (winner) {
         *winner = best;
     }
-    std::string name = s.seats.playerLabel[best];
+    std::string name = gameState.seats.playerLabel[best];
     if (name.size() >= 2 && name[name.size() - 2] == ':') {
         name.resize(name.size() - 2);
     }
@@ -188,7 +182,6 @@ std::string VersusResultText(int* winner) {
 }
 
 void ShowVersusResult() {
-    const auto& s = gameState;
     int winner = 0;
     const std::string text = VersusResultText(&winner);
     Colour colour = kWhite;
@@ -196,7 +189,7 @@ void ShowVersusResult() {
         colour = kWinnerColours[winner];
         if (SoundIsOn()) {
             plat::ThePlatform().PlaySound(
-                s.seats.playerType[winner] == 0 ? "cheers.wav" : "boos.wav", false);
+                gameState.seats.playerType[winner] == 0 ? "cheers.wav" : "boos.wav", false);
         }
     }
     DrawResult(text, colour);
@@ -237,20 +230,19 @@ int CountHumansInPlay() {
 }
 
 void BuildPlayerLabels() {
-    auto& s = gameState;
     int humans = 0;
     int others = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        if (s.seats.playerType[seat] == 0) {
-            s.seats.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
+        if (gameState.seats.playerType[seat] == 0) {
+            gameState.seats.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
         } else {
-            s.seats.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
+            gameState.seats.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
         }
     }
     // Three humans and a fourth seat that is not: that seat's label has no leading blank.
-    if (s.seats.playerType[1] == 0 && s.seats.playerType[2] == 0 && s.seats.playerType[3] == 0 &&
-        s.seats.playerType[4] != 0) {
-        s.seats.playerLabel[4] = "Computer 1: ";
+    if (gameState.seats.playerType[1] == 0 && gameState.seats.playerType[2] == 0 &&
+        gameState.seats.playerType[3] == 0 && gameState.seats.playerType[4] != 0) {
+        gameState.seats.playerLabel[4] = "Computer 1: ";
     }
 }
 
