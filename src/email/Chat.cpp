@@ -68,13 +68,12 @@ void AskChatMessage() {
 }
 
 void ShowChatFrom(int seat) {
-    auto& s = gameState;
-    if (!IsSeat(seat) || s.session.Position().colourCount[seat] == 0 ||
-        seat == s.email.savedSeatToMove || s.email.chatText[seat] == "NONE" ||
-        s.email.chatText[seat].empty()) {
+    if (!IsSeat(seat) || gameState.session.Position().colourCount[seat] == 0 ||
+        seat == gameState.email.savedSeatToMove || gameState.email.chatText[seat] == "NONE" ||
+        gameState.email.chatText[seat].empty()) {
         return;
     }
     plat::ThePlatform().MessageBox(
-        s.email.chatText[seat],
-        TextPrefix("Message from " + s.email.seatName[seat], kMaxChatBytes));
+        gameState.email.chatText[seat],
+        TextPrefix("Message from " + gameState.email.seatName[seat], kMaxChatBytes));
 }

@@ -67,10 +67,9 @@ bool SetupKey(const plat::KeyStroke& key) {
 }
 
 void SetupEscape() {
-    auto& s = gameState;
-    s.entry.textEntryActive = false;
-    s.email.addressField = 0;
-    s.entry.textEntryPurpose = NoTextEntry;
+    gameState.entry.textEntryActive = false;
+    gameState.email.addressField = 0;
+    gameState.entry.textEntryPurpose = NoTextEntry;
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
@@ -100,15 +99,14 @@ void TurnRepaint() {
 }
 
 void TurnHover(plat::Point p) {
-    auto& s = gameState;
-    if (s.view.sendButtonHot != 0) {
+    if (gameState.view.sendButtonHot != 0) {
         const bool inside = sendButtonRect.Contains(p);
-        if (inside && s.view.sendButtonHot != 2) {
+        if (inside && gameState.view.sendButtonHot != 2) {
             DrawSendButton(2);
-            s.view.sendButtonHot = 2;
-        } else if (!inside && s.view.sendButtonHot == 2) {
+            gameState.view.sendButtonHot = 2;
+        } else if (!inside && gameState.view.sendButtonHot == 2) {
             DrawSendButton(1);
-            s.view.sendButtonHot = 1;
+            gameState.view.sendButtonHot = 1;
         }
     }
     if (!gameState.session.PiecesLeft()) {
@@ -124,16 +122,14 @@ void MoveSentRepaint() {
 
 // A click before the replay has begun only shows the cursor again.
 bool TurnPlaying() {
-    const auto& s = gameState;
-    return s.screenState == ScreenState::EmailTurn && !s.email.replayBusy &&
-           !s.email.emailGameOver && gameState.session.PiecesLeft();
+    return gameState.screenState == ScreenState::EmailTurn && !gameState.email.replayBusy &&
+           !gameState.email.emailGameOver && gameState.session.PiecesLeft();
 }
 
 // Space and Enter select the group under the cursor; a second Enter on it,
 // or S while a group is selected, is the Send picture's click.
 bool TurnKey(const plat::KeyStroke& key) {
-    const auto& s = gameState;
-    if (s.email.replayBusy) {
+    if (gameState.email.replayBusy) {
         return false;
     }
     if (!TurnPlaying()) {
@@ -144,13 +140,13 @@ bool TurnKey(const plat::KeyStroke& key) {
         return true;
     }
     const plat::Point cell = BoardCursorCell();
-    const bool onSelection = s.session.At(cell.x, cell.y) >= 5;
+    const bool onSelection = gameState.session.At(cell.x, cell.y) >= 5;
     const bool send = (key.key == plat::Key::Letter && key.letter == 's') ||
                       (key.key == plat::Key::Enter && onSelection);
     if (!send) {
         return BoardCursorKey(key, EmailTurnClick, TurnPlaying);
     }
-    if (s.view.sendButtonHot != 0) {
+    if (gameState.view.sendButtonHot != 0) {
         HideKeyFrame();
         EmailTurnClick(Centre(sendButtonRect));
     }
@@ -168,11 +164,10 @@ void NameEntryEscape() {
 }
 
 void NameEntryEnter() {
-    auto& s = gameState;
-    if (s.email.emailSeatToMove >= 1 && s.email.emailSeatToMove <= 4) {
-        s.email.seatName[s.email.emailSeatToMove] = s.entry.entryText;
+    if (gameState.email.emailSeatToMove >= 1 && gameState.email.emailSeatToMove <= 4) {
+        gameState.email.seatName[gameState.email.emailSeatToMove] = gameState.entry.entryText;
     }
-    BeginLocalEmailTurn(s.session.Log().empty() ? PanelEmailTurn : PanelEmailReplay);
+    BeginLocalEmailTurn(gameState.session.Log().empty() ? PanelEmailTurn : PanelEmailReplay);
 }
 
 void NameEntryRepaint() {

@@ -84,44 +84,41 @@ void Wait(int ms) {
 
 // The computer count a human count allows, applied before the digits are drawn.
 void ApplyCountRules() {
-    auto& s = gameState;
-    if (s.email.humanCount == 4) {
-        s.email.cpuCount = 0;
-        s.seats.playerCount = 4;
+    if (gameState.email.humanCount == 4) {
+        gameState.email.cpuCount = 0;
+        gameState.seats.playerCount = 4;
         for (int seat = 1; seat <= 4; ++seat) {
-            s.seats.playerType[seat] = 0;
+            gameState.seats.playerType[seat] = 0;
         }
-    } else if (s.email.humanCount == 3 && s.email.cpuCount > 0) {
-        s.email.cpuCount = 1;
+    } else if (gameState.email.humanCount == 3 && gameState.email.cpuCount > 0) {
+        gameState.email.cpuCount = 1;
     }
 }
 
 plat::Colour CpuDigitColour(int digit) {
-    const auto& s = gameState;
-    if (s.email.cpuCount == digit) {
+    if (gameState.email.cpuCount == digit) {
         return kWhite;
     }
     switch (digit) {
         case 0:
             return kGreen;
         case 1:
-            return s.email.humanCount == 4 ? kDarkGrey : kGreen;
+            return gameState.email.humanCount == 4 ? kDarkGrey : kGreen;
         default:
-            return s.email.humanCount == 2 ? kGreen : kDarkGrey;
+            return gameState.email.humanCount == 2 ? kGreen : kDarkGrey;
     }
 }
 
 plat::Colour LabelColour(int field) {
-    const auto& s = gameState;
     switch (field) {
         case 1:
-            return s.view.setupHot == 3 ? kWhite : kMagenta;
+            return gameState.view.setupHot == 3 ? kWhite : kMagenta;
         case 2:
-            return s.view.setupHot == 4 ? kWhite : kMagenta;
+            return gameState.view.setupHot == 4 ? kWhite : kMagenta;
         case 3:
-            return s.email.humanCount >= 3 ? kMagenta : kDarkGrey;
+            return gameState.email.humanCount >= 3 ? kMagenta : kDarkGrey;
         default:
-            return s.email.humanCount == 4 ? kMagenta : kDarkGrey;
+            return gameState.email.humanCount == 4 ? kMagenta : kDarkGrey;
     }
 }
 
@@ -191,21 +188,22 @@ void AnimateTypePrompt(int field) {
 // A digit click: the new counts, or nothing for a digit already chosen or not
 // allowed. Returns whether anything changed.
 bool DigitClick(plat::Point p) {
-    auto& s = gameState;
-    if (kHumanDigitRects[2].Contains(p) && s.email.humanCount != 4) {
-        s.email.humanCount = 4;
-        s.email.cpuCount = 0;
-    } else if (kHumanDigitRects[1].Contains(p) && s.email.humanCount != 3) {
-        s.email.humanCount = 3;
-        s.email.cpuCount = s.email.cpuCount >= 1 ? 1 : 0;
-    } else if (kHumanDigitRects[0].Contains(p) && s.email.humanCount != 2) {
-        s.email.humanCount = 2;
-    } else if (kCpuDigitRects[0].Contains(p) && s.email.cpuCount != 0) {
-        s.email.cpuCount = 0;
-    } else if (kCpuDigitRects[1].Contains(p) && s.email.humanCount < 4 && s.email.cpuCount != 1) {
-        s.email.cpuCount = 1;
-    } else if (kCpuDigitRects[2].Contains(p) && s.email.humanCount == 2 && s.email.cpuCount != 2) {
-        s.email.cpuCount = 2;
+    if (kHumanDigitRects[2].Contains(p) && gameState.email.humanCount != 4) {
+        gameState.email.humanCount = 4;
+        gameState.email.cpuCount = 0;
+    } else if (kHumanDigitRects[1].Contains(p) && gameState.email.humanCount != 3) {
+        gameState.email.humanCount = 3;
+        gameState.email.cpuCount = gameState.email.cpuCount >= 1 ? 1 : 0;
+    } else if (kHumanDigitRects[0].Contains(p) && gameState.email.humanCount != 2) {
+        gameState.email.humanCount = 2;
+    } else if (kCpuDigitRects[0].Contains(p) && gameState.email.cpuCount != 0) {
+        gameState.email.cpuCount = 0;
+    } else if (kCpuDigitRects[1].Contains(p) && gameState.email.humanCount < 4 &&
+               gameState.email.cpuCount != 1) {
+        gameState.email.cpuCount = 1;
+    } else if (kCpuDigitRects[2].Contains(p) && gameState.email.humanCount == 2 &&
+               gameState.email.cpuCount != 2) {
+        gameState.email.cpuCount = 2;
     } else {
         return false;
     }
@@ -215,23 +213,22 @@ bool DigitClick(plat::Point p) {
 // Seat k is played by participant seatColour[k]: the humans in the order of
 // the address fields, then the computers.
 void SeatEmailPlayers() {
-    auto& s = gameState;
     std::string typed[5];
     int participantType[5];
     for (int i = 1; i <= 4; ++i) {
-        typed[i] = s.email.emailAddress[i];
-        participantType[i] = s.seats.playerType[i];
+        typed[i] = gameState.email.emailAddress[i];
+        participantType[i] = gameState.seats.playerType[i];
     }
     std::string name[5];
     int type[5];
     for (int seat = 1; seat <= 4; ++seat) {
-        const int p = s.seats.seatColour[seat];
+        const int p = gameState.seats.seatColour[seat];
         name[seat] = "NONE";
         type[seat] = -1;
         if (p == 1 || p == 2) {
             name[seat] = typed[p];
             type[seat] = 0;
-        } else if (p == 3 && s.seats.playerCount > 2) {
+        } else if (p == 3 && gameState.seats.playerCount > 2) {
             if (participantType[3] != 0) {
                 name[seat] = "Computer 1";
                 type[seat] = 1 + GameRandom().Below(4);
@@ -239,9 +236,9 @@ void SeatEmailPlayers() {
                 name[seat] = typed[3];
                 type[seat] = 0;
             }
-        } else if (p == 4 && s.seats.playerCount == 4) {
+        } else if (p == 4 && gameState.seats.playerCount == 4) {
             if (participantType[4] != 0) {
-                name[seat] = s.email.cpuCount == 1 ? "Computer 1" : "Computer 2";
+                name[seat] = gameState.email.cpuCount == 1 ? "Computer 1" : "Computer 2";
                 type[seat] = 1 + GameRandom().Below(4);
             } else {
                 name[seat] = typed[4];
@@ -250,21 +247,20 @@ void SeatEmailPlayers() {
         }
     }
     for (int seat = 1; seat <= 4; ++seat) {
-        s.email.seatName[seat] = name[seat];
-        s.email.emailAddress[seat] = name[seat];
+        gameState.email.seatName[seat] = name[seat];
+        gameState.email.emailAddress[seat] = name[seat];
     }
-    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
-        s.seats.playerType[seat] = type[seat];
-        s.seats.seatColour[seat] = seat;
+    for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
+        gameState.seats.playerType[seat] = type[seat];
+        gameState.seats.seatColour[seat] = seat;
     }
 }
 
 void EndSetupAtMenu() {
-    auto& s = gameState;
     ChangeScreen(ScreenState::MainMenu);
-    s.entry.textEntryActive = false;
-    s.entry.textEntryPurpose = NoTextEntry;
-    s.email.addressField = 0;
+    gameState.entry.textEntryActive = false;
+    gameState.entry.textEntryPurpose = NoTextEntry;
+    gameState.email.addressField = 0;
 }
 
 // A character of the address or name being typed, drawn in its field.
@@ -313,28 +309,26 @@ struct SetupFields {
     int playerCount = 0;
 
     static SetupFields FromState() {
-        const auto& s = gameState;
         SetupFields f;
         for (int i = 1; i <= 4; ++i) {
-            f.address[i] = s.email.emailAddress[i];
-            f.name[i] = s.email.seatName[i];
-            f.type[i] = s.seats.playerType[i];
-            f.colour[i] = s.seats.seatColour[i];
+            f.address[i] = gameState.email.emailAddress[i];
+            f.name[i] = gameState.email.seatName[i];
+            f.type[i] = gameState.seats.playerType[i];
+            f.colour[i] = gameState.seats.seatColour[i];
         }
-        f.playerCount = s.seats.playerCount;
+        f.playerCount = gameState.seats.playerCount;
         return f;
     }
     // Back into the state, and the screen drawn again with them.
     void Restore() const {
-        auto& s = gameState;
         for (int i = 1; i <= 4; ++i) {
-            s.email.emailAddress[i] = address[i];
-            s.email.seatName[i] = name[i];
-            s.seats.playerType[i] = type[i];
-            s.seats.seatColour[i] = colour[i];
+            gameState.email.emailAddress[i] = address[i];
+            gameState.email.seatName[i] = name[i];
+            gameState.seats.playerType[i] = type[i];
+            gameState.seats.seatColour[i] = colour[i];
         }
-        s.seats.playerCount = playerCount;
-        if (s.screenState == ScreenState::EmailSetup) {
+        gameState.seats.playerCount = playerCount;
+        if (gameState.screenState == ScreenState::EmailSetup) {
             ClearScreen();
             DrawEmailSetup();
         }
@@ -351,15 +345,13 @@ std::span<const plat::Rect> EmailSetupDigitRects() {
 }
 
 void OpenEmailSetup() {
-    auto& s = gameState;
-    s.view.setupHot = 0;
+    gameState.view.setupHot = 0;
     ResetEmailGame();
     ClearScreen();
     DrawEmailSetup();
 }
 
 void DrawEmailSetup() {
-    const auto& s = gameState;
     Text("Play Vortle Over Email", kTitleRect, plat::kTextCenter, hugeFont, kOrange);
     Text("Number of Human Players:", kHumanLabelRect, plat::kTextRight, smallFont, kRed);
     DrawHumanDigits(Text);
@@ -367,27 +359,25 @@ void DrawEmailSetup() {
     DrawCpuDigits(Text);
     DrawLabelsAndAddresses(Text, 1);
     Text("Start Game", kStartRect, plat::kTextCenter, mediumFont,
-         s.view.setupHot == 2 ? kWhite : kOrange);
+         gameState.view.setupHot == 2 ? kWhite : kOrange);
     Text("Exit to Main Menu", kExitRect, plat::kTextCenter, mediumFont,
-         s.view.setupHot == 1 ? kWhite : kOrange);
+         gameState.view.setupHot == 1 ? kWhite : kOrange);
 }
 
 void CommitEmailAddressEntry() {
-    auto& s = gameState;
-    if (!s.entry.textEntryActive || s.entry.textEntryPurpose != 6) {
+    if (!gameState.entry.textEntryActive || gameState.entry.textEntryPurpose != 6) {
         return;
     }
-    if (s.email.addressField >= 1 && s.email.addressField <= 4) {
-        s.email.emailAddress[s.email.addressField] = s.entry.entryText;
-        s.entry.entryText.clear();
-        s.entry.textEntryActive = false;
-        s.email.addressField = 0;
-        s.entry.textEntryPurpose = NoTextEntry;
+    if (gameState.email.addressField >= 1 && gameState.email.addressField <= 4) {
+        gameState.email.emailAddress[gameState.email.addressField] = gameState.entry.entryText;
+        gameState.entry.entryText.clear();
+        gameState.entry.textEntryActive = false;
+        gameState.email.addressField = 0;
+        gameState.entry.textEntryPurpose = NoTextEntry;
     }
 }
 
 void EmailSetupClick(plat::Point p) {
-    auto& s = gameState;
     if (kExitRect.Contains(p)) {
         CommitEmailAddressEntry();
         EndSetupAtMenu();
@@ -397,11 +387,11 @@ void EmailSetupClick(plat::Point p) {
     for (int field = 1; field <= 4; ++field) {
         if (kLabelRects[field].Contains(p) && FieldApplies(field)) {
             CommitEmailAddressEntry();
-            s.entry.entryText.clear();
+            gameState.entry.entryText.clear();
             AnimateTypePrompt(field);
-            s.entry.textEntryActive = true;
-            s.entry.textEntryPurpose = EmailAddressText;
-            s.email.addressField = field;
+            gameState.entry.textEntryActive = true;
+            gameState.entry.textEntryPurpose = EmailAddressText;
+            gameState.email.addressField = field;
             return;
         }
     }
@@ -416,23 +406,22 @@ void EmailSetupClick(plat::Point p) {
 }
 
 void EmailTextEntryChar(unsigned ch) {
-    auto& s = gameState;
-    if (!s.entry.textEntryActive) {
+    if (!gameState.entry.textEntryActive) {
         return;
     }
-    switch (s.entry.textEntryPurpose) {
+    switch (gameState.entry.textEntryPurpose) {
         case EmailAddressText:
-            if (s.email.addressField < 1 || s.email.addressField > 4) {
+            if (gameState.email.addressField < 1 || gameState.email.addressField > 4) {
                 return;
             }
-            if (s.email.typePromptShown) {
+            if (gameState.email.typePromptShown) {
                 TextOnBlack("Type the email address now!        ",
-                            kAddressRects[s.email.addressField], plat::kTextLeft, smallFont,
+                            kAddressRects[gameState.email.addressField], plat::kTextLeft, smallFont,
                             plat::kBlack);
-                Screen().FillRect(kAddressRects[s.email.addressField], plat::kBlack);
-                s.email.typePromptShown = false;
+                Screen().FillRect(kAddressRects[gameState.email.addressField], plat::kBlack);
+                gameState.email.typePromptShown = false;
             }
-            EntryChar(ch, kAddressRects[s.email.addressField], smallFont, kMaxAddressBytes);
+            EntryChar(ch, kAddressRects[gameState.email.addressField], smallFont, kMaxAddressBytes);
             break;
         case EmailPlayerName:
             EntryChar(ch, kNameEntryRect, mediumFont, kMaxNameBytes);
@@ -443,7 +432,6 @@ void EmailTextEntryChar(unsigned ch) {
 }
 
 void CreateEmailGame() {
-    auto& s = gameState;
     const std::string wrong = InvalidAddressLines();
     if (!wrong.empty()) {
         plat::ThePlatform().MessageBox(
@@ -455,31 +443,32 @@ void CreateEmailGame() {
     // could not be started gives the player back what he typed.
     SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
-        s.email.lastMoveIndex[seat] = -1;
+        gameState.email.lastMoveIndex[seat] = -1;
     }
-    s.email.lastHumanNoticeShown = false;
-    s.email.emailSeatToMove = 1;
+    gameState.email.lastHumanNoticeShown = false;
+    gameState.email.emailSeatToMove = 1;
     AssignEmailSeats();
     SeatEmailPlayers();
-    s.email.savedSeatToMove = s.email.emailSeatToMove;
+    gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
     if (!ReportEmailMail(SendNewGameMail())) {
         typed.Restore();
         return;
     }
-    s.session.Begin(ScoreMode::Email,
-                    NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
+    gameState.session.Begin(ScoreMode::Email,
+                            NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     if (SeatIsComputer(1)) {
-        PlayComputerMoveSilently(1, s.seats.playerType[1]);
-        s.email.emailSeatToMove = 2;
-        if (SeatIsComputer(2) && s.seats.playerCount == 4 && s.email.cpuCount == 2) {
-            PlayComputerMoveSilently(2, s.seats.playerType[2]);
-            s.email.emailSeatToMove = 3;
+        PlayComputerMoveSilently(1, gameState.seats.playerType[1]);
+        gameState.email.emailSeatToMove = 2;
+        if (SeatIsComputer(2) && gameState.seats.playerCount == 4 &&
+            gameState.email.cpuCount == 2) {
+            PlayComputerMoveSilently(2, gameState.seats.playerType[2]);
+            gameState.email.emailSeatToMove = 3;
         }
     }
-    s.email.savedSeatToMove = s.email.emailSeatToMove;
-    s.email.emailGameId = NewEmailGameId();
-    s.email.emailTurnNumber = 1;
-    s.email.chatNotMailedSeat = 0;
+    gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
+    gameState.email.emailGameId = NewEmailGameId();
+    gameState.email.emailTurnNumber = 1;
+    gameState.email.chatNotMailedSeat = 0;
     if (!WriteEmailGameFile()) {
         typed.Restore();
         return;
@@ -490,7 +479,7 @@ void CreateEmailGame() {
         return;
     }
     // A failed mail leaves the turn in the unsent folder.
-    const mail::SendResult result = SendYourMoveMail(s.email.emailSeatToMove, *kept);
+    const mail::SendResult result = SendYourMoveMail(gameState.email.emailSeatToMove, *kept);
     if (ReportEmailMail(result)) {
         DeleteEmailGameFile();
         plat::ThePlatform().MessageBox(

@@ -86,33 +86,33 @@ void GameOver() {
 // The last human left plays on here: the computers move on screen until the
 // turn is back with him or the game is over.
 void PlayOutWithComputers() {
-    auto& s = gameState;
     DrawBoard();
     bool over = false;
     do {
-        s.email.lastMoverSeat = s.email.emailSeatToMove;
-        s.email.emailSeatToMove = NextSeatInPlay(s.email.lastMoverSeat);
-        if (s.email.emailSeatToMove == -1) {
+        gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
+        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
+        if (gameState.email.emailSeatToMove == -1) {
             over = true;
-        } else if (SeatIsComputer(s.email.emailSeatToMove)) {
-            s.email.lastMoverSeat = s.email.emailSeatToMove;
-            PlayComputerMove(s.email.emailSeatToMove, s.seats.playerType[s.email.emailSeatToMove]);
+        } else if (SeatIsComputer(gameState.email.emailSeatToMove)) {
+            gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
+            PlayComputerMove(gameState.email.emailSeatToMove,
+                             gameState.seats.playerType[gameState.email.emailSeatToMove]);
             DrawScorePanel(PanelEmailTurn);
         }
-    } while (!over && SeatIsComputer(s.email.emailSeatToMove));
+    } while (!over && SeatIsComputer(gameState.email.emailSeatToMove));
     if (over) {
         GameOver();
         return;
     }
-    if (!s.email.lastHumanNoticeShown) {
+    if (!gameState.email.lastHumanNoticeShown) {
         Platform().MessageBox(
             "Since you are the last human player remaining, please complete each of your turns "
             "until the game is finished.",
             kEmailCaption);
-        s.email.lastHumanNoticeShown = true;
+        gameState.email.lastHumanNoticeShown = true;
         DrawScorePanel(PanelEmailTurn);
     }
-    ShowSeatCursor(s.email.emailSeatToMove);
+    ShowSeatCursor(gameState.email.emailSeatToMove);
 }
 
 // The last box of a turn: the move went, or it did not and where it is kept.
@@ -136,27 +136,26 @@ void ShowMoveOutcome(const mail::SendResult& result) {
 // the record of the turns sent could not be written: nothing was mailed, and
 // the player has been told.
 bool HandOver() {
-    auto& s = gameState;
     bool over = false;
     bool sent = false;
     mail::SendResult failed;
     do {
-        s.email.lastMoverSeat = s.email.emailSeatToMove;
-        s.email.emailSeatToMove = NextSeatInPlay(s.email.lastMoverSeat);
-        const int seat = s.email.emailSeatToMove;
+        gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
+        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
+        const int seat = gameState.email.emailSeatToMove;
         if (seat == -1) {
             over = true;
         } else if (SeatIsComputer(seat)) {
-            s.email.lastMoverSeat = seat;
-            PlayComputerMoveSilently(seat, s.seats.playerType[seat]);
+            gameState.email.lastMoverSeat = seat;
+            PlayComputerMoveSilently(seat, gameState.seats.playerType[seat]);
             DrawScorePanel(PanelEmailTurn);
             Platform().Sleep(kComputerPauseMs);
         } else {
-            s.email.savedSeatToMove = seat;
-            if (s.email.emailGameId == 0) {
-                s.email.emailGameId = NewEmailGameId();  // a game begun by an older build
+            gameState.email.savedSeatToMove = seat;
+            if (gameState.email.emailGameId == 0) {
+                gameState.email.emailGameId = NewEmailGameId();  // a game begun by an older build
             }
-            ++s.email.emailTurnNumber;
+            ++gameState.email.emailTurnNumber;
             if (!WriteEmailGameFile()) {
                 return false;
             }
@@ -164,7 +163,7 @@ bool HandOver() {
             if (!kept) {
                 return false;
             }
-            s.email.chatNotMailedSeat = 0;  // it rides in the file
+            gameState.email.chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail leaves the turn in the unsent folder.
             const mail::SendResult result = SendYourMoveMail(seat, *kept);
@@ -175,17 +174,17 @@ bool HandOver() {
                 failed = result;
             }
         }
-    } while (!over && SeatIsComputer(s.email.emailSeatToMove));
+    } while (!over && SeatIsComputer(gameState.email.emailSeatToMove));
     if (over) {
         GameOver();
         return true;
     }
     bool anyComputer = false;
-    for (int seat = 1; seat <= s.seats.playerCount && seat <= 4; ++seat) {
+    for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
         anyComputer = anyComputer || SeatIsComputer(seat);
     }
     if (!anyComputer) {
-        s.email.emailSeatToMove = s.email.moverSeat;
+        gameState.email.emailSeatToMove = gameState.email.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
     ShowMoveOutcome(sent ? mail::SendResult{} : failed);
@@ -197,7 +196,6 @@ bool HandOver() {
 // file leaves the unsent folder once the mail has gone (a failed send keeps
 // it there under a new name).
 void ResendUnsentTurn() {
-    auto& s = gameState;
     const std::filesystem::path opened = ExtractAttachmentPath();
     ClearScreen();
     ChangeScreen(ScreenState::EmailMoveSent);
@@ -212,7 +210,7 @@ void ResendUnsentTurn() {
     }
     std::error_code ec;
     std::filesystem::remove(opened, ec);
-    const mail::SendResult result = SendYourMoveMail(s.email.savedSeatToMove, *kept);
+    const mail::SendResult result = SendYourMoveMail(gameState.email.savedSeatToMove, *kept);
     if (ReportEmailMail(result)) {
         DeleteEmailGameFile();
     }
@@ -237,25 +235,24 @@ void ShowUnsentTurn(const mail::SendResult& result) {
 }
 
 void EmailOpenedRepaint() {
-    auto& s = gameState;
     if (IsUnsentTurnFile(ExtractAttachmentPath())) {
-        if (!s.email.emailTurnBegun) {
-            s.email.emailTurnBegun = true;
+        if (!gameState.email.emailTurnBegun) {
+            gameState.email.emailTurnBegun = true;
             ResendUnsentTurn();
         }
         return;
     }
-    if (static_cast<int>(s.session.Log().size()) < s.seats.playerCount) {
+    if (static_cast<int>(gameState.session.Log().size()) < gameState.seats.playerCount) {
         ClearScreen();
-        s.entry.entryText.clear();
-        s.entry.textEntryActive = true;
+        gameState.entry.entryText.clear();
+        gameState.entry.textEntryActive = true;
         ChangeScreen(ScreenState::EmailNameEntry);
-        s.entry.textEntryPurpose = EmailPlayerName;
-        DrawNameEntry(s.email.emailSeatToMove);
+        gameState.entry.textEntryPurpose = EmailPlayerName;
+        DrawNameEntry(gameState.email.emailSeatToMove);
         return;
     }
-    if (!s.email.emailTurnBegun) {
-        s.email.emailTurnBegun = true;
+    if (!gameState.email.emailTurnBegun) {
+        gameState.email.emailTurnBegun = true;
         Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
         BeginLocalEmailTurn(PanelEmailReplay);
         Platform().RedrawWindow(plat::kRedrawErase);
@@ -263,32 +260,31 @@ void EmailOpenedRepaint() {
 }
 
 void DrawNameEntry(int seat) {
-    auto& s = gameState;
     ClearScreen();
-    s.entry.textEntryPurpose = EmailPlayerName;
+    gameState.entry.textEntryPurpose = EmailPlayerName;
     TextOnBlack("Vortle Email Player Name Entry", {60, 3, 560, 53}, plat::kTextCenter, largeFont,
                 kOrange);
     TextOnBlack(
         "Please type the name you would like to use during this Vortle Email Game.\nPress the "
         "Enter Key when you have finished entering your name.",
         {10, 56, 580, 206}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kGreen);
-    const std::string address = IsSeat(seat) ? s.email.emailAddress[seat] : std::string();
+    const std::string address = IsSeat(seat) ? gameState.email.emailAddress[seat] : std::string();
     TextOnBlack("Player " + std::to_string(seat) + " Email Address: \n" + address,
                 {20, 209, 570, 285}, plat::kTextCenter | plat::kTextWordBreak, mediumFont, kRed);
     TextOnBlack("Enter your name: ", {20, 285, 250, 330}, plat::kTextLeft, mediumFont, kWhite);
-    TextOnBlack(s.entry.entryText, {250, 285, 550, 330}, plat::kTextLeft, mediumFont, kWhite);
+    TextOnBlack(gameState.entry.entryText, {250, 285, 550, 330}, plat::kTextLeft, mediumFont,
+                kWhite);
 }
 
 void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
-    auto& s = gameState;
     ClearScreen();
     DrawModeTitle(kEmailTitle);
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
     int count = 1;
-    const int start = s.email.replaySeat;
-    s.email.replayBusy = true;
+    const int start = gameState.email.replaySeat;
+    gameState.email.replayBusy = true;
     ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
@@ -296,18 +292,18 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
         ShowChatFrom(seat);
         ReplayOneMove(seat);
         ++count;
-        s.view.menuOnFirstPaint = false;
-        s.entry.textEntryActive = false;
+        gameState.view.menuOnFirstPaint = false;
+        gameState.entry.textEntryActive = false;
         seat = NextSeatInPlay(seat);
-    } while (seat != start && seat != -1 && count < s.seats.playerCount);
+    } while (seat != start && seat != -1 && count < gameState.seats.playerCount);
 
-    if (IsSeat(s.email.emailSeatToMove) &&
-        s.session.Position().colourCount[s.email.emailSeatToMove] == 0) {
-        s.email.emailSeatToMove = NextSeatInPlay(s.email.emailSeatToMove);
-        s.email.savedSeatToMove = s.email.emailSeatToMove;
+    if (IsSeat(gameState.email.emailSeatToMove) &&
+        gameState.session.Position().colourCount[gameState.email.emailSeatToMove] == 0) {
+        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.emailSeatToMove);
+        gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
     }
-    if (IsSeat(s.email.emailSeatToMove)) {
-        SetCurrentCursor(SeatCursor(s.email.emailSeatToMove));
+    if (IsSeat(gameState.email.emailSeatToMove)) {
+        SetCurrentCursor(SeatCursor(gameState.email.emailSeatToMove));
     }
     ReassertCursor();
     DrawBoard();
@@ -316,22 +312,22 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
     }
     // The panel closing the replay showed the last replayed group; from now on
     // the panel is the player's, who has nothing selected.
-    s.session.ResetSelectionCounts();
-    s.email.replayBusy = false;
+    gameState.session.ResetSelectionCounts();
+    gameState.email.replayBusy = false;
     ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {
-    auto& s = gameState;
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    GameSession& session = s.session;
+    GameSession& session = gameState.session;
     const std::size_t i = session.MovesPlayed();
-    if (seat >= 1 && seat <= s.seats.playerCount && seat <= 4 &&
-        session.Position().colourCount[seat] > 0 && s.email.lastMoveIndex[seat] >= 0 &&
-        static_cast<std::size_t>(s.email.lastMoveIndex[seat]) >= i && i < session.Log().size()) {
+    if (seat >= 1 && seat <= gameState.seats.playerCount && seat <= 4 &&
+        session.Position().colourCount[seat] > 0 && gameState.email.lastMoveIndex[seat] >= 0 &&
+        static_cast<std::size_t>(gameState.email.lastMoveIndex[seat]) >= i &&
+        i < session.Log().size()) {
         const int column = session.Log()[i].cell.column;
         const int row = session.Log()[i].cell.row;
-        s.email.replayedSeat = seat;
+        gameState.email.replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
         const int value = session.At(column, row);
@@ -350,48 +346,48 @@ void ReplayOneMove(int seat) {
 }
 
 void EmailTurnClick(plat::Point p) {
-    auto& s = gameState;
-    if (s.email.replayBusy) {
+    if (gameState.email.replayBusy) {
         ReassertCursor();
         return;
     }
-    if (!s.session.PiecesLeft() || s.email.emailGameOver) {
-        s.email.emailGameOver = true;
+    if (!gameState.session.PiecesLeft() || gameState.email.emailGameOver) {
+        gameState.email.emailGameOver = true;
         SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
         return;
     }
     ReassertCursor();
-    const bool onSend = s.view.sendButtonHot != 0 && sendButtonRect.Contains(p);
+    const bool onSend = gameState.view.sendButtonHot != 0 && sendButtonRect.Contains(p);
     CellValue value;
     if (onSend) {
-        s.email.selectionActive = true;
-        value = SelectedValue(s.session.Position());
+        gameState.email.selectionActive = true;
+        value = SelectedValue(gameState.session.Position());
     } else {
         value = CellAtPoint(p.x, p.y);
-        s.session.NoteClick({ColumnAtX(p.x), RowAtY(p.y)});
+        gameState.session.NoteClick({ColumnAtX(p.x), RowAtY(p.y)});
     }
     if (value == 0) {
-        s.session.ResetSelectionCounts();
+        gameState.session.ResetSelectionCounts();
         DropSelectedGroup();
-        if (s.email.selectionActive) {
+        if (gameState.email.selectionActive) {
             DrawSendButton(0);
-            s.view.sendButtonHot = 0;
+            gameState.view.sendButtonHot = 0;
         }
-        s.email.selectionActive = false;
+        gameState.email.selectionActive = false;
         DrawScorePanel(PanelEmailTurn);
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
-        s.session.SetLastMoveColour(value);
-        s.session.MarkGroupAt({s.session.Position().clickColumn, s.session.Position().clickRow});
+        gameState.session.SetLastMoveColour(value);
+        gameState.session.MarkGroupAt(
+            {gameState.session.Position().clickColumn, gameState.session.Position().clickRow});
         AnimateSelection(value + 4, 1);
-        if (!s.email.selectionActive) {
+        if (!gameState.email.selectionActive) {
             DrawSendButton(1);
-            s.view.sendButtonHot = 1;
+            gameState.view.sendButtonHot = 1;
         }
-        s.email.selectionActive = true;
+        gameState.email.selectionActive = true;
         DrawScorePanel(PanelEmailTurn);
         ReassertCursor();
     } else if (onSend) {
@@ -401,43 +397,42 @@ void EmailTurnClick(plat::Point p) {
 }
 
 void ConfirmEmailMove() {
-    auto& s = gameState;
-    const int p = s.email.emailSeatToMove;
+    const int p = gameState.email.emailSeatToMove;
     if (!IsSeat(p)) {
         return;
     }
     // The turn as it stands, for a hand-over that cannot save the game file:
     // the player then stays on it, his group still selected.
     const GameState before = gameState;
-    const int c = s.seats.seatColour[p];
+    const int c = gameState.seats.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
-        s.email.chatText[p] = s.email.myChatText;
-        s.email.chatNotMailedSeat =
-            s.email.myChatText != "NONE" && !s.email.myChatText.empty() ? p : 0;
+        gameState.email.chatText[p] = gameState.email.myChatText;
+        gameState.email.chatNotMailedSeat =
+            gameState.email.myChatText != "NONE" && !gameState.email.myChatText.empty() ? p : 0;
     }
     // The move goes into the log when it is taken, below.
-    const Cell at{s.session.Position().clickColumn, s.session.Position().clickRow};
-    if (s.session.MovesPlayed() < kMaxLoggedMoves) {
-        s.email.lastMoveIndex[p] = static_cast<int>(s.session.MovesPlayed());
+    const Cell at{gameState.session.Position().clickColumn, gameState.session.Position().clickRow};
+    if (gameState.session.MovesPlayed() < kMaxLoggedMoves) {
+        gameState.email.lastMoveIndex[p] = static_cast<int>(gameState.session.MovesPlayed());
     }
-    s.email.savedSeatToMove = NextSeatInPlay(p);
-    s.email.moverSeat = p;
+    gameState.email.savedSeatToMove = NextSeatInPlay(p);
+    gameState.email.moverSeat = p;
 
     TakeSelectedGroup(ScoreMode::Email, c, at);
     DrawSendButton(0);
-    s.view.sendButtonHot = 0;
-    s.email.selectionActive = false;
+    gameState.view.sendButtonHot = 0;
+    gameState.email.selectionActive = false;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
-    if (!s.session.PiecesLeft() || s.email.emailSeatToMove == -1) {
+    if (!gameState.session.PiecesLeft() || gameState.email.emailSeatToMove == -1) {
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         SendSummary();
         ReturnToMenu();
         return;
     }
-    if (CountHumansInPlay() == 1 && s.session.Position().colourCount[p] > 0) {
+    if (CountHumansInPlay() == 1 && gameState.session.Position().colourCount[p] > 0) {
         PlayOutWithComputers();
         return;
     }

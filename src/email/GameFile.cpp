@@ -217,17 +217,16 @@ std::optional<std::filesystem::path> KeepTurnForMail() {
 }
 
 bool NoteEmailTurnSent(std::string* why) {
-    const auto& s = gameState;
-    if (s.email.emailTurnNumber <= 0) {
+    if (gameState.email.emailTurnNumber <= 0) {
         return true;
     }
-    return NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber),
-                        why);
+    return NoteTurnSent(gameState.email.emailGameId,
+                        static_cast<std::uint32_t>(gameState.email.emailTurnNumber), why);
 }
 
 void NoteEmailGameEnded() {
-    const auto& s = gameState;
-    NoteTurnSent(s.email.emailGameId, static_cast<std::uint32_t>(s.email.emailTurnNumber) + 1);
+    NoteTurnSent(gameState.email.emailGameId,
+                 static_cast<std::uint32_t>(gameState.email.emailTurnNumber) + 1);
 }
 
 namespace {
@@ -336,14 +335,13 @@ void ShowCommandLine(std::string_view more) {
 }
 
 void ResetEmailGame() {
-    auto& s = gameState;
-    s.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
-    s.seats.playerCount = s.email.cpuCount + s.email.humanCount;
-    s.email.emailSeatToMove = 0;
+    gameState.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
+    gameState.seats.playerCount = gameState.email.cpuCount + gameState.email.humanCount;
+    gameState.email.emailSeatToMove = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.email.seatName[seat] = "NONE";
-        s.email.emailAddress[seat].clear();
-        s.email.chatText[seat] = "NONE";
+        gameState.email.seatName[seat] = "NONE";
+        gameState.email.emailAddress[seat].clear();
+        gameState.email.chatText[seat] = "NONE";
     }
 }
 

@@ -296,21 +296,20 @@ bool EmailAddressAccepted(std::string_view address) {
 }
 
 EmailGameRecord EmailGameRecordFromState() {
-    const auto& s = gameState;
     EmailGameRecord r;
-    CopySeats(s.email, s.seats.playerType, r, r.playerType);
+    CopySeats(gameState.email, gameState.seats.playerType, r, r.playerType);
     // The move list is the session's log; the entries after the last move stay empty.
-    const std::vector<LoggedMove>& log = s.session.Log();
+    const std::vector<LoggedMove>& log = gameState.session.Log();
     r.movesMade = static_cast<int>(log.size());
     for (std::size_t i = 0; i < log.size() && i < 100; ++i) {
         r.moveColumn[i] = log[i].cell.column;
         r.moveRow[i] = log[i].cell.row;
         r.moveSeat[i] = log[i].seat;
     }
-    r.seatToMove = s.email.savedSeatToMove;
-    std::memcpy(r.startBoard, s.session.StartPosition().board, sizeof r.startBoard);
-    r.gameId = s.email.emailGameId;
-    r.turnNumber = static_cast<std::uint32_t>(s.email.emailTurnNumber);
+    r.seatToMove = gameState.email.savedSeatToMove;
+    std::memcpy(r.startBoard, gameState.session.StartPosition().board, sizeof r.startBoard);
+    r.gameId = gameState.email.emailGameId;
+    r.turnNumber = static_cast<std::uint32_t>(gameState.email.emailTurnNumber);
     return r;
 }
 
@@ -423,29 +422,30 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 }
 
 void EnterEmailGame(const EmailGameRecord& r) {
-    auto& s = gameState;
-    CopySeats(r, r.playerType, s.email, s.seats.playerType);
-    s.email.savedSeatToMove = r.seatToMove;
-    s.email.emailGameId = r.gameId;
-    s.email.emailTurnNumber = static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
-    s.email.chatNotMailedSeat = 0;
-    s.session.Begin(ScoreMode::Email, StartBoardOf(r));
-    s.session.QueueMoves(MovesOf(r));
+    CopySeats(r, r.playerType, gameState.email, gameState.seats.playerType);
+    gameState.email.savedSeatToMove = r.seatToMove;
+    gameState.email.emailGameId = r.gameId;
+    gameState.email.emailTurnNumber =
+        static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
+    gameState.email.chatNotMailedSeat = 0;
+    gameState.session.Begin(ScoreMode::Email, StartBoardOf(r));
+    gameState.session.QueueMoves(MovesOf(r));
 
-    s.seats.playerCount = 0;
-    s.email.humanCount = 0;
-    s.email.cpuCount = 0;
+    gameState.seats.playerCount = 0;
+    gameState.email.humanCount = 0;
+    gameState.email.cpuCount = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        s.seats.seatColour[seat] = seat;
-        if (s.seats.playerType[seat] != -1) {
-            ++s.seats.playerCount;
-            ++(s.seats.playerType[seat] == 0 ? s.email.humanCount : s.email.cpuCount);
+        gameState.seats.seatColour[seat] = seat;
+        if (gameState.seats.playerType[seat] != -1) {
+            ++gameState.seats.playerCount;
+            ++(gameState.seats.playerType[seat] == 0 ? gameState.email.humanCount
+                                                     : gameState.email.cpuCount);
         }
     }
-    s.email.emailSeatToMove = s.email.savedSeatToMove;
-    s.email.replaySeat = 1;
-    if (r.movesMade >= s.seats.playerCount) {
+    gameState.email.emailSeatToMove = gameState.email.savedSeatToMove;
+    gameState.email.replaySeat = 1;
+    if (r.movesMade >= gameState.seats.playerCount) {
         ReplayMoves();
     }
-    s.email.emailTurnBegun = false;
+    gameState.email.emailTurnBegun = false;
 }
