@@ -289,7 +289,7 @@ void CMainWindow::OpenMenuItem(int item) {
             break;
         case kMenuTopScores:
             ChangeScreen(ScreenState::TopScores, kClearMenuHover);
-            gameState.topScores.scoresSent = false;
+            MutableTopScores().scoresSent = false;
             ShowTopScores();
             break;
         case kMenuCredits:

@@ -401,9 +401,12 @@ void ConfirmEmailMove() {
     if (!IsSeat(p)) {
         return;
     }
-    // The turn as it stands, for a hand-over that cannot save the game file:
-    // the player then stays on it, his group still selected.
-    const GameState before = gameState;
+    // The turn as it stands, for a hand-over that cannot save the game file: the player then
+    // stays on it, his group still selected. What the move and the hand-over change are the
+    // session, the e-mail game and the Send button's light.
+    const GameSession sessionBefore = gameState.session;
+    const EmailGame emailBefore = gameState.email;
+    const ViewFlags viewBefore = gameState.view;
     const int c = gameState.seats.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
@@ -437,7 +440,9 @@ void ConfirmEmailMove() {
         return;
     }
     if (!HandOver()) {
-        gameState = before;
+        gameState.session = sessionBefore;
+        gameState.email = emailBefore;
+        gameState.view = viewBefore;
         ClearScreen();
         RepaintEmailTurn();
         ShowSeatCursor(p);

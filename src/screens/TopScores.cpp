@@ -153,7 +153,7 @@ void ShowTopScores() {
     if (levelList[1].score == 0 && practiceList[1].score == 0) {
         platform.KillTimer(BannerTimer);
     }
-    gameState.topScores.bannerPhase = 2;
+    MutableTopScores().bannerPhase = 2;
 
     // The two O of the title are spinning pieces in the gaps of its blanks;
     // they grow for 20 steps, to frame 24 at most.
@@ -174,8 +174,8 @@ void ShowTopScores() {
     Text("Level Mode", {10, 44, 245, 78}, plat::kTextLeft, mediumFont, kRed);
     Text("Practice Mode", {250, 44, 485, 78}, plat::kTextLeft, mediumFont, plat::Rgb(0, 0, 255));
 
-    gameState.topScores.levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
-    gameState.topScores.practiceTopTitle =
+    MutableTopScores().levelTopTitle = DrawTopLine(levelList[1], kLevelScores, kLevelTopRect);
+    MutableTopScores().practiceTopTitle =
         DrawTopLine(practiceList[1], kPracticeScores, kPracticeTopRect);
 
     const plat::FontHandle listFont = Screen().CreateFont({24, 8, 550, plat::FontFace::Vortle});
@@ -231,7 +231,7 @@ void OpenScoresPage() {
 void TopScoresClick(plat::Point p) {
     if (kScoreButtons[0].clicked.Contains(p)) {
         if (!gameState.topScores.scoresSent) {
-            gameState.topScores.scoresSent = true;
+            MutableTopScores().scoresSent = true;
             TextOnBlack(kScoreButtons[0].text, kScoreButtons[0].clicked, plat::kTextCenter,
                         smallFont, kGrey);
             SendInScores();
@@ -298,7 +298,7 @@ const ScreenRecord topScoresScreen{
 
 void BannerTick() {
     const bool toNames = gameState.topScores.bannerPhase == 1;
-    gameState.topScores.bannerPhase = toNames ? 2 : 1;
+    MutableTopScores().bannerPhase = toNames ? 2 : 1;
     auto swap = [toNames](const TopScoreEntry& top, const std::string& title, plat::Rect rect) {
         if (top.score == 0) {
             return;

@@ -107,10 +107,8 @@ struct DemoRun {
     int demoBlink = 0;  // counts the blinks of a lesson's text
 };
 
-// The one process-wide record of everything the screens, modes and rules share.
-// Plain public fields, no behaviour. Arrays of seats are indexed 1..4 (index 0 unused);
-// the board is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
-struct GameState {
+// Everything the screens, modes and rules share, as a value (GameState gives it out).
+struct GameStateParts {
     // ---- The live game: its board, its moves and what each mode counts ----
     GameSession session;
 
@@ -130,7 +128,49 @@ struct GameState {
     DemoRun demo;
 };
 
+// The one process-wide record of everything the screens, modes and rules share, read as
+// plain fields by every library. Arrays of seats are indexed 1..4 (index 0 unused); the board
+// is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
+//
+// A part given out const is written only through its Mutable function (MutableTopScores(),
+// ...): the compiler refuses every other write, and the libraries that name the function are
+// the part's writers, which docs/architecture.md lists (the test state_writers compares them).
+class GameState {
+    GameStateParts parts_;
+
+  public:
+    GameState() = default;
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    GameSession& session = parts_.session;
+    int& bestColumn = parts_.bestColumn;
+    int& bestRow = parts_.bestRow;
+    ScreenState& screenState = parts_.screenState;
+    Seats& seats = parts_.seats;
+    EmailGame& email = parts_.email;
+    ViewFlags& view = parts_.view;
+    const TopScoresView& topScores = parts_.topScores;
+    TextEntry& entry = parts_.entry;
+    GameOptions& options = parts_.options;
+    DemoRun& demo = parts_.demo;
+
+  private:
+    friend TopScoresView& MutableTopScores();
+    friend GameStateParts SavedGameState();
+    friend void RestoreGameState(const GameStateParts& parts);
+};
+
 extern GameState gameState;
+
+inline TopScoresView& MutableTopScores() {
+    return gameState.parts_.topScores;
+}
+
+// The whole record as a value, and the record made that value again (tests keep one around a
+// case of their own).
+GameStateParts SavedGameState();
+void RestoreGameState(const GameStateParts& parts);
 
 // Sound is on only while soundOn holds 1; any other value counts as off,
 // for the sounds, the options screen and the keys alike.

@@ -25,7 +25,7 @@ void EmailTest::TearDown() {
 
 EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
                                 const std::vector<std::string>& chats, const std::string& columns) {
-    const GameState saved = gameState;
+    const GameStateParts saved = SavedGameState();
     EmailGameRecord r;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 10; ++row) {
@@ -57,7 +57,7 @@ EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
         seat = NextSeatInPlay(seat);
     }
     r.seatToMove = seat;
-    gameState = saved;
+    RestoreGameState(saved);
     return r;
 }
 
