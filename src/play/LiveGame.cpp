@@ -19,8 +19,7 @@ void ReplayMoves() {
 void ChooseComputerMove(int seat, int strategy) {
     const Cell cell =
         ChooseMove(gameState.session.Position(), seat, strategy, gameState.seats.playerCount);
-    gameState.bestColumn = cell.column;
-    gameState.bestRow = cell.row;
+    SetBestCell(cell.column, cell.row);
 }
 
 int StrategyForTurn(int seat, int type) {

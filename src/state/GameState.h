@@ -144,8 +144,8 @@ class GameState {
     GameState& operator=(const GameState&) = delete;
 
     GameSession& session = parts_.session;
-    int& bestColumn = parts_.bestColumn;
-    int& bestRow = parts_.bestRow;
+    const int& bestColumn = parts_.bestColumn;
+    const int& bestRow = parts_.bestRow;
     ScreenState& screenState = parts_.screenState;
     Seats& seats = parts_.seats;
     EmailGame& email = parts_.email;
@@ -156,12 +156,18 @@ class GameState {
     DemoRun& demo = parts_.demo;
 
   private:
+    friend void SetBestCell(int column, int row);
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
 };
 
 extern GameState gameState;
+
+inline void SetBestCell(int column, int row) {
+    gameState.parts_.bestColumn = column;
+    gameState.parts_.bestRow = row;
+}
 
 inline TopScoresView& MutableTopScores() {
     return gameState.parts_.topScores;

@@ -153,8 +153,7 @@ TEST_F(StrategyTest, Lookahead) {
 
 TEST_F(StrategyTest, UnknownStrategyTakesTheBottomLeftCell) {
     SetBoard({"12", "34"});
-    gameState.bestColumn = 7;
-    gameState.bestRow = 7;
+    SetBestCell(7, 7);
     ChooseComputerMove(1, 0);
     EXPECT_TRUE(Chose({1, 10}));
 }
@@ -373,7 +372,7 @@ TEST_F(StrategyTest, TheTableBoardsAreLeftAsFound) {
             CountColours(LiveBoard());
             const auto before = Pixels();
             ChooseComputerMove(1, strategy);
-            gameState.bestColumn = gameState.bestRow = 0;
+            SetBestCell(0, 0);
             EXPECT_EQ(Pixels(), before) << "strategy " << strategy;
         }
     }
