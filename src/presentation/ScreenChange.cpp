@@ -24,7 +24,7 @@ unsigned EntryResets(ScreenState state) {
 }
 
 void ChangeScreen(ScreenState next, unsigned resets) {
-    gameState.screenState = next;
+    MutableScreenState() = next;
     resets |= EntryResets(next);
     if (resets & kClearMenuHover) {
         gameState.view.hotItem = 0;

@@ -146,7 +146,7 @@ class GameState {
     GameSession& session = parts_.session;
     const int& bestColumn = parts_.bestColumn;
     const int& bestRow = parts_.bestRow;
-    ScreenState& screenState = parts_.screenState;
+    const ScreenState& screenState = parts_.screenState;
     Seats& seats = parts_.seats;
     EmailGame& email = parts_.email;
     ViewFlags& view = parts_.view;
@@ -157,6 +157,7 @@ class GameState {
 
   private:
     friend void SetBestCell(int column, int row);
+    friend ScreenState& MutableScreenState();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -167,6 +168,10 @@ extern GameState gameState;
 inline void SetBestCell(int column, int row) {
     gameState.parts_.bestColumn = column;
     gameState.parts_.bestRow = row;
+}
+
+inline ScreenState& MutableScreenState() {
+    return gameState.parts_.screenState;
 }
 
 inline TopScoresView& MutableTopScores() {

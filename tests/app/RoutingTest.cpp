@@ -180,7 +180,7 @@ class EscapeTest : public AppTest, public ::testing::WithParamInterface<EscapeCa
 TEST_P(EscapeTest, LeavesTheScreen) {
     const EscapeCase& c = GetParam();
     Start();
-    gameState.screenState = c.state;
+    MutableScreenState() = c.state;
     gameState.entry.textEntryActive =
         c.state == ScreenState::ScoreNameEntry || c.state == ScreenState::EmailSetup;
     Key(plat::kCmdEscape);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
     Start();
-    gameState.screenState = ScreenState::Demo;
+    MutableScreenState() = ScreenState::Demo;
     gameState.demo.demoTick = 9;
     platform->SetTimer(DemoStepTimer, 250);
     platform->SetTimer(DemoEndTimer, 30000);
@@ -232,7 +232,7 @@ TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
 
 TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
     Start();
-    gameState.screenState = ScreenState::ScoreNameEntry;
+    MutableScreenState() = ScreenState::ScoreNameEntry;
     gameState.entry.textEntryActive = true;
     gameState.entry.textEntryPurpose = PracticeScoreName;
     gameState.entry.entryText = "Ann";
@@ -253,7 +253,7 @@ TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
           ScreenState::VersusSetup, ScreenState::LevelSummary, ScreenState::ShortcutKeys,
           ScreenState::Demo, ScreenState::EmailOpened, ScreenState::EmailTurn,
           ScreenState::EmailMoveSent, ScreenState::EmailNameEntry, ScreenState::ScoreNameEntry}) {
-        gameState.screenState = state;
+        MutableScreenState() = state;
         gameState.entry.textEntryActive = false;
         gameState.entry.textEntryPurpose = PracticeScoreName;
         gameState.entry.entryText = "Bob";
@@ -318,7 +318,7 @@ TEST_F(AppTest, AcceleratorsThatActEverywhere) {
     EXPECT_EQ(platform->minimizeCount, 2);
     Key(plat::kCmdF1);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
-    gameState.screenState = ScreenState::Options;
+    MutableScreenState() = ScreenState::Options;
     Key(plat::kCmdQuit);
     EXPECT_FALSE(platform->WindowExists());
 }
@@ -354,18 +354,18 @@ TEST_F(AppTest, TheHintGlidesOnlyWhereABoardIsShown) {
 
 TEST_F(AppTest, RightButtonAndClicksDuringCreditsChangeNothing) {
     Start();
-    gameState.screenState = ScreenState::Credits;
+    MutableScreenState() = ScreenState::Credits;
     Click(50, 120);
     Window().OnRButtonUp({50, 120});
     EXPECT_EQ(gameState.screenState, ScreenState::Credits);
-    gameState.screenState = ScreenState::Demo;
+    MutableScreenState() = ScreenState::Demo;
     Click(50, 120);
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
 }
 
 TEST_F(AppTest, RepaintDuringADemoLessonShowsTheMenu) {
     Start();
-    gameState.screenState = ScreenState::Demo;
+    MutableScreenState() = ScreenState::Demo;
     platform->SetTimer(DemoStepTimer, 250);
     Window().OnEraseBkgnd();
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);

@@ -336,7 +336,7 @@ class DamagedFileTest : public EmailTest, public ::testing::WithParamInterface<D
 TEST_P(DamagedFileTest, IsRefusedWithoutTouchingTheGame) {
     // A game in play that a refused file must leave alone.
     EnterEmailGame(Game({0, 1}, 2, {"keep"}));
-    gameState.screenState = ScreenState::MainMenu;
+    MutableScreenState() = ScreenState::MainMenu;
     const std::string before = StateDigest();
 
     const std::filesystem::path path = home / "turn.vtl";

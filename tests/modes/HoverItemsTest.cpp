@@ -13,7 +13,7 @@ class HoverItemsTest : public LevelTest {
   protected:
     // An information screen whose own drawing is not ours: a black page.
     void Show(ScreenState state) {
-        gameState.screenState = state;
+        MutableScreenState() = state;
         ClearScreen();
     }
     // Items on a transparent ground are drawn over their last colour, so

@@ -127,7 +127,7 @@ TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     EnterLevelMode();
     PlayMove(9, 4);
     const auto level = Pixels();
-    gameState.screenState = ScreenState::LevelSummary;
+    MutableScreenState() = ScreenState::LevelSummary;
     gameState.view.summaryIsGoalsView = false;
     EXPECT_EQ(Repainted(), level);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);

@@ -38,7 +38,7 @@ struct PanelCase {
 };
 
 void TwoPlayerVersus() {
-    gameState.screenState = ScreenState::VersusGame;
+    MutableScreenState() = ScreenState::VersusGame;
     gameState.seats.playerCount = 2;
     gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
     gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"EmailTurn",
                                 PanelEmailTurn,
                                 [] {
-                                    gameState.screenState = ScreenState::EmailTurn;
+                                    MutableScreenState() = ScreenState::EmailTurn;
                                     gameState.seats.playerCount = 3;
                                     gameState.seats.playerType[1] = gameState.seats.playerType[2] =
                                         0;

@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SpritesTest, CellFramesKeepTheTurnCursorOnlyInAVersusGame) {
     SetCurrentCursor(146);
-    gameState.screenState = ScreenState::LevelGame;
+    MutableScreenState() = ScreenState::LevelGame;
     DrawCellFrame(1, 1, 1, 1, 0);
     EXPECT_EQ(headless.cursor, plat::kArrowCursor);
-    gameState.screenState = ScreenState::VersusGame;
+    MutableScreenState() = ScreenState::VersusGame;
     DrawCellFrame(1, 1, 1, 43, 1);  // draws nothing, still re-asserts
     EXPECT_EQ(headless.cursor, 146);
 }

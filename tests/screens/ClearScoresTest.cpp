@@ -114,7 +114,7 @@ TEST_F(ClearScoresTest, ElsewhereOnlyClears) {
          {ScreenState::MainMenu, ScreenState::Options, ScreenState::ScoreNameEntry}) {
         SCOPED_TRACE(state);
         PutEntry(kLevelScores, 1, "Lee", 4000, 2);
-        gameState.screenState = state;
+        MutableScreenState() = state;
         gameState.entry.textEntryActive = state == ScreenState::ScoreNameEntry;
         const std::vector<uint32_t> before = Pixels();
         Key(plat::kCmdClearScores);

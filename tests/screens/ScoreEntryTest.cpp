@@ -40,7 +40,7 @@ class ScoreEntryTest : public ScreensTest {
         LiveLevel().runBestCombo = 45;
         LiveLevel().runSingles = 2;
         gameState.entry.textEntryActive = true;
-        gameState.screenState = ScreenState::ScoreNameEntry;
+        MutableScreenState() = ScreenState::ScoreNameEntry;
         ShowScoreEntry(kLevelScores);
         gameState.entry.lastName.clear();
     }

@@ -240,7 +240,7 @@ TEST_F(TopScoresTest, MainMenuButtonStopsTheBanner) {
 
 TEST_F(TopScoresTest, TheDemoPageHasNoButtonsAndNoSound) {
     FillLists();
-    gameState.screenState = ScreenState::Demo;
+    MutableScreenState() = ScreenState::Demo;
     ShowTopScores();
     EXPECT_EQ(gameState.screenState, ScreenState::Demo);
     EXPECT_TRUE(Sounds().empty());

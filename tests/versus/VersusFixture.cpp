@@ -23,7 +23,7 @@ void VersusTest::Seats(std::initializer_list<int> types) {
 
 void VersusTest::BeginOn(const std::vector<std::string>& rows) {
     auto& s = gameState;
-    s.screenState = ScreenState::VersusGame;
+    MutableScreenState() = ScreenState::VersusGame;
     ClearScreen();
     s.seats.versusOver = false;
     s.seats.currentPlayer = 1;

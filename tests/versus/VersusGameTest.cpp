@@ -180,7 +180,7 @@ TEST_F(VersusTest, AComputerInSeatOneMovesBeforeAnyClick) {
     Start();
     SeedRandom(7);
     Seats({1, 0});
-    gameState.screenState = ScreenState::VersusGame;
+    MutableScreenState() = ScreenState::VersusGame;
     platform->cursorPos = {100, 100};
     StartVersusGame();
 
@@ -211,7 +211,7 @@ TEST_F(VersusTest, FourComputersPlayAWholeGameInsideTheStart) {
     Start();
     SeedRandom(11);
     Seats({1, 2, 3, 4});
-    gameState.screenState = ScreenState::VersusGame;
+    MutableScreenState() = ScreenState::VersusGame;
     StartVersusGame();
 
     EXPECT_TRUE(gameState.seats.versusOver);
