@@ -13,6 +13,7 @@ if [ "$(id -u)" = 0 ]; then
 else
   bash scripts/setup.sh
   bash scripts/web-deps.sh --packages
+  bash scripts/windows.sh --packages
 fi
 
 jobs=$(nproc)
@@ -108,14 +109,27 @@ packages=$!
 exec 8>&-
 nice -n 5 env "$hugepages" bash -c 'echo "== web: tools and sources =="
   flock -s build-web/packages.lock true &&
-  nice bash scripts/web-deps.sh --packages && bash scripts/web-test.sh --prepare &&
+  flock build-web/apt.lock nice bash scripts/web-deps.sh --packages && bash scripts/web-test.sh --prepare &&
   flock -s build-web/desktop-builds.lock true &&
   exec bash scripts/web-test.sh "$1"' web-test "$root/build-test/bin/resources" \
   </dev/null >build-web/tests.log 2>&1 9>&- &
 web_tests=$!
+# The Windows edition (scripts/windows.sh, scripts/windows-test.sh): its packages (mingw-w64,
+# Wine, NSIS) and sources are fetched beside the plain build, one apt at a time with the
+# browser edition's (build-web/apt.lock); like the browser edition it is built from the plain
+# build's pictures and sounds once both desktop builds are done, its compiles at nice 15, and
+# its tests run under Wine beside the rest; its report comes at the end.
+mkdir -p build-win
+nice -n 5 env "$hugepages" bash -c 'echo "== windows: tools and sources =="
+  flock -s build-web/packages.lock true &&
+  flock build-web/apt.lock nice bash scripts/windows.sh --packages &&
+  flock -s build-web/desktop-builds.lock true &&
+  VORTLE_RESOURCES_FROM="$1" exec bash scripts/windows.sh --test' windows-test "$root/build-test/bin/resources" \
+  </dev/null >build-win/tests.log 2>&1 9>&- &
+windows_tests=$!
 set +m
 # Stopped with everything under it if this script ends early.
-trap 'kill -- -"$packages" -"$web_tests" 2>/dev/null || true' EXIT
+trap 'kill -- -"$packages" -"$web_tests" -"$windows_tests" 2>/dev/null || true' EXIT
 
 # Both builds keep line tables only (-g1): enough for the file and line of every frame in a
 # failure's stack, at a fraction of the compile time of full debugging information.
@@ -163,7 +177,7 @@ nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" --target vortle sd
 asan_build=$!
 set +m
 # Stopped with everything under it if this script ends early.
-trap 'kill -- -"$asan_build" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
+trap 'kill -- -"$asan_build" -"$plain_tests" -"$web_tests" -"$windows_tests" 2>/dev/null || true' EXIT
 wait_asan_build() {
   local rc=0
   wait "$asan_build" || rc=$?
@@ -181,7 +195,7 @@ asan_window_tests=$!
 nice -n 5 env "$hugepages" cmake --build build-asan -j"$jobs" </dev/null >>build-asan/build.log 2>&1 9>&- &
 asan_build=$!
 set +m
-trap 'kill -- -"$asan_build" -"$asan_window_tests" -"$plain_tests" -"$web_tests" 2>/dev/null || true' EXIT
+trap 'kill -- -"$asan_build" -"$asan_window_tests" -"$plain_tests" -"$web_tests" -"$windows_tests" 2>/dev/null || true' EXIT
 wait_asan_build
 tail -n 1 build-asan/build.log
 flock -u 9
@@ -205,8 +219,14 @@ phase "browser edition (its report)"
 web_rc=0
 wait "$web_tests" || web_rc=$?
 cat build-web/tests.log
+
+phase "Windows edition (its report)"
+windows_rc=0
+wait "$windows_tests" || windows_rc=$?
+cat build-win/tests.log
 [ "$plain_rc" = 0 ] || echo "the plain tests failed" >&2
 [ "$asan_rc" = 0 ] || echo "the sanitizer tests failed" >&2
 [ "$web_rc" = 0 ] || echo "the browser edition's tests failed" >&2
-[ "$plain_rc" = 0 ] && [ "$asan_rc" = 0 ] && [ "$web_rc" = 0 ] || exit 1
+[ "$windows_rc" = 0 ] || echo "the Windows edition's tests failed" >&2
+[ "$plain_rc" = 0 ] && [ "$asan_rc" = 0 ] && [ "$web_rc" = 0 ] && [ "$windows_rc" = 0 ] || exit 1
 phase finished

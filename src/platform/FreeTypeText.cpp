@@ -1,13 +1,17 @@
-// The browser's text engine: FreeType itself, laying out and rendering as
-// SDL2_ttf 2.20 does (72 dpi sizes, ascender minus descender as the line
-// height, kerning, the same emboldening), so that a page draws the pixels of
-// the desktop game.
+// The text engine of the browser and Windows editions: FreeType itself,
+// laying out and rendering as SDL2_ttf 2.20 does (72 dpi sizes, ascender
+// minus descender as the line height, kerning, the same emboldening), so that
+// they draw the pixels of the desktop game. The faces ship with the game.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "platform/TextEngine.h"
 
@@ -36,7 +40,9 @@ unsigned NextCodePoint(const char*& s) {
 
 class FreeTypeFont : public TextFont {
   public:
-    explicit FreeTypeFont(FT_Face face) : face_(face) {}
+    // The face reads its file's bytes from memory for as long as it lives.
+    FreeTypeFont(FT_Face face, std::unique_ptr<std::string> bytes)
+        : face_(face), bytes_(std::move(bytes)) {}
     ~FreeTypeFont() override { FT_Done_Face(face_); }
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
@@ -140,6 +146,7 @@ class FreeTypeFont : public TextFont {
     }
 
     FT_Face face_;
+    std::unique_ptr<std::string> bytes_;
     int height_ = 0;
     int ascent_ = 0;
     bool bold_ = false;
@@ -150,10 +157,17 @@ class FreeTypeFont : public TextFont {
 std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int points) {
     if (!library && FT_Init_FreeType(&library) != 0)
         return nullptr;
+    // Read here rather than by FreeType, which takes the file's name in
+    // narrow characters: a path is wide on Windows.
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_unique<std::string>(std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>());
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), 0, &face) != 0)
+    if (bytes->empty() ||
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                           static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
         return nullptr;
-    auto font = std::make_unique<FreeTypeFont>(face);
+    auto font = std::make_unique<FreeTypeFont>(face, std::move(bytes));
     if (!font->SetSize(points))
         return nullptr;
     return font;
