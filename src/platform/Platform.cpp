@@ -56,6 +56,22 @@ std::optional<KeyStroke> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+int AutoWindowScale(int displayWidth, int displayHeight) {
+    int k = 1;
+    while (kWindowWidth * (k + 1) * 2 <= displayWidth &&
+           kWindowHeight * (k + 1) * 10 <= displayHeight * 6) {
+        ++k;
+    }
+    return k;
+}
+
+int FittingWindowScale(int areaWidth, int areaHeight) {
+    int k = 1;
+    while (kWindowWidth * (k + 1) <= areaWidth && kWindowHeight * (k + 1) <= areaHeight)
+        ++k;
+    return k;
+}
+
 std::optional<int> AcceleratorCommand(std::string_view key, bool ctrl) {
     struct Accelerator {
         std::string_view key;

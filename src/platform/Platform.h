@@ -89,6 +89,14 @@ class WindowHandler {
     virtual std::optional<std::string> TextBeingTyped() const { return std::nullopt; }
 };
 
+// The whole factor the window is magnified by on a display of this size when
+// none is asked for: the largest that keeps the window within half the
+// display's width and 60 % of its height (at least 1).
+int AutoWindowScale(int displayWidth, int displayHeight);
+// The largest whole factor (at least 1) at which the window fits in a screen
+// area of this size: what a scale asked for falls back to.
+int FittingWindowScale(int areaWidth, int areaHeight);
+
 // Accelerator command ids.
 enum Command : int {
     kCmdF1 = 40001,

@@ -30,8 +30,6 @@ constexpr int kWindowIconId = 215;
 // Hot spot of the game's colour cursors.
 constexpr int kCursorHotX = 6;
 constexpr int kCursorHotY = 7;
-// A game that falls further behind its waits than this starts pacing afresh.
-constexpr auto kMaxLag = std::chrono::milliseconds(50);
 
 // The name the game's accelerator table (AcceleratorCommand) knows a key by.
 std::string AcceleratorKeyName(SDL_Keycode sym) {
@@ -346,19 +344,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 int SdlPlatform::AutoScale(int displayWidth, int displayHeight) {
-    int k = 1;
-    while (kWindowWidth * (k + 1) * 2 <= displayWidth &&
-           kWindowHeight * (k + 1) * 10 <= displayHeight * 6) {
-        ++k;
-    }
-    return k;
+    return AutoWindowScale(displayWidth, displayHeight);
 }
 
 int SdlPlatform::FittingScale(int areaWidth, int areaHeight) {
-    int k = 1;
-    while (kWindowWidth * (k + 1) <= areaWidth && kWindowHeight * (k + 1) <= areaHeight)
-        ++k;
-    return k;
+    return FittingWindowScale(areaWidth, areaHeight);
 }
 
 int SdlPlatform::ChooseScale(int requested) {
@@ -797,19 +787,10 @@ void SdlPlatform::Sleep(int ms) {
     // for the loop.
     if (videoReady_)
         SDL_PumpEvents();
-    using Clock = std::chrono::steady_clock;
-    const auto now = Clock::now();
-    const auto step = std::chrono::milliseconds(std::max(ms, 0));
-    // Each wait ends a fixed time after the previous one ended, so that the
-    // drawing and the oversleeping of each frame do not add up over an
-    // animation; a game far behind starts afresh.
-    if (sleepDeadline_ == Clock::time_point{} || now - sleepDeadline_ > kMaxLag) {
-        sleepDeadline_ = now + step;
-    } else {
-        sleepDeadline_ += step;
-    }
-    if (sleepDeadline_ > now)
-        std::this_thread::sleep_until(sleepDeadline_);
+    const auto now = PacedWaits::Clock::now();
+    const auto deadline = waits_.Next(ms, now);
+    if (deadline > now)
+        std::this_thread::sleep_until(deadline);
 }
 
 // ---------------------------------------------------------------------------

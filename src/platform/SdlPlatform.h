@@ -129,8 +129,8 @@ class SdlPlatform : public Platform {
     bool dropText_ = false;  // the next typed text belongs to a key the game used
     // The event a RunBusy worker wakes the waiting loop with.
     uint32_t busyWakeEvent_ = 0;
-    // The running deadline of Sleep.
-    std::chrono::steady_clock::time_point sleepDeadline_{};
+    // The running deadlines of Sleep.
+    PacedWaits waits_;
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* chunk_ = nullptr;

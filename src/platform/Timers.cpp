@@ -35,4 +35,14 @@ std::optional<int> TimerTable::TakeDue(int64_t nowMs) {
     return id;
 }
 
+PacedWaits::Clock::time_point PacedWaits::Next(int ms, Clock::time_point now) {
+    const auto step = std::chrono::milliseconds(ms > 0 ? ms : 0);
+    if (deadline_ == Clock::time_point{} || now - deadline_ > kMaxLag) {
+        deadline_ = now + step;
+    } else {
+        deadline_ += step;
+    }
+    return deadline_;
+}
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -34,6 +35,21 @@ class TimerTable {
 
   private:
     std::map<int, Timer> timers_;
+};
+
+// The deadlines of the waits of an animation: each wait ends a fixed time
+// after the previous one ended, so that the drawing and the oversleeping of
+// each frame do not add up; a game that has fallen further behind than
+// kMaxLag starts pacing afresh.
+class PacedWaits {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kMaxLag = std::chrono::milliseconds(50);
+    // When a wait of ms that starts now ends.
+    Clock::time_point Next(int ms, Clock::time_point now);
+
+  private:
+    Clock::time_point deadline_{};
 };
 
 }  // namespace plat
