@@ -80,7 +80,8 @@ fi
 
 say "cross-compiling the game ($out/game)"
 cmake -G Ninja -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVORTLE_WERROR=ON -DVORTLE_WIN_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVORTLE_WERROR=ON \
+  -DVORTLE_WIN_PREFIX="$prefix" \
   -DVORTLE_RESOURCES_FROM="$resources" "${launcher[@]}" >/dev/null
 cmake --build "$out/game" ${VORTLE_WIN_TARGETS:+--target $VORTLE_WIN_TARGETS}
 

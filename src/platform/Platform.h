@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -206,6 +207,11 @@ class Platform {
     // 64 fresh random bits for a seed: the system's entropy mixed with the wall clock. The
     // headless platform hands out a counted sequence that tests can set.
     virtual std::uint64_t FreshBits();
+
+    // The window's own handle, for a program that shows a window of its own
+    // on the game's behalf (a mail program) and should make it the owner; 0
+    // where the platform has none to give.
+    virtual std::uintptr_t OwnerWindow() { return 0; }
 
     // Runs work away from the window's thread, so that the window stays
     // live, then done on the window's thread, from the event loop once work

@@ -19,8 +19,10 @@
 #endif
 #include <windows.h>
 // windows.h first: the headers below need its types.
+#include <knownfolders.h>
 #include <mmsystem.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 // Documented for Windows 10 1803 and later; older headers lack it.

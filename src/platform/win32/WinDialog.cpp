@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/WinPlatform.h"
-// After the game's headers: see WinApi.h.
 #include "platform/win32/WinApi.h"
+#include "platform/win32/WinPlatform.h"
 
 namespace plat {
 

@@ -52,7 +52,8 @@ constexpr UINT kWakeMessage = WM_APP + 1;
 WinPlatform* self = nullptr;
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (self && (self->WindowExists() || message == WM_NCCREATE || message == WM_CREATE))
+    // Until CreateWindowExW has returned, the window is not the game's yet.
+    if (self && self->OwnerWindow() == reinterpret_cast<std::uintptr_t>(window))
         return self->HandleMessage(message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -70,6 +70,7 @@ class WinPlatform : public Platform {
     int Run() override;
     int64_t NowMs() override;
     void RunInBackground(std::function<void()> work, std::function<void()> done) override;
+    std::uintptr_t OwnerWindow() override { return reinterpret_cast<std::uintptr_t>(window_); }
 
     // The window procedure's work; for the procedure only.
     intptr_t HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
