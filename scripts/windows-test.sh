@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs the Windows edition's tests under Wine (after scripts/windows.sh has built it):
 #   bash scripts/windows-test.sh
-# The rules and file-format tests compiled with mingw (build-win/game/wine-tests.txt lists the
-# programs and their filters) run in a Wine prefix of the tests' own, made once and kept in
-# build-win/wine (a fresh one takes about ten seconds).
+# In a Wine prefix of the tests' own, made once and kept in build-win/wine (a fresh one takes
+# about ten seconds):
+#   - the rules and file-format tests compiled with mingw (build-win/game/wine-tests.txt lists
+#     the programs and their filters);
+#   - the flow tests of tests/win/*_test.sh, the real vortle.exe driven with xdotool, each on a
+#     private Xvfb. They compare pictures with the Linux build's game and read the screen with
+#     its screen probe: VORTLE_LINUX_GAME and VORTLE_XPROBE, by default those of build-test/bin.
+#     VORTLE_WIN_TESTS="menu practice" runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,6 +20,8 @@ phase() { echo "== windows: $1 == ($SECONDS s)"; }
 trap wine_stop EXIT
 phase "Wine prefix"
 wine_prefix
+# One wineserver for every test: each program then starts in a tenth of a second.
+wineserver -p 2>/dev/null || true
 
 results=$out/test-output
 rm -rf "$results" && mkdir -p "$results"
@@ -37,4 +44,21 @@ else
   echo "unit tests under Wine: the build FAILED (whole log: $results/wine-build.log)"
   rc=1
 fi
+
+export VORTLE_LINUX_GAME=${VORTLE_LINUX_GAME:-$root/build-test/bin/vortle}
+export VORTLE_XPROBE=${VORTLE_XPROBE:-$root/build-test/bin/vortle_xprobe}
+export out
+tests=${VORTLE_WIN_TESTS:-$(cd tests/win && ls *_test.sh | sed 's/_test\.sh$//')}
+phase "flow tests under Wine: $(echo $tests)"
+for test in $tests; do
+  if tests/platform/run_xvfb.sh sh "tests/win/${test}_test.sh" "$game/bin/vortle.exe" \
+       "$results/$test" </dev/null >"$results/$test.log" 2>&1; then
+    echo "$test: PASS"
+  else
+    cat "$results/$test.log"
+    echo "$test: FAILED (pictures in $results/$test)"
+    rc=1
+  fi
+done
+phase done
 exit $rc

@@ -398,9 +398,28 @@ intptr_t WinPlatform::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
                 DispatchMouse(message, lParam);
             return 0;
         case WM_KEYDOWN:
-            if (!busy_)
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            // The modifiers as the messages carry them, in their order: keys
+            // that queued up while a handler blocked keep the Ctrl they were
+            // pressed with, which GetKeyState may no longer tell.
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            if (wParam == VK_CONTROL)
+                ctrlDown_ = down;
+            else if (wParam == VK_SHIFT)
+                shiftDown_ = down;
+            else if (wParam == VK_MENU)
+                altDown_ = down;
+            else if (message == WM_KEYDOWN && !busy_)
                 DispatchKey(wParam);
+            if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP)
+                break;  // Alt+F4 and the like, as Windows handles them
             return 0;
+        }
+        case WM_KILLFOCUS:
+            ctrlDown_ = shiftDown_ = altDown_ = false;
+            break;
         case WM_CHAR:
             if (!busy_)
                 DispatchChar(static_cast<unsigned>(wParam));
@@ -458,9 +477,7 @@ void WinPlatform::DispatchMouse(unsigned message, intptr_t lParam) {
 void WinPlatform::DispatchKey(uintptr_t vk) {
     if (!window_ || !handler_)
         return;
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
+    const bool ctrl = ctrlDown_, shift = shiftDown_, alt = altDown_;
     dropChar_ = false;
     if (!ctrl && !alt) {
         if (const std::optional<KeyStroke> press = PlayKey(vk, shift)) {

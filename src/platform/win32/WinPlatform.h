@@ -111,6 +111,7 @@ class WinPlatform : public Platform {
     bool quitPending_ = false;
     bool busy_ = false;      // RunBusy is waiting: the game's input is dropped
     bool dropChar_ = false;  // the next character belongs to a key the game used
+    bool ctrlDown_ = false, shiftDown_ = false, altDown_ = false;
     unsigned highSurrogate_ = 0;
     int cursor_ = kArrowCursor;
     std::map<int, HICON__*> cursors_;
