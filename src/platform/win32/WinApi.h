@@ -21,6 +21,7 @@
 // windows.h first: the headers below need its types.
 #include <knownfolders.h>
 #include <mmsystem.h>
+#include <psapi.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <windowsx.h>

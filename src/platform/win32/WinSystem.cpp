@@ -1,7 +1,10 @@
 // The system of the Windows edition: the game's data in %APPDATA%\Vortle,
 // its private e-mail game file in %LOCALAPPDATA%\Vortle, files replaced with
-// MoveFileExW and locked with LockFileEx. Errors are told as the C error
-// numbers the seam speaks (errno), mapped from Windows' own codes.
+// MoveFileExW and locked with LockFileEx; programs started with CreateProcessW
+// in a job object that ends whatever they leave; the file types registered
+// for the current user (HKCU\Software\Classes); web pages and modules
+// through the shell and the loader. Errors are told as the C error numbers
+// the seam speaks (errno), mapped from Windows' own codes.
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/System.h"
@@ -92,6 +96,106 @@ std::wstring TemporaryName(const fs::path& path) {
     for (std::size_t i = 0; i < kRandomPart; ++i)
         name += static_cast<wchar_t>(kLetters[random() % (sizeof kLetters - 1)]);
     return (path.parent_path() / name).wstring();
+}
+
+// An argument as the C runtime's command-line parser reads it back: quoted
+// when it holds a blank, a tab or a quote, a quote and the backslashes before
+// one doubled.
+std::wstring QuotedArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+std::wstring CommandLine(const std::vector<std::string>& argv) {
+    std::wstring line;
+    for (const std::string& arg : argv) {
+        if (!line.empty())
+            line += L' ';
+        line += QuotedArgument(win::Wide(arg));
+    }
+    return line;
+}
+
+// A handle of the null device, for a program's unused standard streams.
+HANDLE NullDevice(bool write) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(L"NUL", write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+}
+
+// The default (unnamed) value of a key, created with the key when missing.
+bool SetDefaultValue(HKEY root, const std::wstring& key, const std::wstring& value) {
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG r =
+        RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+bool KeyExists(HKEY root, const std::wstring& key) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(k);
+    return true;
+}
+
+// The game's two file types: the e-mail game file opens the game with its
+// path (quoted, as the game's reader expects), the scores file shows the
+// game's icon.
+constexpr wchar_t kEmailType[] = L"QIRO Vortle Email File";
+constexpr wchar_t kScoresType[] = L"VSC RULES";
+
+void WriteFileTypes(HKEY root, const std::wstring& prefix, const std::wstring& exe) {
+    const std::wstring icon = L"\"" + exe + L"\",0";
+    const std::wstring email = prefix + kEmailType;
+    SetDefaultValue(root, prefix + L".vsc", kScoresType);
+    SetDefaultValue(root, prefix + kScoresType + L"\\DefaultIcon", icon);
+    SetDefaultValue(root, email + L"\\shell\\open\\command", L"\"" + exe + L"\" \"%1\"");
+    SetDefaultValue(root, email + L"\\DefaultIcon", icon);
+    SetDefaultValue(root, email, kEmailType);
+    SetDefaultValue(root, prefix + L".vtl", kEmailType);
+}
+
+void DeleteFileTypes(HKEY root, const std::wstring& prefix) {
+    RegDeleteTreeW(root, (prefix + kEmailType).c_str());
+    RegDeleteTreeW(root, (prefix + kScoresType).c_str());
+}
+
+// Writes a shortcut note where none is; false when it cannot be made.
+bool WriteNote(const fs::path& path, const std::string& text) {
+    Handle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr));
+    if (!h.Valid())
+        return GetLastError() == ERROR_FILE_EXISTS;
+    DWORD wrote = 0;
+    return WriteFile(h.Get(), text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr) &&
+           wrote == text.size();
+}
+
+// Ends the game at once when the console it was started from asks
+// (Ctrl+C, the console closed, a logoff), after any file being replaced is
+// in place.
+BOOL WINAPI OnConsoleQuit(DWORD) {
+    TheSystem().HoldQuit();
+    ExitProcess(1);
 }
 
 class WinSystem : public System {
@@ -302,6 +406,200 @@ class WinSystem : public System {
             fs::remove(file, ec);
     }
 
+    ProgramResult RunProgram(const Program& program) override {
+        ProgramResult result;
+        if (program.argv.empty())
+            return result;
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
+        if (program.input) {
+            CreatePipe(&inRead, &inWrite, &inherit, 0);
+            SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+        } else {
+            inRead = NullDevice(false);
+        }
+        if (program.output) {
+            CreatePipe(&outRead, &outWrite, &inherit, 0);
+            SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+        } else {
+            outWrite = NullDevice(true);
+        }
+        HANDLE errors = NullDevice(true);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = inRead;
+        startup.hStdOutput = outWrite;
+        startup.hStdError = errors;
+        PROCESS_INFORMATION process{};
+        std::wstring line = CommandLine(program.argv);
+        const BOOL started =
+            CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                           CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                           nullptr, nullptr, &startup, &process);
+        const DWORD startError = started ? 0 : GetLastError();
+        for (HANDLE h : {inRead, outWrite, errors}) {
+            if (h && h != INVALID_HANDLE_VALUE)
+                CloseHandle(h);
+        }
+        if (!started) {
+            for (HANDLE h : {inWrite, outRead}) {
+                if (h)
+                    CloseHandle(h);
+            }
+            result.status = ErrnoFor(startError);
+            return result;
+        }
+        // Everything the program starts stays in its job, ended with it.
+        HANDLE job = nullptr;
+        if (!program.detach) {
+            job = CreateJobObjectW(nullptr, nullptr);
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            if (job) {
+                SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                        sizeof limits);
+                AssignProcessToJobObject(job, process.hProcess);
+            }
+        }
+        ResumeThread(process.hThread);
+        CloseHandle(process.hThread);
+        std::thread feeder, reader;
+        if (inWrite) {
+            feeder = std::thread([inWrite, input = program.input] {
+                std::string_view bytes = *input;
+                while (!bytes.empty()) {
+                    DWORD wrote = 0;
+                    if (!WriteFile(inWrite, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote,
+                                   nullptr))
+                        break;
+                    bytes.remove_prefix(wrote);
+                }
+                CloseHandle(inWrite);
+            });
+        }
+        if (outRead) {
+            reader = std::thread([outRead, &program] {
+                char chunk[4096];
+                DWORD got = 0;
+                while (ReadFile(outRead, chunk, sizeof chunk, &got, nullptr) && got > 0)
+                    program.output(chunk, got);
+                CloseHandle(outRead);
+            });
+        }
+        if (program.detach) {
+            result.end = ProgramEnd::Detached;
+        } else {
+            const DWORD limit =
+                program.limit.count() > 0 ? static_cast<DWORD>(program.limit.count()) : INFINITE;
+            if (WaitForSingleObject(process.hProcess, limit) == WAIT_TIMEOUT) {
+                result.end = ProgramEnd::TimedOut;
+            } else {
+                DWORD code = 0;
+                GetExitCodeProcess(process.hProcess, &code);
+                result.end = ProgramEnd::Exited;
+                result.status = static_cast<int>(code);
+            }
+            // What is left of it, in time or not, ends now.
+            if (job)
+                TerminateJobObject(job, 1);
+        }
+        if (feeder.joinable())
+            feeder.join();
+        if (reader.joinable())
+            reader.join();
+        if (job)
+            CloseHandle(job);
+        CloseHandle(process.hProcess);
+        return result;
+    }
+
+    DesktopRegistration PrepareDesktopRegistration() override {
+        const fs::path exe = ExecutableFile();
+        const fs::path resources = ResourceDir();
+        const fs::path desktop = KnownFolder(FOLDERID_Desktop);
+        const fs::path startMenu = KnownFolder(FOLDERID_StartMenu);
+        return [exe, resources, desktop, startMenu](bool redo, const std::string& noteText) {
+            std::vector<NoteFailure> failures;
+            // Only the game itself, with its resources beside it, registers.
+            std::error_code ec;
+            if (exe.empty() || _wcsicmp(exe.filename().c_str(), L"vortle.exe") != 0 ||
+                !fs::is_directory(resources, ec))
+                return failures;
+            const std::wstring classes = L"Software\\Classes\\";
+            const std::wstring command = classes + kEmailType + L"\\shell\\open\\command";
+            if (redo || !KeyExists(HKEY_CURRENT_USER, command)) {
+                if (redo)
+                    DeleteFileTypes(HKEY_CURRENT_USER, classes);
+                WriteFileTypes(HKEY_CURRENT_USER, classes, exe.wstring());
+                // Windows shows the user's classes in HKEY_CLASSES_ROOT; where
+                // that view misses them (Wine), they are written there too.
+                if (!KeyExists(HKEY_CLASSES_ROOT,
+                               std::wstring(kEmailType) + L"\\shell\\open\\command"))
+                    WriteFileTypes(HKEY_CLASSES_ROOT, L"", exe.wstring());
+                SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+            }
+            // The notes: on the desktop, then in the Start menu, each only
+            // where none is yet.
+            if (desktop.empty())
+                return failures;
+            const fs::path onDesktop = desktop / L"Shortcut to Vortle.vtl";
+            if (!WriteNote(onDesktop, noteText))
+                failures.push_back({NoteFolder::Desktop, onDesktop});
+            if (!startMenu.empty()) {
+                const fs::path inMenu = startMenu / L"Shortcut to Vortle.vtl";
+                if (!WriteNote(inMenu, noteText))
+                    failures.push_back({NoteFolder::StartMenu, inMenu});
+            }
+            return failures;
+        };
+    }
+
+    // The user's default browser takes the address as it is: it never
+    // becomes part of a command line.
+    bool OpenWebPage(const std::string& address) override {
+        const std::wstring wide = win::Wide(address);
+        const auto r = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        return r > 32;
+    }
+
+    Module LoadModule(const fs::path& file, std::string* error) override {
+        HMODULE module = LoadLibraryW(file.c_str());
+        if (!module && error)
+            *error = std::system_category().message(static_cast<int>(GetLastError()));
+        return reinterpret_cast<Module>(module);
+    }
+    void* FindSymbol(Module module, const char* name) override {
+        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+    }
+    void UnloadModule(Module module) override {
+        if (module)
+            FreeLibrary(static_cast<HMODULE>(module));
+    }
+
+    ProcessFigures MeasureProcess() override {
+        ProcessFigures figures;
+        HANDLE self = GetCurrentProcess();
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(self, &memory, sizeof memory))
+            figures.peakKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+        DWORD needed = 0;
+        if (EnumProcessModules(self, nullptr, 0, &needed))
+            figures.libraries = static_cast<int>(needed / sizeof(HMODULE));
+        FILETIME created, exited, kernel, user;
+        if (GetProcessTimes(self, &created, &exited, &kernel, &user)) {
+            auto us = [](FILETIME t) {
+                return static_cast<long long>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) |
+                                              t.dwLowDateTime) /
+                       10;
+            };
+            figures.cpuUs = us(kernel) + us(user);
+        }
+        return figures;
+    }
+
+    void StartQuitWatch() override { SetConsoleCtrlHandler(OnConsoleQuit, TRUE); }
     void HoldQuit() override { quit_.lock(); }
     void ReleaseQuit() override { quit_.unlock(); }
 
