@@ -8,7 +8,8 @@
 #   - the flow tests of tests/win/*_test.sh, the real vortle.exe driven with xdotool, each on a
 #     private Xvfb. They compare pictures with the Linux build's game and read the screen with
 #     its screen probe: VORTLE_LINUX_GAME and VORTLE_XPROBE, by default those of build-test/bin.
-#     VORTLE_WIN_TESTS="menu practice" runs only those.
+#     VORTLE_WIN_TESTS="menu practice" runs only those. The installer and e-mail tests take
+#     build-win/vortle-setup.exe and the stand-in mail program (build-win/game/stand-in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -47,6 +48,7 @@ fi
 
 export VORTLE_LINUX_GAME=${VORTLE_LINUX_GAME:-$root/build-test/bin/vortle}
 export VORTLE_XPROBE=${VORTLE_XPROBE:-$root/build-test/bin/vortle_xprobe}
+export VORTLE_WIN_SETUP=$out/vortle-setup.exe VORTLE_STAND_IN=$game/stand-in/mapi32.dll
 export out
 tests=${VORTLE_WIN_TESTS:-$(cd tests/win && ls *_test.sh | sed 's/_test\.sh$//')}
 phase "flow tests under Wine: $(echo $tests)"

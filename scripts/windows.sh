@@ -2,7 +2,7 @@
 # Builds the Windows edition with Debian's mingw-w64 into build-win/:
 #   bash scripts/windows.sh             the game (build-win/game/bin/vortle.exe), the portable
 #                                       zip build-win/vortle-windows.zip and the per-user
-#                                       installer build-win/vortle-setup.exe
+#                                       installer build-win/vortle-setup.exe (NSIS)
 #   bash scripts/windows.sh --packages  only installs what is missing
 #   bash scripts/windows.sh --test      the above, then the tests under Wine (scripts/windows-test.sh)
 # Installs what is missing (Debian's mingw-w64 with the -posix compilers, Wine, NSIS, zip),
@@ -80,10 +80,24 @@ fi
 
 say "cross-compiling the game ($out/game)"
 cmake -G Ninja -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVORTLE_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+  -DCMAKE_SHARED_LINKER_FLAGS_RELEASE=-s -DVORTLE_WERROR=ON \
   -DVORTLE_WIN_PREFIX="$prefix" \
   -DVORTLE_RESOURCES_FROM="$resources" "${launcher[@]}" >/dev/null
 cmake --build "$out/game" ${VORTLE_WIN_TARGETS:+--target $VORTLE_WIN_TARGETS}
+
+# The portable zip (a folder Vortle with vortle.exe beside its pictures, sounds and faces) and
+# the per-user installer, from the same folder.
+say "packing build-win/vortle-windows.zip and build-win/vortle-setup.exe"
+version=$(sed -n 's/^project(Vortle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+pack=$out/pack
+rm -rf "$pack" && mkdir -p "$pack/Vortle"
+cp "$out/game/bin/vortle.exe" "$pack/Vortle/"
+cp -r "$out/game/bin/resources" "$pack/Vortle/"
+rm -f "$out/vortle-windows.zip"
+(cd "$pack" && zip -q -X -r "$out/vortle-windows.zip" Vortle)
+makensis -V2 -DSRC="$pack/Vortle" -DOUTFILE="$out/vortle-setup.exe" -DVERSION="$version" \
+  packaging/windows/vortle.nsi >"$out/makensis.log"
 
 if [ "${1:-}" = --test ]; then
   exec bash scripts/windows-test.sh

@@ -25,7 +25,16 @@ fail() {
 profile=$WINEPREFIX/drive_c/users/$(id -un)
 appdata=$profile/AppData/Roaming/Vortle
 localdata=$profile/AppData/Local/Vortle
-rm -rf "$appdata" "$localdata"
+# A first start: no data, no shortcut notes and no file types left by a test before.
+rm -rf "$appdata" "$localdata" "$profile/Desktop/Shortcut to Vortle.vtl" \
+    "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Shortcut to Vortle.vtl"
+printf 'REGEDIT4\r\n' >"$home/forget.reg"
+for root in 'HKEY_CURRENT_USER\Software\Classes' 'HKEY_LOCAL_MACHINE\Software\Classes'; do
+    for key in .vtl .vsc 'QIRO Vortle Email File' 'VSC RULES'; do
+        printf '[-%s\\%s]\r\n' "$root" "$key" >>"$home/forget.reg"
+    done
+done
+wine regedit /s "$(echo "Z:$home/forget.reg" | tr / '\\')"
 
 # Wine takes the keys of the window that has the focus, which no window manager gives here.
 keys() {

@@ -2,31 +2,119 @@
 // MAPI (its MAPI32.DLL, loaded when a mail is sent), as the game's mails were
 // always meant to go. The message goes without a compose window; the
 // program's own windows, if it shows any, belong to the game's window.
+//
+// When no mail program answers (no MAPI32.DLL, or one that says no client is
+// set up), the send fails as any other, and the player gets the browser
+// edition's way, which suits webmail: the attachment copied to the outbox in
+// the data folder and shown selected in Explorer, and a mailto: link with the
+// recipients, the subject and the body, and a line asking to attach the file.
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "mail/MailBackends.h"
 #include "mail/win32/SimpleMapi.h"
+#include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/System.h"
 
 namespace mail {
 
 namespace {
 
-// The entry points of the user's MAPI32.DLL; sendMailW where it has one.
-struct SimpleMapi {
+// The entry points of the user's MAPI32.DLL, loaded for one send and let go
+// after it; sendMailW where it has one.
+class SimpleMapi {
+  public:
+    SimpleMapi() : module_(plat::TheSystem().LoadModule("MAPI32.DLL", nullptr)) {
+        if (!module_)
+            return;
+        plat::System& system = plat::TheSystem();
+        logon = reinterpret_cast<mapi::Logon>(system.FindSymbol(module_, mapi::kLogonName));
+        sendMail =
+            reinterpret_cast<mapi::SendMail>(system.FindSymbol(module_, mapi::kSendMailName));
+        sendMailW =
+            reinterpret_cast<mapi::SendMailW>(system.FindSymbol(module_, mapi::kSendMailWName));
+        logoff = reinterpret_cast<mapi::Logoff>(system.FindSymbol(module_, mapi::kLogoffName));
+    }
+    ~SimpleMapi() { plat::TheSystem().UnloadModule(module_); }
+    SimpleMapi(const SimpleMapi&) = delete;
+    SimpleMapi& operator=(const SimpleMapi&) = delete;
+
+    // Whether a mail program answers: the library and the calls a send needs.
+    bool Answers() const { return module_ && logon && (sendMail || sendMailW); }
+
     mapi::Logon logon = nullptr;
     mapi::SendMail sendMail = nullptr;
     mapi::SendMailW sendMailW = nullptr;
     mapi::Logoff logoff = nullptr;
+
+  private:
+    plat::Module module_;
 };
 
-// The library's entry points, or nothing when no mail program answers (no
-// MAPI32.DLL, or one without the calls a send needs).
-std::optional<SimpleMapi> OpenSimpleMapi() {
-    return std::nullopt;
+// The results that say no mail program is set up to take the mail.
+bool NoMailProgram(mapi::Ulong result) {
+    return result == mapi::kFailure || result == mapi::kNotSupported;
+}
+
+// Text as a mailto: link carries it: every byte but the unreserved ones
+// percent-encoded (UTF-8).
+std::string LinkText(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_' || c == '.' || c == '~' || c == '@') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+constexpr char kAttachLine[] = "\r\n\r\nPlease attach the file %s that is shown in Explorer.\r\n";
+
+// The browser edition's way: the attachment where the player can pick it
+// up, and the player's mail program (or webmail) through a mailto: link.
+void OfferByHand(const Message& message) {
+    plat::System& system = plat::TheSystem();
+    std::string body = message.body;
+    if (!message.attachmentPath.empty()) {
+        namespace fs = std::filesystem;
+        const fs::path folder = plat::Paths::DataFile("outbox") / TimeStampName();
+        const fs::path copy = folder / fs::path(std::u8string(message.attachmentName.begin(),
+                                                              message.attachmentName.end()));
+        std::error_code ec;
+        plat::Paths::MakePrivateDir(folder);
+        if (fs::copy_file(message.attachmentPath, copy, fs::copy_options::overwrite_existing, ec)) {
+            const std::u8string where = copy.u8string();
+            plat::Program explorer(
+                {"explorer.exe", "/select," + std::string(where.begin(), where.end())});
+            explorer.detach = true;
+            system.RunProgram(explorer);
+        }
+        char line[256];
+        std::snprintf(line, sizeof line, kAttachLine, message.attachmentName.c_str());
+        body += line;
+    }
+    std::string to, bcc;
+    for (const Recipient& r : message.recipients) {
+        std::string& list = r.blindCopy ? bcc : to;
+        list += (list.empty() ? "" : ",") + LinkText(r.address);
+    }
+    std::string link = "mailto:" + to + "?subject=" + LinkText(message.subject);
+    if (!bcc.empty())
+        link += "&bcc=" + bcc;
+    link += "&body=" + LinkText(body);
+    system.OpenWebPage(link);
 }
 
 // The text of a string in the form a call takes: UTF-8 as it is, or UTF-16.
@@ -94,26 +182,34 @@ class MapiTransport : public Transport {
         std::string attachment;
         if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
             return prepared;
-        const std::optional<SimpleMapi> mapi = OpenSimpleMapi();
-        if (!mapi)
-            return static_cast<int>(mapi::kFailure);
+        const mapi::Ulong result = SendThroughMapi(message);
+        if (NoMailProgram(result))
+            OfferByHand(message);
+        return static_cast<int>(result);
+    }
+
+  private:
+    static mapi::Ulong SendThroughMapi(const Message& message) {
+        const SimpleMapi mapi;
+        if (!mapi.Answers())
+            return mapi::kFailure;
         const mapi::UiParam owner = plat::ThePlatform().OwnerWindow();
         mapi::Handle session = 0;
         // The logon's own result is not looked at: a failed logon shows in
         // the send's.
         const bool loggedOn =
-            mapi->logon(owner, nullptr, nullptr, mapi::kLogonUi, 0, &session) == mapi::kSuccess;
+            mapi.logon(owner, nullptr, nullptr, mapi::kLogonUi, 0, &session) == mapi::kSuccess;
         mapi::Ulong result = mapi::kFailure;
-        if (mapi->sendMailW) {
+        if (mapi.sendMailW) {
             MapiMessage<wchar_t> m(message);
-            result = mapi->sendMailW(session, owner, m.Get(), mapi::kLogonUi, 0);
+            result = mapi.sendMailW(session, owner, m.Get(), mapi::kLogonUi, 0);
         } else {
             MapiMessage<char> m(message);
-            result = mapi->sendMail(session, owner, m.Get(), mapi::kLogonUi, 0);
+            result = mapi.sendMail(session, owner, m.Get(), mapi::kLogonUi, 0);
         }
-        if (loggedOn && mapi->logoff)
-            mapi->logoff(session, owner, 0, 0);
-        return static_cast<int>(result);
+        if (loggedOn && mapi.logoff)
+            mapi.logoff(session, owner, 0, 0);
+        return result;
     }
 };
 

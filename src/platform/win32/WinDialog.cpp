@@ -211,12 +211,18 @@ ChatResult WinPlatform::ChatDialog(std::string_view caption, std::string_view pr
     ChatResult result;
     if (quitPending_)
         return result;
-    DialogTemplate t(0, 220, 62, win::Wide(caption), 4);
-    t.Item(SS_LEFT, 7, 7, 206, 10, kTextId, kStaticClass, win::Wide(prompt));
-    t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, 206, 14, kEditId, kEditClass, L"");
-    t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 106, 40, 50, 14, IDOK, kButtonClass, L"OK");
-    t.Item(WS_TABSTOP | BS_PUSHBUTTON, 163, 40, 50, 14, IDCANCEL, kButtonClass,
-           win::Wide(cancelLabel));
+    // The decline button as wide as its label (about 4 dialog units a letter).
+    const std::wstring decline = win::Wide(cancelLabel);
+    const short declineW = static_cast<short>(std::clamp<int>(decline.size() * 4 + 12, 50, 150));
+    const short width = std::max<short>(220, static_cast<short>(declineW + 71));
+    const short inner = static_cast<short>(width - 14);
+    DialogTemplate t(0, width, 62, win::Wide(caption), 4);
+    t.Item(SS_LEFT, 7, 7, inner, 10, kTextId, kStaticClass, win::Wide(prompt));
+    t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, inner, 14, kEditId, kEditClass, L"");
+    t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, static_cast<short>(width - 7 - declineW - 57), 40, 50, 14,
+           IDOK, kButtonClass, L"OK");
+    t.Item(WS_TABSTOP | BS_PUSHBUTTON, static_cast<short>(width - 7 - declineW), 40, declineW, 14,
+           IDCANCEL, kButtonClass, decline);
     ChatState state;
     state.initial = win::Wide(initialText);
     const intptr_t answer = RunDialog(t.Words(), &state, ChatProcedure);
