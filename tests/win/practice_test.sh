@@ -1,10 +1,10 @@
 #!/bin/sh
 # A Practice game on Windows dealt from a board number typed into the Ctrl+B dialog, a group
-# removed by two clicks and one by the keys (the arrows, then Space twice): the board and the
+# removed by two clicks and one by the keys (the arrow, then Space twice): the board and the
 # panel pixel for pixel as the Linux build shows the same game after the same moves, started with
 # --board. (The score line is left out: it is drawn over itself as often as the panel repaints,
-# which a mouse move may ask for once more on one system than on the other.) Then the boxes of
-# Ctrl+I answered with Enter, and the board still there behind them.
+# which a mouse move may ask for once more on one system than on the other.) Then the box of
+# Ctrl+I answered with Enter, and the board still there behind it.
 set -u
 . "$(dirname "$0")/wine_game_env.sh"
 board=4242
@@ -44,18 +44,16 @@ wait_change "$seen"
 shot dealt.png
 play_moves keys
 shot played.png
-# Ctrl+I: the command line, the attachment found in it, and the board's number, each in a box
-# answered with Enter.
+# Ctrl+I: the command line, the attachment found in it and the board's number in a box answered
+# with Enter.
 keys ctrl+i
-for title in "Vortle Command Line" Attachment "Board Number"; do
-    wait_for "the box \"$title\"" dialog_shows "$title"
-    xdotool windowfocus --sync "$dialog"
-    xdotool key Return
-    wait_for "the box \"$title\" to close" dialog_gone "$title"
-done
+wait_for "the box \"Vortle Command Line\"" dialog_shows "Vortle Command Line"
+xdotool windowfocus --sync "$dialog"
+xdotool key Return
+wait_for "the box to close" dialog_gone "Vortle Command Line"
 wait_still
 shot after-boxes.png
-same_part 340 340 2 2 after-boxes.png played.png || fail "the board changed behind the boxes"
+same_part 340 340 2 2 after-boxes.png played.png || fail "the board changed behind the box"
 quit_game
 
 # The Linux build after Windows: once its SDL window has been on this X server, Wine no longer

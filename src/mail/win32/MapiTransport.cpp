@@ -178,7 +178,7 @@ class MapiMessage {
 
 class MapiTransport : public Transport {
   public:
-    int Send(const Message& message) override {
+    Delivery Send(const Message& message) override {
         std::string attachment;
         if (const int prepared = PrepareMessage(message, &attachment); prepared != 0)
             return prepared;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/System.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat {
@@ -431,6 +432,13 @@ intptr_t WinPlatform::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
                 DestroyWindow();
             return 0;
         case kWakeMessage:
+            return 0;
+        case WM_ENDSESSION:
+            // The user logs off: the game ends now, once a file being saved is in place.
+            if (wParam) {
+                TheSystem().HoldQuit();
+                ExitProcess(0);
+            }
             return 0;
         default:
             break;
