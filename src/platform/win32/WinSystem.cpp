@@ -83,7 +83,8 @@ class Handle {
     HANDLE h_;
 };
 
-// The temporary files of a save: ".<name>.XXXXXX" beside the file.
+// The temporary files of a save: ".<name>.<writer's process>.XXXXXX" beside
+// the file, so that only those whose writer is gone are taken for stale.
 constexpr std::size_t kRandomPart = 6;
 
 std::wstring TemporaryName(const fs::path& path) {
@@ -91,11 +92,55 @@ std::wstring TemporaryName(const fs::path& path) {
     static std::mutex mutex;
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::wstring name = L"." + path.filename().wstring() + L".";
+    std::wstring name =
+        L"." + path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L".";
     const std::lock_guard<std::mutex> lock(mutex);
     for (std::size_t i = 0; i < kRandomPart; ++i)
         name += static_cast<wchar_t>(kLetters[random() % (sizeof kLetters - 1)]);
     return (path.parent_path() / name).wstring();
+}
+
+// Whether a process of that number still runs.
+bool Runs(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// Whether a file name is ".<file>.<writer>.XXXXXX" of a writer that is gone;
+// prefix, when given, is ".<file>.".
+bool StaleTemporary(const std::wstring& name, const std::wstring& prefix) {
+    if (name.size() < kRandomPart + 5 || name[0] != L'.' ||
+        (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0))
+        return false;
+    const std::size_t writerEnd = name.size() - kRandomPart - 1;
+    if (name[writerEnd] != L'.')
+        return false;
+    const std::size_t writerDot = name.rfind(L'.', writerEnd - 1);
+    if (writerDot == std::wstring::npos || writerDot + 1 >= writerEnd ||
+        (!prefix.empty() && writerDot + 1 != prefix.size()))
+        return false;
+    const std::wstring writer = name.substr(writerDot + 1, writerEnd - writerDot - 1);
+    if (writer.size() > 10 || writer.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+    return !Runs(static_cast<DWORD>(std::stoul(writer)));
+}
+
+void RemoveStaleIn(const fs::path& folder, const std::wstring& prefix) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code typeError;
+        if (StaleTemporary(entry.path().filename().wstring(), prefix) &&
+            entry.is_regular_file(typeError))
+            stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale)
+        fs::remove(file, ec);
 }
 
 // An argument as the C runtime's command-line parser reads it back: quoted
@@ -228,6 +273,9 @@ class WinSystem : public System {
 
     // %APPDATA%\Vortle: a standard user may not write the Windows folder.
     fs::path DataDir() override { return OwnFolder(FOLDERID_RoamingAppData, "data"); }
+
+    // The folders under the user's profile are the user's own.
+    fs::path RefusedDataDir() override { return {}; }
 
     fs::path ConfigFile() override {
         const fs::path data = KnownFolder(FOLDERID_RoamingAppData);
@@ -388,22 +436,12 @@ class WinSystem : public System {
     }
 
     void RemoveStaleTemporaries(const fs::path& path) override {
-        if (!path.is_absolute())
-            return;
-        const std::wstring prefix = L"." + path.filename().wstring() + L".";
-        std::error_code ec;
-        std::vector<fs::path> stale;
-        for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
-            const std::wstring name = entry.path().filename().wstring();
-            if (name.size() != prefix.size() + kRandomPart ||
-                name.compare(0, prefix.size(), prefix) != 0 || name.ends_with(L".lock"))
-                continue;
-            std::error_code typeError;
-            if (entry.is_regular_file(typeError))
-                stale.push_back(entry.path());
-        }
-        for (const fs::path& file : stale)
-            fs::remove(file, ec);
+        if (path.is_absolute())
+            RemoveStaleIn(path.parent_path(), L"." + path.filename().wstring() + L".");
+    }
+    void RemoveStaleTemporariesIn(const fs::path& folder) override {
+        if (folder.is_absolute())
+            RemoveStaleIn(folder, L"");
     }
 
     ProgramResult RunProgram(const Program& program) override {
