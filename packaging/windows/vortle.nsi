@@ -86,7 +86,5 @@ Section "Uninstall"
     !insertmacro DeleteTypes HKCR ""
   ${EndIf}
   DeleteRegKey HKCU "${UNINST}"
-  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
-  DeleteRegKey /ifempty HKCU "Software\Classes"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

@@ -72,6 +72,28 @@ int FittingWindowScale(int areaWidth, int areaHeight) {
     return k;
 }
 
+namespace {
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
+Point LogicalPointer(Point screen, Point origin, int scale) {
+    if (scale <= 1)
+        return screen;
+    return Point{origin.x + FloorDiv(screen.x - origin.x, scale),
+                 origin.y + FloorDiv(screen.y - origin.y, scale)};
+}
+
+Point ScreenPointer(Point logical, Point origin, int scale) {
+    if (scale <= 1)
+        return logical;
+    return Point{origin.x + (logical.x - origin.x) * scale + scale / 2,
+                 origin.y + (logical.y - origin.y) * scale + scale / 2};
+}
+
 std::optional<int> AcceleratorCommand(std::string_view key, bool ctrl) {
     struct Accelerator {
         std::string_view key;

@@ -98,6 +98,14 @@ int AutoWindowScale(int displayWidth, int displayHeight);
 // area of this size: what a scale asked for falls back to.
 int FittingWindowScale(int areaWidth, int areaHeight);
 
+// The pointer of a window magnified by scale whose client area starts at
+// origin on the screen: a screen position as the game sees it (whole
+// logical pixels from the origin, so that subtracting the origin gives the
+// client point), and a game position as the screen's (the middle of its
+// pixel block).
+Point LogicalPointer(Point screen, Point origin, int scale);
+Point ScreenPointer(Point logical, Point origin, int scale);
+
 // Accelerator command ids.
 enum Command : int {
     kCmdF1 = 40001,

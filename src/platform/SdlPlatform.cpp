@@ -208,10 +208,6 @@ NamedDisplays DisplaysOfTheSession() {
     return found;
 }
 
-int FloorDiv(int a, int b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 // Decodes UTF-8 into code points; a malformed byte stands for itself.
 template <typename Sink>
 void DecodeUtf8(const char* text, Sink sink) {
@@ -323,8 +319,7 @@ SdlPlatform::SdlPlatform(int scale, std::filesystem::path resourceDir)
 }
 
 SdlPlatform::~SdlPlatform() {
-    for (const std::unique_ptr<BackgroundWork>& work : background_)
-        work->thread.join();
+    background_.reset();  // waits for the works still running
     CloseAudio();
     // A missing cursor picture shares the arrow: free each cursor once.
     std::set<SDL_Cursor*> cursors;
@@ -652,22 +647,9 @@ bool SdlPlatform::FireOneDueTimer() {
     return true;
 }
 
-int SdlPlatform::MsToNextTimer() {
-    const std::optional<int64_t> next = timers_.NextDue();
-    if (!next)
-        return -1;
-    return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
-}
-
 void SdlPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
-    auto job = std::make_unique<BackgroundWork>();
-    job->done = std::move(done);
-    BackgroundWork* running = job.get();
     const uint32_t wake = wakeEvent_;
-    job->thread = std::thread([running, wake, work = std::move(work)] {
-        if (work)
-            work();
-        running->finished = true;
+    background_->Start(std::move(work), std::move(done), [wake] {
         // Wakes the event loop, which then runs done.
         if (wake != static_cast<uint32_t>(-1)) {
             SDL_Event event{};
@@ -675,21 +657,6 @@ void SdlPlatform::RunInBackground(std::function<void()> work, std::function<void
             SDL_PushEvent(&event);
         }
     });
-    background_.push_back(std::move(job));
-}
-
-bool SdlPlatform::FinishOneBackgroundWork() {
-    for (auto it = background_.begin(); it != background_.end(); ++it) {
-        if (!(*it)->finished)
-            continue;
-        (*it)->thread.join();
-        const std::function<void()> done = std::move((*it)->done);
-        background_.erase(it);
-        if (done)
-            done();
-        return true;
-    }
-    return false;
 }
 
 bool SdlPlatform::PeekAndDispatchOne() {
@@ -700,7 +667,7 @@ bool SdlPlatform::PeekAndDispatchOne() {
         Dispatch(event);
         return true;
     }
-    if (FinishOneBackgroundWork())
+    if (background_->FinishOne())
         return true;
     if (erasePending_) {
         erasePending_ = false;
@@ -718,7 +685,7 @@ int SdlPlatform::Run() {
             continue;
         Present();
         SDL_Event event;
-        const int wait = MsToNextTimer();
+        const int wait = timers_.MsToNext(NowMs());
         const bool got =
             wait < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait) != 0;
         if (got)
@@ -843,23 +810,16 @@ Point SdlPlatform::GetCursorPos() {
         return Point{};
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    if (!window_ || scale_ == 1)
+    if (!window_)
         return Point{x, y};
-    // Whole logical pixels from the client origin, so that subtracting
-    // ClientOrigin() gives the client point the handlers see.
-    const Point origin = ClientOrigin();
-    return Point{origin.x + FloorDiv(x - origin.x, scale_),
-                 origin.y + FloorDiv(y - origin.y, scale_)};
+    return LogicalPointer(Point{x, y}, ClientOrigin(), scale_);
 }
 
 void SdlPlatform::SetCursorPos(Point screen) {
     if (!videoReady_)
         return;
-    if (window_ && scale_ > 1) {
-        const Point origin = ClientOrigin();
-        screen = Point{origin.x + (screen.x - origin.x) * scale_ + scale_ / 2,
-                       origin.y + (screen.y - origin.y) * scale_ + scale_ / 2};
-    }
+    if (window_)
+        screen = ScreenPointer(screen, ClientOrigin(), scale_);
     // Where the display does not let a program move the pointer, nothing
     // happens.
     SDL_WarpMouseGlobal(screen.x, screen.y);

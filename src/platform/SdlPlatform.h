@@ -99,17 +99,12 @@ class SdlPlatform : public Platform {
     // Fires the timer that has waited longest among those due (see
     // TimerTable::TakeDue); returns whether one fired.
     bool FireOneDueTimer();
-    // Milliseconds until the next timer falls due (-1: no timer).
-    int MsToNextTimer();
     // Window pixel to client point; false outside the client area.
     bool ToClient(int windowX, int windowY, Point& client) const;
     SDL_Cursor* CursorFor(int cursorId);
     // The sound device and the mixer, opened with the first sound.
     bool OpenAudio();
     void CloseAudio();
-    // Runs the done of one finished background work; returns whether there
-    // was one.
-    bool FinishOneBackgroundWork();
     // Runs a modal dialog until it closes; main-window input meanwhile is
     // dropped, as for a disabled owner window.
     void RunModal(Dialog& dialog);
@@ -134,12 +129,7 @@ class SdlPlatform : public Platform {
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* chunk_ = nullptr;
-    struct BackgroundWork {
-        std::thread thread;
-        std::atomic<bool> finished{false};
-        std::function<void()> done;
-    };
-    std::list<std::unique_ptr<BackgroundWork>> background_;
+    std::unique_ptr<BackgroundWorks> background_ = std::make_unique<BackgroundWorks>();
     // The event a finished background work wakes the event loop with.
     uint32_t wakeEvent_ = static_cast<uint32_t>(-1);
 };

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace plat {
 
@@ -28,6 +33,9 @@ class TimerTable {
 
     // When the first timer falls due, or nothing when none runs.
     std::optional<int64_t> NextDue() const;
+    // Milliseconds from nowMs until the first timer falls due (0 when one
+    // is due already); -1 when none runs.
+    int MsToNext(int64_t nowMs) const;
     // The timer due at nowMs that has waited longest (ties: the lower id), or
     // nothing. Ticks it missed count as one: its next tick is a whole period
     // after nowMs.
@@ -35,6 +43,31 @@ class TimerTable {
 
   private:
     std::map<int, Timer> timers_;
+};
+
+// The works a window runs away from its thread (Platform::RunInBackground),
+// each with the done the window's loop runs once the work has ended. A work
+// still running when the table goes is waited for; its done is not run.
+class BackgroundWorks {
+  public:
+    BackgroundWorks() = default;
+    ~BackgroundWorks();
+    BackgroundWorks(const BackgroundWorks&) = delete;
+    BackgroundWorks& operator=(const BackgroundWorks&) = delete;
+
+    // Starts work on a thread of its own; wake runs on that thread once the
+    // work has ended (it wakes the window's loop).
+    void Start(std::function<void()> work, std::function<void()> done, std::function<void()> wake);
+    // Runs the done of one ended work; whether there was one.
+    bool FinishOne();
+
+  private:
+    struct Work {
+        std::thread thread;
+        std::atomic<bool> finished{false};
+        std::function<void()> done;
+    };
+    std::list<std::unique_ptr<Work>> works_;
 };
 
 // The deadlines of the waits of an animation: each wait ends a fixed time

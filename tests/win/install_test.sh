@@ -14,7 +14,11 @@ state() {
     for key in 'HKCU\Software' 'HKLM\Software\Classes\.vtl' 'HKLM\Software\Classes\.vsc' \
         'HKLM\Software\Classes\QIRO Vortle Email File' 'HKLM\Software\Classes\VSC RULES'; do
         echo "== $key"
-        wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$' |
+        # Each value with its key. (Keys without values are left out: the parents Windows
+        # always has, such as HKCU\Software\Classes, are made only when first needed in a
+        # fresh Wine prefix.)
+        wine reg query "$key" /s 2>/dev/null | tr -d '\r' |
+            awk '/^HKEY/ { key = $0; next } /^    / { print key " |" $0 }' |
             grep -v '^HKEY_CURRENT_USER\\Software\\Wine'
     done
     echo "== files"

@@ -25,10 +25,14 @@ fail() {
 profile=$WINEPREFIX/drive_c/users/$(id -un)
 appdata=$profile/AppData/Roaming/Vortle
 localdata=$profile/AppData/Local/Vortle
-# A first start: no data, no shortcut notes and no file types left by a test before.
+# A first start: no data, no shortcut notes, no file types and no install left by a test before.
+start_menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu"
 rm -rf "$appdata" "$localdata" "$profile/Desktop/Shortcut to Vortle.vtl" \
-    "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Shortcut to Vortle.vtl"
-printf 'REGEDIT4\r\n' >"$home/forget.reg"
+    "$start_menu/Shortcut to Vortle.vtl" "$start_menu/Programs/Vortle" \
+    "$profile/AppData/Local/Programs/Vortle"
+rmdir "$profile/AppData/Local/Programs" 2>/dev/null
+printf 'REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vortle]\r\n' \
+    >"$home/forget.reg"
 for root in 'HKEY_CURRENT_USER\Software\Classes' 'HKEY_LOCAL_MACHINE\Software\Classes'; do
     for key in .vtl .vsc 'QIRO Vortle Email File' 'VSC RULES'; do
         printf '[-%s\\%s]\r\n' "$root" "$key" >>"$home/forget.reg"

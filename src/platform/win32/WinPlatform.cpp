@@ -157,10 +157,6 @@ RECT WorkArea() {
     return area;
 }
 
-int FloorDiv(int a, int b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 }  // namespace
 
 WinPlatform::WinPlatform(int scale, std::filesystem::path resourceDir)
@@ -214,8 +210,7 @@ WinPlatform::WinPlatform(int scale, std::filesystem::path resourceDir)
 }
 
 WinPlatform::~WinPlatform() {
-    for (const std::unique_ptr<BackgroundWork>& work : background_)
-        work->thread.join();
+    background_.reset();  // waits for the works still running
     ::PlaySoundW(nullptr, nullptr, 0);
     if (window_)
         ::DestroyWindow(window_);
@@ -545,40 +540,12 @@ bool WinPlatform::FireOneDueTimer() {
     return true;
 }
 
-int WinPlatform::MsToNextTimer() {
-    const std::optional<int64_t> next = timers_.NextDue();
-    if (!next)
-        return -1;
-    return static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30));
-}
-
 void WinPlatform::RunInBackground(std::function<void()> work, std::function<void()> done) {
-    auto job = std::make_unique<BackgroundWork>();
-    job->done = std::move(done);
-    BackgroundWork* running = job.get();
     HWND window = window_;
-    job->thread = std::thread([running, window, work = std::move(work)] {
-        if (work)
-            work();
-        running->finished = true;
+    background_->Start(std::move(work), std::move(done), [window] {
         if (window)
             PostMessageW(window, kWakeMessage, 0, 0);
     });
-    background_.push_back(std::move(job));
-}
-
-bool WinPlatform::FinishOneBackgroundWork() {
-    for (auto it = background_.begin(); it != background_.end(); ++it) {
-        if (!(*it)->finished)
-            continue;
-        (*it)->thread.join();
-        const std::function<void()> done = std::move((*it)->done);
-        background_.erase(it);
-        if (done)
-            done();
-        return true;
-    }
-    return false;
 }
 
 bool WinPlatform::PeekAndDispatchOne() {
@@ -594,7 +561,7 @@ bool WinPlatform::PeekAndDispatchOne() {
         DispatchMessageW(&message);
         return true;
     }
-    if (FinishOneBackgroundWork())
+    if (background_->FinishOne())
         return true;
     if (erasePending_) {
         erasePending_ = false;
@@ -611,7 +578,7 @@ int WinPlatform::Run() {
         if (PeekAndDispatchOne())
             continue;
         Present();
-        const int wait = MsToNextTimer();
+        const int wait = timers_.MsToNext(NowMs());
         MsgWaitForMultipleObjectsEx(0, nullptr, wait < 0 ? INFINITE : static_cast<DWORD>(wait),
                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
@@ -717,21 +684,13 @@ void WinPlatform::SetCursor(int cursorId) {
 Point WinPlatform::GetCursorPos() {
     POINT p{0, 0};
     ::GetCursorPos(&p);
-    if (!window_ || scale_ == 1)
-        return Point{static_cast<int>(p.x), static_cast<int>(p.y)};
-    // Whole logical pixels from the client origin, so that subtracting
-    // ClientOrigin() gives the client point the handlers see.
-    const Point origin = ClientOrigin();
-    return Point{origin.x + FloorDiv(static_cast<int>(p.x) - origin.x, scale_),
-                 origin.y + FloorDiv(static_cast<int>(p.y) - origin.y, scale_)};
+    const Point screen{static_cast<int>(p.x), static_cast<int>(p.y)};
+    return window_ ? LogicalPointer(screen, ClientOrigin(), scale_) : screen;
 }
 
 void WinPlatform::SetCursorPos(Point screen) {
-    if (window_ && scale_ > 1) {
-        const Point origin = ClientOrigin();
-        screen = Point{origin.x + (screen.x - origin.x) * scale_ + scale_ / 2,
-                       origin.y + (screen.y - origin.y) * scale_ + scale_ / 2};
-    }
+    if (window_)
+        screen = ScreenPointer(screen, ClientOrigin(), scale_);
     ::SetCursorPos(screen.x, screen.y);
 }
 

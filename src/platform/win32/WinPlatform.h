@@ -1,14 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -82,8 +79,6 @@ class WinPlatform : public Platform {
     void DispatchKey(uintptr_t virtualKey);
     void DispatchChar(unsigned unit);
     bool FireOneDueTimer();
-    int MsToNextTimer();
-    bool FinishOneBackgroundWork();
     HICON__* CursorFor(int cursorId);
     // After a message box or a dialog: the main window active and focused
     // again (no window manager does it under a bare X server).
@@ -116,12 +111,7 @@ class WinPlatform : public Platform {
     int cursor_ = kArrowCursor;
     std::map<int, HICON__*> cursors_;
     int64_t startMs_ = 0;
-    struct BackgroundWork {
-        std::thread thread;
-        std::atomic<bool> finished{false};
-        std::function<void()> done;
-    };
-    std::list<std::unique_ptr<BackgroundWork>> background_;
+    std::unique_ptr<BackgroundWorks> background_ = std::make_unique<BackgroundWorks>();
 };
 
 }  // namespace plat
