@@ -444,6 +444,31 @@ class WinSystem : public System {
             RemoveStaleIn(folder, L"");
     }
 
+    std::string LoginName() override {
+        wchar_t name[257] = {};
+        DWORD size = 257;
+        return GetUserNameW(name, &size) && name[0] ? win::Utf8(name) : "vortle";
+    }
+    std::string HostName() override {
+        wchar_t name[256] = {};
+        DWORD size = 256;
+        return GetComputerNameExW(ComputerNameDnsHostname, name, &size) && name[0] ? win::Utf8(name)
+                                                                                   : "localhost";
+    }
+
+    // As CreateProcessW finds it: a path as it is, else along the search
+    // path, ".exe" added to a name without an extension.
+    fs::path FindProgram(const std::string& name) override {
+        const std::wstring wide = win::Wide(name);
+        if (wide.empty())
+            return {};
+        wchar_t found[MAX_PATH] = {};
+        const DWORD n = SearchPathW(nullptr, wide.c_str(), L".exe", MAX_PATH, found, nullptr);
+        if (n == 0 || n >= MAX_PATH)
+            return {};
+        return fs::path(found);
+    }
+
     ProgramResult RunProgram(const Program& program) override {
         ProgramResult result;
         if (program.argv.empty())
