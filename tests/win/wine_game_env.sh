@@ -65,25 +65,11 @@ quit_game() {
 }
 
 # The Linux build, with a home of its own in the test's folder, for the pictures to compare.
-# Its "Times" is the Liberation Serif that the Windows edition ships: fontconfig would give
-# another face where one more like Times is installed (ImageMagick brings URW's Nimbus Roman).
 linux_home=$home/linux
 mkdir -p "$linux_home/run" && chmod 700 "$linux_home/run"
-cat >"$linux_home/fonts.conf" <<'CONF'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="pattern">
-    <test name="family"><string>Times</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>Liberation Serif</string></edit>
-  </match>
-</fontconfig>
-CONF
 start_linux_game() {
     HOME=$linux_home XDG_DATA_HOME=$linux_home/data XDG_CONFIG_HOME=$linux_home/config \
-        XDG_RUNTIME_DIR=$linux_home/run FONTCONFIG_FILE=$linux_home/fonts.conf \
-        start_game "$VORTLE_LINUX_GAME" "$@"
+        XDG_RUNTIME_DIR=$linux_home/run start_game "$VORTLE_LINUX_GAME" "$@"
 }
 # The Linux game ends with Ctrl+X too (it needs no focus given).
 quit_linux_game() {

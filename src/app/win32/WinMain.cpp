@@ -47,8 +47,6 @@ int wmain(int argc, wchar_t** argv) {
         platform.MessageBox(problem, "Vortle");
         return 1;
     }
-    // No fontconfig on Windows: "Times" comes with the game.
-    platform.GetCanvas().SetFontFile(plat::FontFace::Times, resources / "times.ttf");
     if (!configError.empty())
         platform.MessageBox(configError + "\nThe built-in settings are used.", "Vortle Settings");
 
