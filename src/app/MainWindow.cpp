@@ -312,8 +312,9 @@ void CMainWindow::OnTimer(int id) {
     switch (id) {
         case IdleTimer:
             if (gameState.options.demoEnabled == 1) {
-                gameState.demo.demoTick = 0;
-                gameState.demo.demoLesson = gameState.demo.demoLesson % 5 + 1;
+                DemoRun& demo = MutableDemo();
+                demo.demoTick = 0;
+                demo.demoLesson = demo.demoLesson % 5 + 1;
                 gameState.view.boardNeedsFullDraw = true;
                 StartDemoLesson(gameState.demo.demoLesson);
             }

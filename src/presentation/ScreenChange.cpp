@@ -36,7 +36,7 @@ void ChangeScreen(ScreenState next, unsigned resets) {
         ReassertCursor();
     }
     if (resets & kClearDemoTick) {
-        gameState.demo.demoTick = 0;
+        MutableDemo().demoTick = 0;
     }
     if (resets & kStopIdleTimer) {
         plat::ThePlatform().KillTimer(IdleTimer);

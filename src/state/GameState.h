@@ -153,11 +153,12 @@ class GameState {
     const TopScoresView& topScores = parts_.topScores;
     TextEntry& entry = parts_.entry;
     GameOptions& options = parts_.options;
-    DemoRun& demo = parts_.demo;
+    const DemoRun& demo = parts_.demo;
 
   private:
     friend void SetBestCell(int column, int row);
     friend ScreenState& MutableScreenState();
+    friend DemoRun& MutableDemo();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -172,6 +173,10 @@ inline void SetBestCell(int column, int row) {
 
 inline ScreenState& MutableScreenState() {
     return gameState.parts_.screenState;
+}
+
+inline DemoRun& MutableDemo() {
+    return gameState.parts_.demo;
 }
 
 inline TopScoresView& MutableTopScores() {

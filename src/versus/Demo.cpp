@@ -229,7 +229,7 @@ void EndLesson(int lesson) {
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));
-    gameState.demo.demoBlink = 0;
+    MutableDemo().demoBlink = 0;
     Platform().KillTimer(DemoStepTimer);
     DrawMainMenu();
 }
@@ -269,7 +269,7 @@ void StartDemoLesson(int lesson) {
         return;
     }
     if (lesson == 5) {
-        gameState.demo.demoBlink = 0;
+        MutableDemo().demoBlink = 0;
         Platform().KillTimer(IdleTimer);
         Platform().KillTimer(DemoStepTimer);
         ChangeScreen(ScreenState::Credits);
@@ -281,11 +281,11 @@ void StartDemoLesson(int lesson) {
     Platform().KillTimer(DemoStepTimer);
     if (lesson == 4) {
         Platform().SetTimer(DemoEndTimer, kDemoEndPeriodMs);
-        gameState.demo.demoBlink = 0;
+        MutableDemo().demoBlink = 0;
         ShowTopScores();
         return;
     }
-    gameState.demo.demoBlink = 0;
+    MutableDemo().demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
     gameState.session.Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
     DrawBoard();
@@ -303,8 +303,8 @@ void DemoStep() {
         "Press the Escape Key to Return to the Main Menu", kEscapeHintRect, kCentredWrap,
         {mediumFont, gameState.demo.demoBlink % 4 == 0 ? plat::kBlack : kRed, plat::BkMode::Opaque,
          plat::kBlack});
-    ++gameState.demo.demoBlink;
-    ++gameState.demo.demoTick;
+    ++MutableDemo().demoBlink;
+    ++MutableDemo().demoTick;
     if (gameState.demo.demoLesson == 3) {
         ReassertCursor();
     }
@@ -315,7 +315,7 @@ void DemoStep() {
 
 void DemoEnd() {
     ChangeScreen(ScreenState::MainMenu);
-    gameState.demo.demoBlink = 0;
+    MutableDemo().demoBlink = 0;
     Platform().KillTimer(DemoEndTimer);
     DrawMainMenu();
 }

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
     Start();
     MutableScreenState() = ScreenState::Demo;
-    gameState.demo.demoTick = 9;
+    MutableDemo().demoTick = 9;
     platform->SetTimer(DemoStepTimer, 250);
     platform->SetTimer(DemoEndTimer, 30000);
     platform->SetTimer(BannerTimer, 1000);

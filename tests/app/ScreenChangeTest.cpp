@@ -93,7 +93,7 @@ TEST_P(ChangeScreenTest, DoesTheNamedResetsAndNoOthers) {
     const ResetCase& c = GetParam();
     Start();
     gameState.view.hotItem = 4;
-    gameState.demo.demoTick = 7;
+    MutableDemo().demoTick = 7;
     SetCurrentCursor(kSeatTwoCursor);
     platform->cursor = kSeatOneCursor;
     platform->SetTimer(IdleTimer, kIdlePeriodMs);
