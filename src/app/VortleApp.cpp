@@ -116,7 +116,7 @@ bool CVortleApp::InitInstance() {
     // the game a board number starts) are written once the first frame is on
     // the screen (CMainWindow::ShowTitle).
     HoldSaves({SettingsPath(), TopScoresPath(), KeptGamePath()});
-    gameState.options.creditsAnimated = 2;
+    MutableOptions().creditsAnimated = 2;
     gameState.entry.textEntryActive = false;
     gameState.view.titlePending = true;
     gameState.view.summaryIsGoalsView = false;

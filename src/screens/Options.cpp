@@ -249,42 +249,42 @@ void OptionsClick(plat::Point p) {
         OpenShortcutKeys();
     } else if (kRows[kSoundRow].onClick.Contains(p)) {
         if (!SoundIsOn()) {
-            gameState.options.soundOn = 1;
+            MutableOptions().soundOn = 1;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kSoundRow].offClick.Contains(p)) {
         if (SoundIsOn()) {
-            gameState.options.soundOn = 0;
+            MutableOptions().soundOn = 0;
             ShowRowSwitched(kSoundRow);
         }
     } else if (kRows[kCreditsRow].offClick.Contains(p)) {
         if (gameState.options.creditsAnimated != 1) {
-            gameState.options.creditsAnimated = 1;
+            MutableOptions().creditsAnimated = 1;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kCreditsRow].onClick.Contains(p)) {
         if (gameState.options.creditsAnimated != 2) {
-            gameState.options.creditsAnimated = 2;
+            MutableOptions().creditsAnimated = 2;
             ShowRowSwitched(kCreditsRow);
         }
     } else if (kRows[kDemoRow].onClick.Contains(p)) {
         if (gameState.options.demoEnabled != 1) {
-            gameState.options.demoEnabled = 1;
+            MutableOptions().demoEnabled = 1;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kRows[kDemoRow].offClick.Contains(p)) {
         if (gameState.options.demoEnabled != 0) {
-            gameState.options.demoEnabled = 0;
+            MutableOptions().demoEnabled = 0;
             ShowRowSwitched(kDemoRow);
         }
     } else if (kFastRect.Contains(p)) {
         if (gameState.options.fastAnimation != 1) {
-            gameState.options.fastAnimation = 1;
+            MutableOptions().fastAnimation = 1;
             FadeSpeed(true);
         }
     } else if (kNormalRect.Contains(p)) {
         if (gameState.options.fastAnimation != 0) {
-            gameState.options.fastAnimation = 0;
+            MutableOptions().fastAnimation = 0;
             FadeSpeed(false);
         }
     }
@@ -335,21 +335,21 @@ int OptionsButtonAt(plat::Point p) {
 }
 
 void ToggleSound() {
-    gameState.options.soundOn = SoundIsOn() ? 0 : 1;
+    MutableOptions().soundOn = SoundIsOn() ? 0 : 1;
     if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kSoundRow);
     }
 }
 
 void ToggleCredits() {
-    gameState.options.creditsAnimated = gameState.options.creditsAnimated % 2 + 1;
+    MutableOptions().creditsAnimated = gameState.options.creditsAnimated % 2 + 1;
     if (gameState.screenState == ScreenState::Options) {
         ShowRowSwitched(kCreditsRow);
     }
 }
 
 void ToggleDemo() {
-    gameState.options.demoEnabled = (gameState.options.demoEnabled + 1) % 2;
+    MutableOptions().demoEnabled = (gameState.options.demoEnabled + 1) % 2;
     if (gameState.screenState == ScreenState::MainMenu) {
         plat::ThePlatform().KillTimer(IdleTimer);
         if (gameState.options.demoEnabled == 1) {
@@ -365,6 +365,6 @@ void ToggleSpeed() {
     if (gameState.screenState != ScreenState::Options) {
         return;
     }
-    gameState.options.fastAnimation = gameState.options.fastAnimation == 1 ? 0 : 1;
+    MutableOptions().fastAnimation = gameState.options.fastAnimation == 1 ? 0 : 1;
     FadeSpeed(gameState.options.fastAnimation == 1);
 }

@@ -152,13 +152,14 @@ class GameState {
     ViewFlags& view = parts_.view;
     const TopScoresView& topScores = parts_.topScores;
     TextEntry& entry = parts_.entry;
-    GameOptions& options = parts_.options;
+    const GameOptions& options = parts_.options;
     const DemoRun& demo = parts_.demo;
 
   private:
     friend void SetBestCell(int column, int row);
     friend ScreenState& MutableScreenState();
     friend DemoRun& MutableDemo();
+    friend GameOptions& MutableOptions();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -177,6 +178,10 @@ inline ScreenState& MutableScreenState() {
 
 inline DemoRun& MutableDemo() {
     return gameState.parts_.demo;
+}
+
+inline GameOptions& MutableOptions() {
+    return gameState.parts_.options;
 }
 
 inline TopScoresView& MutableTopScores() {

@@ -33,13 +33,13 @@ std::optional<Values> known;
 int* SettingsField(int index) {
     switch (index) {
         case 0:
-            return &gameState.options.soundOn;
+            return &MutableOptions().soundOn;
         case 1:
-            return &gameState.options.creditsAnimated;
+            return &MutableOptions().creditsAnimated;
         case 2:
-            return &gameState.options.demoEnabled;
+            return &MutableOptions().demoEnabled;
         case 3:
-            return &gameState.options.fastAnimation;
+            return &MutableOptions().fastAnimation;
         case 4:
             return &gameState.seats.playerCount;
         default:

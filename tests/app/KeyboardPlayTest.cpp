@@ -246,7 +246,7 @@ TEST_F(KeyboardTest, MenuKeysGoInReadingOrderAndEnterOpens) {
 
 TEST_F(KeyboardTest, MenuKeysKeepTheDemoWaitingAndLeavingStopsIt) {
     Start();
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     platform->AdvanceTime(20000);
     Press("ArrowDown");
     platform->AdvanceTime(20000);

@@ -82,8 +82,8 @@ TEST(MenuRegions, EdgesFollowTheirCorners) {
 
 TEST_F(AppTest, QuitRegionClosesTheGameAndStopsTheDemoTimers) {
     Start();
-    gameState.options.demoEnabled = 1;
-    gameState.options.soundOn = 0;
+    MutableOptions().demoEnabled = 1;
+    MutableOptions().soundOn = 0;
     platform->SetTimer(DemoStepTimer, 250);
     Click(560, 100);
     EXPECT_FALSE(platform->WindowExists());
@@ -93,21 +93,21 @@ TEST_F(AppTest, QuitRegionClosesTheGameAndStopsTheDemoTimers) {
 
 TEST_F(AppTest, MenuClickOutsideTheItemsRestartsTheIdleCountOnlyWithTheDemoOn) {
     Start();
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     platform->AdvanceTime(10000);
     Click(300, 100);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
     EXPECT_EQ(platform->Timers().at(IdleTimer).dueMs, platform->NowMs() + 30000);
 
-    gameState.options.demoEnabled = 0;
+    MutableOptions().demoEnabled = 0;
     Click(300, 100);
     EXPECT_FALSE(platform->TimerRunning(IdleTimer));
 }
 
 TEST_F(AppTest, MouseActivityKeepsTheDemoFromStarting) {
     Start();
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     for (int i = 0; i < 10; ++i) {
         platform->AdvanceTime(20000);
         Move(300, 300);
@@ -119,7 +119,7 @@ TEST_F(AppTest, MouseActivityKeepsTheDemoFromStarting) {
 
 TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
     Start();
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     using Handler = void (CMainWindow::*)(plat::Point);
     for (Handler h : {&CMainWindow::OnLButtonDown, &CMainWindow::OnRButtonDown,
                       &CMainWindow::OnRButtonUp, &CMainWindow::OnRButtonDblClk}) {
@@ -135,13 +135,13 @@ TEST_F(AppTest, EveryButtonRestartsTheIdleCountOnTheMenu) {
 
 TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
     Start();
-    gameState.options.demoEnabled = 0;
+    MutableOptions().demoEnabled = 0;
     platform->AdvanceTime(90000);
     EXPECT_EQ(gameState.demo.demoLesson, 5);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     EXPECT_TRUE(platform->TimerRunning(IdleTimer));  // still ticking, doing nothing
 
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     LiveBoard().displayScore = 77;
     platform->AdvanceTime(30000);
     EXPECT_EQ(gameState.demo.demoLesson, 1);
@@ -152,7 +152,7 @@ TEST_F(AppTest, IdleTicksStartALessonOnlyWithTheDemoOn) {
 
 TEST_F(AppTest, MouseMovesWithTheDemoOffDoNotRestartTheIdleCount) {
     Start();
-    gameState.options.demoEnabled = 0;
+    MutableOptions().demoEnabled = 0;
     const int64_t due = platform->Timers().at(IdleTimer).dueMs;
     platform->AdvanceTime(1000);
     Move(10, 10);
@@ -312,7 +312,7 @@ TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
 
 TEST_F(AppTest, AcceleratorsThatActEverywhere) {
     Start();
-    gameState.options.soundOn = 0;
+    MutableOptions().soundOn = 0;
     Key(plat::kCmdMinimize);
     Key(plat::kCmdMinimizeKeypad);
     EXPECT_EQ(platform->minimizeCount, 2);

@@ -67,12 +67,12 @@ TEST_P(SoundValueTest, CountsAsOffEverywhere) {
     EXPECT_EQ(gameState.options.soundOn, 0);
 
     // Ctrl+S switches the odd value on.
-    gameState.options.soundOn = value;
+    MutableOptions().soundOn = value;
     Key(plat::kCmdSound);
     EXPECT_EQ(gameState.options.soundOn, 1);
 
     // Quitting is silent and at once.
-    gameState.options.soundOn = value;
+    MutableOptions().soundOn = value;
     platform->ClearRecords();
     Key(plat::kCmdQuit);
     EXPECT_EQ(Sounds(), std::vector<std::string>{});

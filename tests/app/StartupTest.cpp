@@ -125,7 +125,7 @@ TEST_F(AppTest, AForeignDataFolderIsSaidInABoxAndNothingIsSavedThere) {
 
 TEST_F(AppTest, TitleIsSilentWithSoundOff) {
     Start(false);
-    gameState.options.soundOn = 0;
+    MutableOptions().soundOn = 0;
     platform->DispatchPendingErase();
     EXPECT_TRUE(platform->sounds.empty());
     EXPECT_EQ(platform->TotalWaitMs(), 5000);
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
     Start();
-    gameState.options.soundOn = 1;
+    MutableOptions().soundOn = 1;
     const int64_t before = platform->NowMs();
     Key(plat::kCmdQuit);
     ASSERT_EQ(platform->sounds.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(AppTest, QuitWithSoundWaitsForTheExitSound) {
 
 TEST_F(AppTest, QuitWithoutSoundClosesAtOnce) {
     Start();
-    gameState.options.soundOn = 0;
+    MutableOptions().soundOn = 0;
     const int64_t before = platform->NowMs();
     Key(plat::kCmdQuit);
     EXPECT_TRUE(platform->sounds.empty());

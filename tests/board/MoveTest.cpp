@@ -21,7 +21,7 @@ class MoveTest : public BoardTest {
         BoardTest::SetUp();
         SetBoardView(&view);
         LiveBoard().lastColumn = 3;
-        gameState.options.fastAnimation = 0;
+        MutableOptions().fastAnimation = 0;
         // Four 1s joined across columns 1 and 2, a 2 at the top of column 1 and at the
         // bottom of column 2, a lone 3 in column 3.
         SetBoard({"21.", "11.", "123"});
@@ -97,7 +97,7 @@ TEST_F(MoveTest, SecondClickRemovesScoresAndSettles) {
 
 TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
     LiveBoard().displayScore = 0;
-    gameState.options.soundOn = 0;
+    MutableOptions().soundOn = 0;
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(ClickCell(3, 10, ScoreMode::Practice), ClickResult::Removed);
     EXPECT_EQ(LiveBoard().lastColumn, 2);
@@ -107,7 +107,7 @@ TEST_F(MoveTest, RemovingTheLastPieceOfTheRightmostColumn) {
 }
 
 TEST_F(MoveTest, FastAnimationWaitsOneMillisecond) {
-    gameState.options.fastAnimation = 1;
+    MutableOptions().fastAnimation = 1;
     ClickCell(3, 10, ScoreMode::Practice);
     ClickCell(3, 10, ScoreMode::Practice);
     EXPECT_EQ(view.Matching("Sleep"), Strings(44, "Sleep 1"));

@@ -67,7 +67,7 @@ TEST_F(RandomGameTest, EveryMoveKeepsTheBoardSettledAndEveryGameEndsEmpty) {
         ResetGameState();
         DealBoard(LiveBoard(), game);
         LiveBoard().lastColumn = 10;
-        gameState.options.soundOn = game % 2;
+        MutableOptions().soundOn = game % 2;
         ASSERT_TRUE(Settled());
 
         int moves = 0;

@@ -388,7 +388,7 @@ class PacingTest : public PracticeTest, public ::testing::WithParamInterface<Pac
 TEST_P(PacingTest, WaitsFollowTheGroupSize) {
     const PacingCase& c = GetParam();
     EnterPractice();
-    gameState.options.fastAnimation = c.fast;
+    MutableOptions().fastAnimation = c.fast;
     UseGroupOf(c.size);
     platform->ClearRecords();
     ClickCell(1, 10);
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PacingTest,
 
 TEST_F(PracticeTest, DroppingASelectionAnimatesAtTheSpeedOfNothingSelected) {
     EnterPractice();
-    gameState.options.fastAnimation = 0;
+    MutableOptions().fastAnimation = 0;
     UseGroupOf(35);
     ClickCell(1, 10);
     platform->ClearRecords();

@@ -41,7 +41,7 @@ class CreditsTest : public ScreensTest {
 };
 
 TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
-    gameState.options.creditsAnimated = 1;
+    MutableOptions().creditsAnimated = 1;
     gameState.view.hotItem = 3;
     int pagesSeen = 0;
     platform->onSleep = [&](int) {
@@ -62,7 +62,7 @@ TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
 }
 
 TEST_F(CreditsTest, AnimatedPagesWaitLongerAndSpinTheirPieces) {
-    gameState.options.creditsAnimated = 2;
+    MutableOptions().creditsAnimated = 2;
     OpenFromMenu(kMenuCredits);
     EXPECT_EQ(PageWaits(), kAnimatedPageWaits);
     const int pageTotal = std::accumulate(kAnimatedPageWaits.begin(), kAnimatedPageWaits.end(), 0);
@@ -95,7 +95,7 @@ TEST_F(CreditsTest, AnimatedTextHasTwoBlanksForEveryO) {
 }
 
 TEST_F(CreditsTest, EscapeStopsThemAfterTheCurrentPage) {
-    gameState.options.creditsAnimated = 1;
+    MutableOptions().creditsAnimated = 1;
     EscapeDuringPage(2);
     OpenFromMenu(kMenuCredits);
     platform->onSleep = nullptr;
@@ -105,7 +105,7 @@ TEST_F(CreditsTest, EscapeStopsThemAfterTheCurrentPage) {
 }
 
 TEST_F(CreditsTest, OtherInputDoesNotStopThem) {
-    gameState.options.creditsAnimated = 1;
+    MutableOptions().creditsAnimated = 1;
     platform->onSleep = [this](int) {
         platform->PostEvent([](plat::WindowHandler& w) { w.OnMouseMove({300, 200}); });
         platform->PostEvent([](plat::WindowHandler& w) { w.OnLButtonUp({100, 20}); });
@@ -116,14 +116,14 @@ TEST_F(CreditsTest, OtherInputDoesNotStopThem) {
 }
 
 TEST_F(CreditsTest, AHandEditedSettingRunsThemAnimated) {
-    gameState.options.creditsAnimated = 7;
+    MutableOptions().creditsAnimated = 7;
     OpenFromMenu(kMenuCredits);
     EXPECT_EQ(PageWaits(), kAnimatedPageWaits);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
 }
 
 TEST_F(CreditsTest, QuittingMeanwhileEndsThemAtOnce) {
-    gameState.options.creditsAnimated = 1;
+    MutableOptions().creditsAnimated = 1;
     platform->onSleep = [this](int) {
         platform->PostEvent([](plat::WindowHandler& w) { w.OnCommand(plat::kCmdQuit); });
     };
@@ -136,7 +136,7 @@ TEST_F(CreditsTest, QuittingMeanwhileEndsThemAtOnce) {
 
 TEST_F(CreditsTest, Screenshots) {
     for (int animated : {1, 2}) {
-        gameState.options.creditsAnimated = animated;
+        MutableOptions().creditsAnimated = animated;
         platform->onSleep = [this, animated, page = 0](int ms) mutable {
             if (ms < 1000) {
                 return;
@@ -154,7 +154,7 @@ TEST_F(CreditsTest, Screenshots) {
 }
 
 TEST_F(CreditsTest, PagesShowTheHeadingAndTheirRoleLine) {
-    gameState.options.creditsAnimated = 1;
+    MutableOptions().creditsAnimated = 1;
     bool checked = false;
     platform->onSleep = [&, page = 0](int ms) mutable {
         if (ms < 1000) {

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LetterGapTest, ::testing::ValuesIn(kCases),
 // Every piece of every animated credit page, as the page shows it once its
 // pieces have spun into place.
 TEST_F(GapChecker, CreditPiecesSitInTheGapsOfTheirBlanks) {
-    gameState.options.creditsAnimated = 2;
+    MutableOptions().creditsAnimated = 2;
     constexpr plat::Rect kRoleRect{20, 135, 575, 180};
     constexpr plat::Rect kNamesRect{20, 190, 575, 375};
     std::vector<std::vector<uint32_t>> pages;

@@ -38,10 +38,10 @@ class OptionsTest : public ScreensTest {
 };
 
 TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
-    gameState.options.soundOn = 1;
-    gameState.options.creditsAnimated = 1;
-    gameState.options.demoEnabled = 0;
-    gameState.options.fastAnimation = 0;
+    MutableOptions().soundOn = 1;
+    MutableOptions().creditsAnimated = 1;
+    MutableOptions().demoEnabled = 0;
+    MutableOptions().fastAnimation = 0;
     OpenFromMenu(kMenuOptions);
     ASSERT_EQ(gameState.screenState, ScreenState::Options);
 
@@ -73,7 +73,7 @@ TEST_F(OptionsTest, DrawsEveryRowWithTheChosenValueInWhite) {
 }
 
 TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
-    gameState.options.fastAnimation = 1;
+    MutableOptions().fastAnimation = 1;
     OpenOptions();
     const std::vector<int> before = SavedSettings();
     ASSERT_EQ(before.size(), 9u);
@@ -102,10 +102,10 @@ TEST_F(OptionsTest, ClicksSwitchValuesAndOnlyTheButtonsSave) {
 }
 
 TEST_F(OptionsTest, ClickingTheChosenValueDoesNothing) {
-    gameState.options.soundOn = 1;
-    gameState.options.demoEnabled = 1;
-    gameState.options.creditsAnimated = 2;
-    gameState.options.fastAnimation = 1;
+    MutableOptions().soundOn = 1;
+    MutableOptions().demoEnabled = 1;
+    MutableOptions().creditsAnimated = 2;
+    MutableOptions().fastAnimation = 1;
     OpenOptions();
     const std::vector<uint32_t> shown = Pixels();
     for (plat::Point p : {kSoundOn, kCreditsOn, kDemoOn, kFast}) {
@@ -117,7 +117,7 @@ TEST_F(OptionsTest, ClickingTheChosenValueDoesNothing) {
 }
 
 TEST_F(OptionsTest, SpeedFadesAtTheSpeedItSwitchesTo) {
-    gameState.options.fastAnimation = 1;
+    MutableOptions().fastAnimation = 1;
     OpenOptions();
     ClickAt(kNormal);
     EXPECT_EQ(gameState.options.fastAnimation, 0);
@@ -135,7 +135,7 @@ TEST_F(OptionsTest, SpeedFadesAtTheSpeedItSwitchesTo) {
 }
 
 TEST_F(OptionsTest, SpeedFadeMidwayShowsTheBlendOfBothWords) {
-    gameState.options.fastAnimation = 0;
+    MutableOptions().fastAnimation = 0;
     OpenOptions();
     // After the first step (s = 40) the new word is (55,55,255) and the old
     // one (250,250,255).
@@ -176,26 +176,26 @@ TEST_F(OptionsTest, ShortcutKeysButtonSavesAndOpensThePage) {
 }
 
 TEST_F(OptionsTest, HandEditedCreditsValueCountsAsOn) {
-    gameState.options.creditsAnimated = 0;
+    MutableOptions().creditsAnimated = 0;
     OpenOptions();
     EXPECT_TRUE(ShowsPiece(320, 116, 5));
     EXPECT_TRUE(ShowsPiece(435, 116, 4));
     ClickAt(kCreditsOn);
     EXPECT_EQ(gameState.options.creditsAnimated, 2);
 
-    gameState.options.creditsAnimated = 0;
+    MutableOptions().creditsAnimated = 0;
     ClickAt(kCreditsOff);
     EXPECT_EQ(gameState.options.creditsAnimated, 1);
 
-    gameState.options.creditsAnimated = 0;
+    MutableOptions().creditsAnimated = 0;
     Key(plat::kCmdCredits);
     EXPECT_EQ(gameState.options.creditsAnimated, 1);
 }
 
 TEST_F(OptionsTest, KeysSwitchEverywhereButDrawOnlyOnTheOptionsScreen) {
     // On the main menu: the values change, nothing is drawn, nothing saved.
-    gameState.options.soundOn = 1;
-    gameState.options.creditsAnimated = 2;
+    MutableOptions().soundOn = 1;
+    MutableOptions().creditsAnimated = 2;
     const std::vector<int> before = SavedSettings();
     const std::vector<uint32_t> menu = Pixels();
     Key(plat::kCmdSound);
@@ -223,7 +223,7 @@ TEST_F(OptionsTest, KeysSwitchEverywhereButDrawOnlyOnTheOptionsScreen) {
 }
 
 TEST_F(OptionsTest, SpeedKeyActsOnlyOnTheOptionsScreen) {
-    gameState.options.fastAnimation = 1;
+    MutableOptions().fastAnimation = 1;
     const std::vector<uint32_t> menu = Pixels();
     Key(plat::kCmdAnimationSpeed);
     EXPECT_EQ(gameState.options.fastAnimation, 1);
@@ -242,7 +242,7 @@ TEST_F(OptionsTest, SpeedKeyActsOnlyOnTheOptionsScreen) {
 }
 
 TEST_F(OptionsTest, DemoKeyOnTheMainMenuRestartsTheIdleCount) {
-    gameState.options.demoEnabled = 1;
+    MutableOptions().demoEnabled = 1;
     ASSERT_EQ(gameState.screenState, ScreenState::MainMenu);
     platform->AdvanceTime(20000);
     Key(plat::kCmdDemo);
@@ -265,7 +265,7 @@ TEST_F(OptionsTest, DemoKeyElsewhereLeavesTheIdleTimerAlone) {
 }
 
 TEST_F(OptionsTest, SoundKeyInAGameSilencesAtOnceAndKeepsTheFile) {
-    gameState.options.soundOn = 1;
+    MutableOptions().soundOn = 1;
     const std::vector<int> before = SavedSettings();
     OpenFromMenu(kMenuPractice);
     Key(plat::kCmdSound);

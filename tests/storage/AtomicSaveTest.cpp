@@ -190,7 +190,7 @@ class UnwritableFolderTest : public StorageTest {
         AddTopScore(kPracticeScores);
         EXPECT_EQ(practiceList[1].name, "Kept");
         EXPECT_EQ(PracticeLeaderName(), "Kept");
-        gameState.options.soundOn = 0;
+        MutableOptions().soundOn = 0;
         SaveSettings();
         EXPECT_EQ(gameState.options.soundOn, 0);
         EXPECT_EQ(CheckIntegrationVersion(), 1);

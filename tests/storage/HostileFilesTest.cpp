@@ -211,7 +211,7 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             LiveBoard().displayScore = 500;
             AddTopScore(kPracticeScores);
             ClearTopScores();
-            gameState.options.soundOn = 0;
+            MutableOptions().soundOn = 0;
             SaveSettings();
             LoadTopScores(kLevelScores);
             LoadSettings();

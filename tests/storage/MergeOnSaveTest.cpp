@@ -152,17 +152,17 @@ TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
     const SettingsCase cases[] = {
         {"two options",
          [] {
-             gameState.options.soundOn = 0;
+             MutableOptions().soundOn = 0;
              SaveSettings();
          },
          [] {
-             gameState.options.demoEnabled = 0;
+             MutableOptions().demoEnabled = 0;
              SaveSettings();
          },
          {0, 2, 0, 0, 4, 0, 1, 2, 3}},
         {"one value changed by both, the later save wins",
          [] {
-             gameState.options.fastAnimation = 1;
+             MutableOptions().fastAnimation = 1;
              gameState.seats.playerCount = 2;
              SaveSettingsWithLineUp();
          },
@@ -178,7 +178,7 @@ TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
              SaveSettingsWithLineUp();
          },
          [] {
-             gameState.options.soundOn = 0;
+             MutableOptions().soundOn = 0;
              SaveSettings();
          },
          {0, 2, 1, 0, 2, 0, 4, 2, 3}},
@@ -187,7 +187,7 @@ TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
         {"the line-up a versus game starts with",
          [] {
              gameState.seats.playerType[4] = 1;
-             gameState.options.soundOn = 0;
+             MutableOptions().soundOn = 0;
              SaveSettingsWithLineUp();
          },
          [] { SaveSettingsWithLineUp(); },

@@ -60,10 +60,10 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsWritesThemAndSaysSo) {
 }
 
 TEST_F(SettingsTest, SavedValuesLoadBack) {
-    gameState.options.soundOn = 0;
-    gameState.options.creditsAnimated = 1;
-    gameState.options.demoEnabled = 0;
-    gameState.options.fastAnimation = 1;
+    MutableOptions().soundOn = 0;
+    MutableOptions().creditsAnimated = 1;
+    MutableOptions().demoEnabled = 0;
+    MutableOptions().fastAnimation = 1;
     gameState.seats.playerCount = 3;
     gameState.seats.playerType[1] = 4;
     gameState.seats.playerType[2] = 0;

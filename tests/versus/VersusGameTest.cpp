@@ -264,7 +264,7 @@ TEST_P(ResultLineTest, TiesAndWinners) {
         LiveSeats().playerScore[i + 1] = c.scores[i];
     }
     BuildPlayerLabels();
-    gameState.options.soundOn = 1;
+    MutableOptions().soundOn = 1;
     platform->ClearRecords();
     ShowVersusResult();
 
