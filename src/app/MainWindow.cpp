@@ -104,7 +104,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
     ResetKeyFocus();
     LoadTopScores(kLevelScores);
     std::string leader = PracticeLeaderName();
-    gameState.entry.defaultName = leader.empty() ? "Snibby" : leader;
+    MutableEntry().defaultName = leader.empty() ? "Snibby" : leader;
 }
 
 CMainWindow::~CMainWindow() {

@@ -117,7 +117,7 @@ bool CVortleApp::InitInstance() {
     // the screen (CMainWindow::ShowTitle).
     HoldSaves({SettingsPath(), TopScoresPath(), KeptGamePath()});
     MutableOptions().creditsAnimated = 2;
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     gameState.view.titlePending = true;
     gameState.view.summaryIsGoalsView = false;
     gameState.email.lastHumanNoticeShown = false;

@@ -67,9 +67,9 @@ bool SetupKey(const plat::KeyStroke& key) {
 }
 
 void SetupEscape() {
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     gameState.email.addressField = 0;
-    gameState.entry.textEntryPurpose = NoTextEntry;
+    MutableEntry().textEntryPurpose = NoTextEntry;
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
@@ -172,8 +172,8 @@ void NameEntryEnter() {
 
 void NameEntryRepaint() {
     ClearScreen();
-    gameState.entry.textEntryActive = true;
-    gameState.entry.textEntryPurpose = EmailPlayerName;
+    MutableEntry().textEntryActive = true;
+    MutableEntry().textEntryPurpose = EmailPlayerName;
     DrawNameEntry(gameState.email.emailSeatToMove);
 }
 

@@ -258,14 +258,14 @@ void SeatEmailPlayers() {
 
 void EndSetupAtMenu() {
     ChangeScreen(ScreenState::MainMenu);
-    gameState.entry.textEntryActive = false;
-    gameState.entry.textEntryPurpose = NoTextEntry;
+    MutableEntry().textEntryActive = false;
+    MutableEntry().textEntryPurpose = NoTextEntry;
     gameState.email.addressField = 0;
 }
 
 // A character of the address or name being typed, drawn in its field.
 void EntryChar(unsigned ch, plat::Rect rect, plat::FontHandle font, std::size_t maxBytes) {
-    std::string& text = gameState.entry.entryText;
+    std::string& text = MutableEntry().entryText;
     if (ch == kBackspace) {
         TextOnBlack(text, rect, plat::kTextLeft, font, plat::kBlack);
         EraseLastCharacter(text);
@@ -370,10 +370,10 @@ void CommitEmailAddressEntry() {
     }
     if (gameState.email.addressField >= 1 && gameState.email.addressField <= 4) {
         gameState.email.emailAddress[gameState.email.addressField] = gameState.entry.entryText;
-        gameState.entry.entryText.clear();
-        gameState.entry.textEntryActive = false;
+        MutableEntry().entryText.clear();
+        MutableEntry().textEntryActive = false;
         gameState.email.addressField = 0;
-        gameState.entry.textEntryPurpose = NoTextEntry;
+        MutableEntry().textEntryPurpose = NoTextEntry;
     }
 }
 
@@ -387,10 +387,10 @@ void EmailSetupClick(plat::Point p) {
     for (int field = 1; field <= 4; ++field) {
         if (kLabelRects[field].Contains(p) && FieldApplies(field)) {
             CommitEmailAddressEntry();
-            gameState.entry.entryText.clear();
+            MutableEntry().entryText.clear();
             AnimateTypePrompt(field);
-            gameState.entry.textEntryActive = true;
-            gameState.entry.textEntryPurpose = EmailAddressText;
+            MutableEntry().textEntryActive = true;
+            MutableEntry().textEntryPurpose = EmailAddressText;
             gameState.email.addressField = field;
             return;
         }

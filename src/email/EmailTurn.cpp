@@ -244,10 +244,10 @@ void EmailOpenedRepaint() {
     }
     if (static_cast<int>(gameState.session.Log().size()) < gameState.seats.playerCount) {
         ClearScreen();
-        gameState.entry.entryText.clear();
-        gameState.entry.textEntryActive = true;
+        MutableEntry().entryText.clear();
+        MutableEntry().textEntryActive = true;
         ChangeScreen(ScreenState::EmailNameEntry);
-        gameState.entry.textEntryPurpose = EmailPlayerName;
+        MutableEntry().textEntryPurpose = EmailPlayerName;
         DrawNameEntry(gameState.email.emailSeatToMove);
         return;
     }
@@ -261,7 +261,7 @@ void EmailOpenedRepaint() {
 
 void DrawNameEntry(int seat) {
     ClearScreen();
-    gameState.entry.textEntryPurpose = EmailPlayerName;
+    MutableEntry().textEntryPurpose = EmailPlayerName;
     TextOnBlack("Vortle Email Player Name Entry", {60, 3, 560, 53}, plat::kTextCenter, largeFont,
                 kOrange);
     TextOnBlack(
@@ -293,7 +293,7 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
         ReplayOneMove(seat);
         ++count;
         gameState.view.menuOnFirstPaint = false;
-        gameState.entry.textEntryActive = false;
+        MutableEntry().textEntryActive = false;
         seat = NextSeatInPlay(seat);
     } while (seat != start && seat != -1 && count < gameState.seats.playerCount);
 

@@ -152,13 +152,13 @@ void EndLevel() {
         return;
     }
     if (gameState.session.Position().displayScore > levelList[kTopScoreRanks].score) {
-        gameState.entry.textEntryActive = true;
+        MutableEntry().textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(kLevelScores);
-        gameState.entry.lastName.clear();
+        MutableEntry().lastName.clear();
         return;
     }
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     // Not above the tenth entry, so the list stays as it is.
     AddTopScore(kLevelScores);
     ShowPlayAgainPrompt();
@@ -192,7 +192,7 @@ BoardOrigin LevelOrigin(int level) {
 }
 
 void StartLevelOn(int level, const BoardOrigin& origin) {
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     if (level == 1) {
         gameState.view.boardNeedsFullDraw = true;
     }
@@ -223,7 +223,7 @@ void ShowLevelScreen(unsigned resets) {
 }  // namespace
 
 void ShowLevelAsItStands() {
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     gameState.view.boardNeedsFullDraw = false;
     ShowLevelScreen(kClearMenuHover | kStopIdleTimer | kArrowCursor);
 }

@@ -44,7 +44,7 @@ void EndPracticeGame() {
     }
     if (gameState.session.UndoUsed()) {
         // A game with a move taken back shows its score and enters no list.
-        gameState.entry.textEntryActive = false;
+        MutableEntry().textEntryActive = false;
         ClearScreen();
         DrawScoreSideList(kPracticeScores);
         ShowPlayAgainPrompt();
@@ -52,13 +52,13 @@ void EndPracticeGame() {
         return;
     }
     if (gameState.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
-        gameState.entry.textEntryActive = true;
+        MutableEntry().textEntryActive = true;
         ChangeScreen(ScreenState::ScoreNameEntry);
         ShowScoreEntry(kPracticeScores);
-        gameState.entry.lastName.clear();
+        MutableEntry().lastName.clear();
         return;
     }
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     AddTopScore(kPracticeScores);
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
@@ -81,7 +81,7 @@ void StartPracticeGame() {
 
 void DealPracticeBoard(std::uint32_t number) {
     gameState.session.Begin(ScoreMode::Practice, NumberedBoard(number));
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     gameState.view.boardNeedsFullDraw = true;
     KeepGame(gameState.session);
 }
@@ -138,7 +138,7 @@ bool RedoPracticeMove() {
 
 void ShowPracticeAsItStands() {
     ChangeScreen(ScreenState::PracticeGame, kClearMenuHover | kStopIdleTimer);
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     gameState.view.boardNeedsFullDraw = false;
     ClearScreen();
     DrawScoreSideList(kPracticeScores);

@@ -32,7 +32,7 @@ void DrawEntry(plat::Colour colour) {
 
 // A character typed at the top-score name prompt.
 void ScoreNameChar(unsigned ch) {
-    std::string& text = gameState.entry.entryText;
+    std::string& text = MutableEntry().entryText;
     if (ch == kBackspace) {
         if (text.empty()) {
             return;
@@ -59,7 +59,7 @@ ScoreList ListOfTheEntry() {
 
 void ShowScoreEntry(ScoreList list) {
     const bool level = list == kLevelScores;
-    gameState.entry.textEntryPurpose = level ? LevelScoreName : PracticeScoreName;
+    MutableEntry().textEntryPurpose = level ? LevelScoreName : PracticeScoreName;
     ClearScreen();
 
     TextOnBlack(level ? "Level Mode Top Scores" : "Practice Mode Top Scores", {60, 5, 560, 55},
@@ -94,12 +94,12 @@ void ShowScoreEntry(ScoreList list) {
 
 void FinishScoreEntry() {
     if (gameState.entry.lastName.empty() || gameState.entry.lastName.front() == '\n') {
-        gameState.entry.lastName = gameState.entry.defaultName;
+        MutableEntry().lastName = gameState.entry.defaultName;
     }
     const ScoreList list = ListOfTheEntry();
     ChangeScreen(list == kLevelScores ? ScreenState::LevelGame : ScreenState::PracticeGame);
-    gameState.entry.textEntryPurpose = NoTextEntry;
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryPurpose = NoTextEntry;
+    MutableEntry().textEntryActive = false;
     AddTopScore(list);
     ClearScreen();
     if (list == kLevelScores) {
@@ -118,26 +118,26 @@ namespace {
 // typed, goes into the list.
 void ScoreNameEnter() {
     if (gameState.entry.entryText.empty() || gameState.entry.entryText.front() == '\n') {
-        gameState.entry.lastName = gameState.entry.defaultName;
+        MutableEntry().lastName = gameState.entry.defaultName;
     } else {
-        gameState.entry.lastName = gameState.entry.entryText;
-        gameState.entry.defaultName = gameState.entry.entryText;
+        MutableEntry().lastName = gameState.entry.entryText;
+        MutableEntry().defaultName = gameState.entry.entryText;
     }
-    gameState.entry.entryText.clear();
+    MutableEntry().entryText.clear();
     FinishScoreEntry();
 }
 
 // Escape: back to the main menu, the score not entered.
 void ScoreNameEscape() {
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick);
-    gameState.entry.textEntryActive = false;
+    MutableEntry().textEntryActive = false;
     DrawMainMenu();
 }
 
 // The prompt again, with what has been typed so far.
 void ScoreNameRepaint() {
     ClearScreen();
-    gameState.entry.textEntryActive = true;
+    MutableEntry().textEntryActive = true;
     ShowScoreEntry(ListOfTheEntry());
     if (!gameState.entry.entryText.empty()) {
         DrawEntry(kBlue);

@@ -321,13 +321,13 @@ void ClearScoresCommand() {
             break;
         case ScreenState::PracticeGame:
             ClearScreen();
-            gameState.entry.textEntryActive = false;
+            MutableEntry().textEntryActive = false;
             DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
             DrawScoreSideList(kPracticeScores);
             break;
         case ScreenState::LevelGame:
             if (!gameState.session.PiecesLeft()) {
-                gameState.entry.textEntryActive = false;
+                MutableEntry().textEntryActive = false;
                 ClearScreen();
                 ShowPlayAgainPrompt();
                 DrawScoreSideList(kLevelScores);

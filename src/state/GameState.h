@@ -151,7 +151,7 @@ class GameState {
     EmailGame& email = parts_.email;
     ViewFlags& view = parts_.view;
     const TopScoresView& topScores = parts_.topScores;
-    TextEntry& entry = parts_.entry;
+    const TextEntry& entry = parts_.entry;
     const GameOptions& options = parts_.options;
     const DemoRun& demo = parts_.demo;
 
@@ -160,6 +160,7 @@ class GameState {
     friend ScreenState& MutableScreenState();
     friend DemoRun& MutableDemo();
     friend GameOptions& MutableOptions();
+    friend TextEntry& MutableEntry();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -182,6 +183,10 @@ inline DemoRun& MutableDemo() {
 
 inline GameOptions& MutableOptions() {
     return gameState.parts_.options;
+}
+
+inline TextEntry& MutableEntry() {
+    return gameState.parts_.entry;
 }
 
 inline TopScoresView& MutableTopScores() {

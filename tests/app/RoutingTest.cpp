@@ -181,7 +181,7 @@ TEST_P(EscapeTest, LeavesTheScreen) {
     const EscapeCase& c = GetParam();
     Start();
     MutableScreenState() = c.state;
-    gameState.entry.textEntryActive =
+    MutableEntry().textEntryActive =
         c.state == ScreenState::ScoreNameEntry || c.state == ScreenState::EmailSetup;
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, c.expected) << c.name;
@@ -233,9 +233,9 @@ TEST_F(AppTest, EscapeFromADemoLessonStopsItsTimers) {
 TEST_F(AppTest, EscapeAtTheNamePromptDropsTheEntry) {
     Start();
     MutableScreenState() = ScreenState::ScoreNameEntry;
-    gameState.entry.textEntryActive = true;
-    gameState.entry.textEntryPurpose = PracticeScoreName;
-    gameState.entry.entryText = "Ann";
+    MutableEntry().textEntryActive = true;
+    MutableEntry().textEntryPurpose = PracticeScoreName;
+    MutableEntry().entryText = "Ann";
     Key(plat::kCmdEscape);
     EXPECT_EQ(gameState.screenState, ScreenState::MainMenu);
     const std::string before = gameState.entry.lastName;
@@ -254,10 +254,10 @@ TEST_F(AppTest, EnterWithoutAPromptDoesNothingInAnyState) {
           ScreenState::Demo, ScreenState::EmailOpened, ScreenState::EmailTurn,
           ScreenState::EmailMoveSent, ScreenState::EmailNameEntry, ScreenState::ScoreNameEntry}) {
         MutableScreenState() = state;
-        gameState.entry.textEntryActive = false;
-        gameState.entry.textEntryPurpose = PracticeScoreName;
-        gameState.entry.entryText = "Bob";
-        gameState.entry.lastName = "Snibby";
+        MutableEntry().textEntryActive = false;
+        MutableEntry().textEntryPurpose = PracticeScoreName;
+        MutableEntry().entryText = "Bob";
+        MutableEntry().lastName = "Snibby";
         Key(plat::kCmdEnter);
         EXPECT_EQ(gameState.screenState, state);
         EXPECT_EQ(gameState.entry.entryText, "Bob");
@@ -277,10 +277,10 @@ class EnterNameTest : public AppTest, public ::testing::WithParamInterface<Enter
 TEST_P(EnterNameTest, StoresTheNameOrTheDefault) {
     const EnterCase& c = GetParam();
     Start();
-    gameState.entry.defaultName = "Snibby";
-    gameState.entry.textEntryActive = true;
-    gameState.entry.textEntryPurpose = LevelScoreName;
-    gameState.entry.entryText = c.typed;
+    MutableEntry().defaultName = "Snibby";
+    MutableEntry().textEntryActive = true;
+    MutableEntry().textEntryPurpose = LevelScoreName;
+    MutableEntry().entryText = c.typed;
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.entry.lastName, c.expectedName);
     EXPECT_EQ(gameState.entry.defaultName, c.expectedDefault);
@@ -295,10 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Names, EnterNameTest,
 
 TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
     Start();
-    gameState.entry.textEntryActive = true;
-    gameState.entry.textEntryPurpose = EmailAddressText;
+    MutableEntry().textEntryActive = true;
+    MutableEntry().textEntryPurpose = EmailAddressText;
     gameState.email.addressField = 0;
-    gameState.entry.entryText = "a@example.org";
+    MutableEntry().entryText = "a@example.org";
     Key(plat::kCmdEnter);
     EXPECT_TRUE(gameState.entry.textEntryActive);
     gameState.email.addressField = 2;

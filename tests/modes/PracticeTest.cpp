@@ -195,7 +195,7 @@ TEST_P(TopScoreTest, TenthEntryDecides) {
     EnterPractice();
     const int finalScore = 2 * 2 * (GroupScore(50) + ColumnBonus(5));
     FillPracticeList(finalScore + c.tenthBelowFinal);
-    gameState.entry.lastName = "Old";
+    MutableEntry().lastName = "Old";
     PlayTwoHalvesToTheEnd();
     EXPECT_EQ(LiveBoard().displayScore, finalScore);
     if (c.entry) {

@@ -78,7 +78,7 @@ TEST_F(ClearScoresTest, DuringAPracticeGameRedrawsBoardAndList) {
 TEST_F(ClearScoresTest, AfterAPracticeGameShowsThePromptAndTheList) {
     OpenFromMenu(kMenuPractice);
     EmptyTheBoard();
-    gameState.entry.textEntryActive = true;
+    MutableEntry().textEntryActive = true;
     Key(plat::kCmdClearScores);
     ExpectCleared();
     EXPECT_FALSE(gameState.entry.textEntryActive);
@@ -99,7 +99,7 @@ TEST_F(ClearScoresTest, DuringALevelInProgressDrawsNothing) {
 TEST_F(ClearScoresTest, AfterALevelRunShowsThePromptAndTheList) {
     OpenFromMenu(kMenuLevel);
     EmptyTheBoard();
-    gameState.entry.textEntryActive = true;
+    MutableEntry().textEntryActive = true;
     Key(plat::kCmdClearScores);
     ExpectCleared();
     EXPECT_FALSE(gameState.entry.textEntryActive);
@@ -115,7 +115,7 @@ TEST_F(ClearScoresTest, ElsewhereOnlyClears) {
         SCOPED_TRACE(state);
         PutEntry(kLevelScores, 1, "Lee", 4000, 2);
         MutableScreenState() = state;
-        gameState.entry.textEntryActive = state == ScreenState::ScoreNameEntry;
+        MutableEntry().textEntryActive = state == ScreenState::ScoreNameEntry;
         const std::vector<uint32_t> before = Pixels();
         Key(plat::kCmdClearScores);
         EXPECT_EQ(levelList[1].score, 0);

@@ -39,10 +39,10 @@ class ScoreEntryTest : public ScreensTest {
         LiveLevel().levelNumber = 3;
         LiveLevel().runBestCombo = 45;
         LiveLevel().runSingles = 2;
-        gameState.entry.textEntryActive = true;
+        MutableEntry().textEntryActive = true;
         MutableScreenState() = ScreenState::ScoreNameEntry;
         ShowScoreEntry(kLevelScores);
-        gameState.entry.lastName.clear();
+        MutableEntry().lastName.clear();
     }
     void Type(const std::string& text) {
         for (unsigned char c : text) {
@@ -121,7 +121,7 @@ TEST_F(ScoreEntryTest, TypedNameGoesIntoTheListOnEnter) {
 }
 
 TEST_F(ScoreEntryTest, EnterWithNothingTypedUsesTheDefaultName) {
-    gameState.entry.defaultName = "Snibby";
+    MutableEntry().defaultName = "Snibby";
     FinishPracticeGame();
     Key(plat::kCmdEnter);
     EXPECT_EQ(practiceList[1].name, "Snibby");

@@ -185,7 +185,7 @@ class UnwritableFolderTest : public StorageTest {
         EXPECT_EQ(gameState.seats.playerType[4], 3);
         LoadTopScores(kLevelScores);
         EXPECT_EQ(levelList[1].name, "NONE");
-        gameState.entry.lastName = "Kept";
+        MutableEntry().lastName = "Kept";
         LiveBoard().displayScore = 77;
         AddTopScore(kPracticeScores);
         EXPECT_EQ(practiceList[1].name, "Kept");

@@ -123,7 +123,7 @@ TEST_F(FolderOwnerTest, AForeignDataFolderIsNotUsed) {
         EXPECT_EQ(plat::TheSystem().RefusedDataDir(), DataDir());
         LoadSettings();
         LoadTopScores(kLevelScores);
-        gameState.entry.lastName = "Ann";
+        MutableEntry().lastName = "Ann";
         LiveBoard().displayScore = 540;
         AddTopScore(kPracticeScores);
         SaveSettings();

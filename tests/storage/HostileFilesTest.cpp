@@ -207,7 +207,7 @@ TEST_F(HostileFilesTest, UnreadableFilesAreLeftAsTheyAre) {
             const bool defaults = gameState.options.soundOn == 1 &&
                                   gameState.seats.playerCount == 4 &&
                                   practiceList[1].name == "NONE";
-            gameState.entry.lastName = "New";
+            MutableEntry().lastName = "New";
             LiveBoard().displayScore = 500;
             AddTopScore(kPracticeScores);
             ClearTopScores();

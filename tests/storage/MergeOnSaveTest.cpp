@@ -23,13 +23,13 @@ using MergeOnSaveTest = StorageTest;
 
 // A game's end with a top score: the name entry's name, then the entry.
 void EnterPractice(const char* name, int score) {
-    gameState.entry.lastName = name;
+    MutableEntry().lastName = name;
     LiveBoard().displayScore = score;
     AddTopScore(kPracticeScores);
 }
 
 void EnterLevel(const char* name, int level, int score) {
-    gameState.entry.lastName = name;
+    MutableEntry().lastName = name;
     LiveLevel().levelNumber = level;
     LiveLevel().runScore = score;
     AddTopScore(kLevelScores);

@@ -187,7 +187,7 @@ TEST_F(NoHomeTest, UnknownUserSavesNothingAndSaysSo) {
         LoadSettings();
         LoadTopScores(kLevelScores);
         SetUpSystemIntegration();
-        gameState.entry.lastName = "Lost";
+        MutableEntry().lastName = "Lost";
         LiveBoard().displayScore = 100;
         AddTopScore(kPracticeScores);
         SaveSettings();

@@ -224,7 +224,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
                 levelList[r] = {"L" + std::to_string(r), r, before[r - 1]};
                 practiceList[r] = {"P" + std::to_string(r), 0, before[r - 1]};
             }
-            gameState.entry.lastName = "New";
+            MutableEntry().lastName = "New";
             LiveLevel().levelNumber = 42;
             LiveLevel().runScore = kind == kLevelScores ? c.score : 0;
             LiveBoard().displayScore = kind == kPracticeScores ? c.score : 0;
@@ -251,7 +251,7 @@ TEST_F(ScoresTest, EntryPlacementWithTies) {
 }
 
 TEST_F(ScoresTest, AddTopScoreCutsTheNameAndIgnoresOtherKinds) {
-    gameState.entry.lastName = "Elevenchars";
+    MutableEntry().lastName = "Elevenchars";
     LiveBoard().displayScore = 10;
     AddTopScore(kPracticeScores);
     EXPECT_EQ(practiceList[1].name, "Elevenchar");
@@ -275,7 +275,7 @@ TEST_F(ScoresTest, AFolderInThePlaceOfTheFileIsSaidOnce) {
     std::filesystem::create_directories(TopScoresPath() / "inside");
     ::testing::internal::CaptureStderr();
     LoadTopScores(kLevelScores);
-    gameState.entry.lastName = "Ann";
+    MutableEntry().lastName = "Ann";
     LiveBoard().displayScore = 540;
     AddTopScore(kPracticeScores);
     LiveBoard().displayScore = 659;
