@@ -82,9 +82,9 @@ void BM_ChooseComputerMove(benchmark::State& state) {
     const int strategy = static_cast<int>(state.range(0));
     const auto& positions = Positions(state.range(1) != 0);
     ResetGameState();
-    gameState.seats.playerCount = 4;
+    MutableSeats().playerCount = 4;
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.seats.playerType[seat] = StrategyLookahead;
+        MutableSeats().playerType[seat] = StrategyLookahead;
     }
     std::vector<double> micros;
     std::vector<double> fastestPerBoard(positions.size(), std::numeric_limits<double>::max());

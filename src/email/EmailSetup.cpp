@@ -86,9 +86,9 @@ void Wait(int ms) {
 void ApplyCountRules() {
     if (gameState.email.humanCount == 4) {
         gameState.email.cpuCount = 0;
-        gameState.seats.playerCount = 4;
+        MutableSeats().playerCount = 4;
         for (int seat = 1; seat <= 4; ++seat) {
-            gameState.seats.playerType[seat] = 0;
+            MutableSeats().playerType[seat] = 0;
         }
     } else if (gameState.email.humanCount == 3 && gameState.email.cpuCount > 0) {
         gameState.email.cpuCount = 1;
@@ -251,8 +251,8 @@ void SeatEmailPlayers() {
         gameState.email.emailAddress[seat] = name[seat];
     }
     for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
-        gameState.seats.playerType[seat] = type[seat];
-        gameState.seats.seatColour[seat] = seat;
+        MutableSeats().playerType[seat] = type[seat];
+        MutableSeats().seatColour[seat] = seat;
     }
 }
 
@@ -324,10 +324,10 @@ struct SetupFields {
         for (int i = 1; i <= 4; ++i) {
             gameState.email.emailAddress[i] = address[i];
             gameState.email.seatName[i] = name[i];
-            gameState.seats.playerType[i] = type[i];
-            gameState.seats.seatColour[i] = colour[i];
+            MutableSeats().playerType[i] = type[i];
+            MutableSeats().seatColour[i] = colour[i];
         }
-        gameState.seats.playerCount = playerCount;
+        MutableSeats().playerCount = playerCount;
         if (gameState.screenState == ScreenState::EmailSetup) {
             ClearScreen();
             DrawEmailSetup();

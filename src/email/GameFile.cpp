@@ -336,7 +336,7 @@ void ShowCommandLine(std::string_view more) {
 
 void ResetEmailGame() {
     gameState.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
-    gameState.seats.playerCount = gameState.email.cpuCount + gameState.email.humanCount;
+    MutableSeats().playerCount = gameState.email.cpuCount + gameState.email.humanCount;
     gameState.email.emailSeatToMove = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         gameState.email.seatName[seat] = "NONE";

@@ -422,7 +422,7 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 }
 
 void EnterEmailGame(const EmailGameRecord& r) {
-    CopySeats(r, r.playerType, gameState.email, gameState.seats.playerType);
+    CopySeats(r, r.playerType, gameState.email, MutableSeats().playerType);
     gameState.email.savedSeatToMove = r.seatToMove;
     gameState.email.emailGameId = r.gameId;
     gameState.email.emailTurnNumber =
@@ -431,13 +431,13 @@ void EnterEmailGame(const EmailGameRecord& r) {
     gameState.session.Begin(ScoreMode::Email, StartBoardOf(r));
     gameState.session.QueueMoves(MovesOf(r));
 
-    gameState.seats.playerCount = 0;
+    MutableSeats().playerCount = 0;
     gameState.email.humanCount = 0;
     gameState.email.cpuCount = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.seats.seatColour[seat] = seat;
+        MutableSeats().seatColour[seat] = seat;
         if (gameState.seats.playerType[seat] != -1) {
-            ++gameState.seats.playerCount;
+            ++MutableSeats().playerCount;
             ++(gameState.seats.playerType[seat] == 0 ? gameState.email.humanCount
                                                      : gameState.email.cpuCount);
         }

@@ -147,7 +147,7 @@ class GameState {
     const int& bestColumn = parts_.bestColumn;
     const int& bestRow = parts_.bestRow;
     const ScreenState& screenState = parts_.screenState;
-    Seats& seats = parts_.seats;
+    const Seats& seats = parts_.seats;
     EmailGame& email = parts_.email;
     ViewFlags& view = parts_.view;
     const TopScoresView& topScores = parts_.topScores;
@@ -161,6 +161,7 @@ class GameState {
     friend DemoRun& MutableDemo();
     friend GameOptions& MutableOptions();
     friend TextEntry& MutableEntry();
+    friend Seats& MutableSeats();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -187,6 +188,10 @@ inline GameOptions& MutableOptions() {
 
 inline TextEntry& MutableEntry() {
     return gameState.parts_.entry;
+}
+
+inline Seats& MutableSeats() {
+    return gameState.parts_.seats;
 }
 
 inline TopScoresView& MutableTopScores() {

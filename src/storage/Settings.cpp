@@ -41,9 +41,9 @@ int* SettingsField(int index) {
         case 3:
             return &MutableOptions().fastAnimation;
         case 4:
-            return &gameState.seats.playerCount;
+            return &MutableSeats().playerCount;
         default:
-            return &gameState.seats.playerType[index - 4];
+            return &MutableSeats().playerType[index - 4];
     }
 }
 // Reads whitespace-separated decimal numbers one at a time, the way scanf's

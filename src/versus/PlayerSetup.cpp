@@ -136,7 +136,7 @@ void DrawSeatPictures(int seat) {
     const bool inPlay = InPlay(seat);
     // A seat in play is never left without a type.
     if (seat >= 3 && inPlay && !IsHumanOrComputer(gameState.seats.playerType[seat])) {
-        gameState.seats.playerType[seat] = RandomStrategy();
+        MutableSeats().playerType[seat] = RandomStrategy();
     }
     const bool human = inPlay && gameState.seats.playerType[seat] == 0;
     Screen().DrawBitmap(block.human.x, block.human.y,
@@ -177,7 +177,7 @@ void Redraw() {
 // A human picture of seat 1 or 2.
 void MakeHuman(int seat) {
     if (gameState.seats.playerType[seat] != 0) {
-        gameState.seats.playerType[seat] = 0;
+        MutableSeats().playerType[seat] = 0;
         Redraw();
     }
 }
@@ -185,7 +185,7 @@ void MakeHuman(int seat) {
 // A computer picture of seat 1 or 2.
 void MakeComputer(int seat) {
     if (gameState.seats.playerType[seat] == 0) {
-        gameState.seats.playerType[seat] = RandomStrategy();
+        MutableSeats().playerType[seat] = RandomStrategy();
         Redraw();
         AnimateMonitors({seat});
     }
@@ -193,9 +193,9 @@ void MakeComputer(int seat) {
 
 void Seat3Human() {
     if (gameState.seats.playerType[3] != 0) {
-        gameState.seats.playerType[3] = 0;
+        MutableSeats().playerType[3] = 0;
         if (gameState.seats.playerCount < 3) {
-            gameState.seats.playerCount = 3;
+            MutableSeats().playerCount = 3;
         }
         Redraw();
     }
@@ -205,11 +205,11 @@ void Seat4Human() {
     if (gameState.seats.playerType[4] == 0) {
         return;
     }
-    gameState.seats.playerType[4] = 0;
+    MutableSeats().playerType[4] = 0;
     if (gameState.seats.playerCount < 4) {
-        gameState.seats.playerCount = 4;
+        MutableSeats().playerCount = 4;
         if (!IsHumanOrComputer(gameState.seats.playerType[3])) {
-            gameState.seats.playerType[3] = GameRandom().Below(5);  // a human one time in five
+            MutableSeats().playerType[3] = GameRandom().Below(5);  // a human one time in five
         }
     }
     Redraw();
@@ -219,12 +219,12 @@ void Seat3Computer() {
     bool changed = false;
     const bool becomesComputer = !IsComputerType(gameState.seats.playerType[3]);
     if (becomesComputer) {
-        gameState.seats.playerType[3] = RandomStrategy();
+        MutableSeats().playerType[3] = RandomStrategy();
         changed = true;
     }
     if (gameState.seats.playerCount < 3) {
-        gameState.seats.playerCount = 3;
-        gameState.seats.playerType[3] = RandomStrategy();
+        MutableSeats().playerCount = 3;
+        MutableSeats().playerType[3] = RandomStrategy();
         changed = true;
     }
     if (changed) {
@@ -238,12 +238,12 @@ void Seat3Computer() {
 void Seat4Computer() {
     const bool becomesComputer = !IsComputerType(gameState.seats.playerType[4]);
     if (becomesComputer) {
-        gameState.seats.playerType[4] = RandomStrategy();
+        MutableSeats().playerType[4] = RandomStrategy();
     }
-    gameState.seats.playerCount = 4;
+    MutableSeats().playerCount = 4;
     bool seat3Computer = false;
     if (!IsHumanOrComputer(gameState.seats.playerType[3])) {
-        gameState.seats.playerType[3] = GameRandom().Below(5);
+        MutableSeats().playerType[3] = GameRandom().Below(5);
         seat3Computer = IsComputerType(gameState.seats.playerType[3]);
     }
     Redraw();
@@ -256,17 +256,17 @@ void Seat4Computer() {
 
 void Seat3Out() {
     if (gameState.seats.playerCount >= 3) {
-        gameState.seats.playerType[3] = -1;
-        gameState.seats.playerType[4] = -1;
-        gameState.seats.playerCount = 2;
+        MutableSeats().playerType[3] = -1;
+        MutableSeats().playerType[4] = -1;
+        MutableSeats().playerCount = 2;
         Redraw();
     }
 }
 
 void Seat4Out() {
     if (gameState.seats.playerCount == 4) {
-        gameState.seats.playerType[4] = -1;
-        gameState.seats.playerCount = 3;
+        MutableSeats().playerType[4] = -1;
+        MutableSeats().playerCount = 3;
         Redraw();
     }
 }
@@ -276,7 +276,7 @@ void Seat4Out() {
 void ReshuffleStrategies() {
     for (int seat = 1; seat <= 4; ++seat) {
         if (InPlay(seat) && gameState.seats.playerType[seat] != 0) {
-            gameState.seats.playerType[seat] = RandomStrategy();
+            MutableSeats().playerType[seat] = RandomStrategy();
         }
     }
 }
@@ -383,20 +383,19 @@ const ScreenRecord versusSetupScreen{
 };
 
 void AssignEmailSeats() {
-    gameState.seats.playerCount = gameState.email.humanCount + gameState.email.cpuCount;
+    Seats& seats = MutableSeats();
+    seats.playerCount = gameState.email.humanCount + gameState.email.cpuCount;
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.seats.playerType[seat] = -1;
+        seats.playerType[seat] = -1;
     }
-    for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
-        gameState.seats.playerType[seat] =
-            seat <= gameState.email.humanCount ? 0 : RandomStrategy();
+    for (int seat = 1; seat <= seats.playerCount && seat <= 4; ++seat) {
+        seats.playerType[seat] = seat <= gameState.email.humanCount ? 0 : RandomStrategy();
     }
     for (int i = 1; i <= 4; ++i) {
-        gameState.seats.seatColour[i] = i;
+        seats.seatColour[i] = i;
     }
-    const int count = std::min(gameState.seats.playerCount, 4);
+    const int count = std::min(seats.playerCount, 4);
     for (int i = 1; i <= count; ++i) {
-        std::swap(gameState.seats.seatColour[i],
-                  gameState.seats.seatColour[1 + GameRandom().Below(count)]);
+        std::swap(seats.seatColour[i], seats.seatColour[1 + GameRandom().Below(count)]);
     }
 }

@@ -44,12 +44,12 @@ void SetSeatCursor(int seat) {
 void DealAndBegin() {
     gameState.session.Begin(ScoreMode::Versus,
                             NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
-    gameState.seats.versusOver = false;
+    MutableSeats().versusOver = false;
     gameState.view.boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelVersus);
 
-    gameState.seats.currentPlayer = 1;
+    MutableSeats().currentPlayer = 1;
     if (SeatIsComputer(1)) {
         AdvanceTurn(gameState.seats.playerCount);
     }
@@ -58,7 +58,7 @@ void DealAndBegin() {
 // The game is over: the arrow, the prompt and the result line.
 void EndGame() {
     SetCurrentCursor(plat::kArrowCursor);
-    gameState.seats.versusOver = true;
+    MutableSeats().versusOver = true;
     ShowPlayAgainPrompt();
     ShowVersusResult();
 }
@@ -78,15 +78,15 @@ int SeatCursor(int seat) {
 void StartVersusGame() {
     ClearScreen();
     DrawModeTitle(ScreenState::VersusGame);
-    gameState.seats.versusOver = false;
-    gameState.seats.currentPlayer = 1;
+    MutableSeats().versusOver = false;
+    MutableSeats().currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
 
 void RestartVersusGame() {
     ClearScreen();
-    gameState.seats.currentPlayer = 1;
+    MutableSeats().currentPlayer = 1;
     SetSeatCursor(1);
     DealAndBegin();
 }
@@ -110,11 +110,11 @@ void VersusClick(plat::Point p) {
     }
     // The game has ended: only the prompt's two words answer.
     if (yesButtonRect.Contains(p)) {
-        gameState.seats.versusOver = false;
+        MutableSeats().versusOver = false;
         RestartVersusGame();
         DrawModeTitle(ScreenState::VersusGame);
     } else if (noButtonRect.Contains(p)) {
-        gameState.seats.versusOver = false;
+        MutableSeats().versusOver = false;
         ChangeScreen(ScreenState::MainMenu);
         DrawMainMenu();
     }
@@ -129,7 +129,7 @@ void AdvanceTurn(int seat) {
             // No seat's colour is left; the neutral pieces that remain are cleared from the
             // upper rows so that the result line can be read.
             SetCurrentCursor(plat::kArrowCursor);
-            gameState.seats.versusOver = true;
+            MutableSeats().versusOver = true;
             if (gameState.session.PiecesLeft()) {
                 gameState.session.ClearUpperRows();
                 DrawBoard();
@@ -138,7 +138,7 @@ void AdvanceTurn(int seat) {
             ShowVersusResult();
             return;
         }
-        gameState.seats.currentPlayer = next;
+        MutableSeats().currentPlayer = next;
         if (gameState.seats.playerType[next] == 0) {
             SetSeatCursor(next);
             return;
@@ -234,15 +234,15 @@ void BuildPlayerLabels() {
     int others = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         if (gameState.seats.playerType[seat] == 0) {
-            gameState.seats.playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
+            MutableSeats().playerLabel[seat] = " Player " + std::to_string(++humans) + ": ";
         } else {
-            gameState.seats.playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
+            MutableSeats().playerLabel[seat] = " Computer " + std::to_string(++others) + ": ";
         }
     }
     // Three humans and a fourth seat that is not: that seat's label has no leading blank.
     if (gameState.seats.playerType[1] == 0 && gameState.seats.playerType[2] == 0 &&
         gameState.seats.playerType[3] == 0 && gameState.seats.playerType[4] != 0) {
-        gameState.seats.playerLabel[4] = "Computer 1: ";
+        MutableSeats().playerLabel[4] = "Computer 1: ";
     }
 }
 

@@ -284,10 +284,10 @@ TEST_F(KeyboardTest, ThePlayerTypesAreChosenByKeysAndTheGameStarts) {
 TEST_F(KeyboardTest, AHumanSeatMovesByKeysAndTheComputerAnswers) {
     Start();
     OpenByKeys(kMenuVersus);
-    gameState.seats.playerCount = 2;
-    gameState.seats.playerType[1] = 0;
-    gameState.seats.playerType[2] = 1;
-    gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
+    MutableSeats().playerCount = 2;
+    MutableSeats().playerType[1] = 0;
+    MutableSeats().playerType[2] = 1;
+    MutableSeats().playerType[3] = MutableSeats().playerType[4] = -1;
     Press({"Shift+Tab", "Shift+Tab", "Enter"});
     ASSERT_EQ(gameState.screenState, ScreenState::VersusGame);
     int moves = 0;

@@ -123,8 +123,8 @@ TEST_F(MoveTest, LevelModePlaysTheTopSoundAtTheComboGoal) {
 }
 
 TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
-    gameState.seats.playerCount = 2;
-    gameState.seats.currentPlayer = 1;
+    MutableSeats().playerCount = 2;
+    MutableSeats().currentPlayer = 1;
     LiveSeats().playerScore[1] = 100;
     ClickCell(1, 10, ScoreMode::Versus);
     ClickCell(1, 10, ScoreMode::Versus);
@@ -132,7 +132,7 @@ TEST_F(MoveTest, VersusMoverGetsOwnColourDoubled) {
     EXPECT_EQ(view.Matching("PlaySound"), Strings{"PlaySound combo3a.wav"});
     EXPECT_EQ(view.Matching("DrawScorePanel").back(), "DrawScorePanel 2");
 
-    gameState.seats.currentPlayer = 2;
+    MutableSeats().currentPlayer = 2;
     view.calls.clear();
     ClickCell(3, 10, ScoreMode::Versus);  // the lone 3 empties its column
     ClickCell(3, 10, ScoreMode::Versus);

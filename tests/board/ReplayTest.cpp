@@ -17,9 +17,9 @@ class ReplayTest : public BoardTest {
         BoardTest::SetUp();
         // Orange: (1,9), (1,10), (2,10) joined; blue: (2,9) alone, (3,10)-(4,10) a pair.
         SetBoard({"12..", "1122"});
-        gameState.seats.playerCount = 2;
-        gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
-        gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
+        MutableSeats().playerCount = 2;
+        MutableSeats().playerType[1] = MutableSeats().playerType[2] = 0;
+        MutableSeats().playerType[3] = MutableSeats().playerType[4] = -1;
         AddMove(0, 1, 1, 10);  // seat 1 takes its own three: 2 * 20 + column bonus 25
         AddMove(1, 2, 1, 10);  // seat 2 takes the three blues left: 2 * 20 + 150
         gameState.email.lastMoveIndex[1] = 0;
@@ -99,7 +99,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
     std::mt19937 pick(77);
     for (int game = 0; game < 50; ++game) {
         ResetGameState();
-        gameState.seats.playerCount = 2 + game % 3;
+        MutableSeats().playerCount = 2 + game % 3;
         DealBoard(LiveBoard(), 1000 + game);
         LiveBoard().lastColumn = 10;
         BeginLiveHere();

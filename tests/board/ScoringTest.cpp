@@ -232,7 +232,7 @@ TEST_F(ScoringTest, NextPlayerInPlay) {
         {2, "", 1, -1},   {3, "7", 1, 3},  // a selected piece counts under its colour
     };
     for (const auto& c : cases) {
-        gameState.seats.playerCount = c.playerCount;
+        MutableSeats().playerCount = c.playerCount;
         SetBoard({c.colours});
         EXPECT_EQ(NextSeatInPlay(c.from), c.next)
             << c.playerCount << " players, " << c.colours << ", from " << c.from;

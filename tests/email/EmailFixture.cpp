@@ -33,12 +33,12 @@ EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
         }
     }
     auto& s = gameState;
-    s.seats.playerCount = static_cast<int>(types.size());
+    MutableSeats().playerCount = static_cast<int>(types.size());
     for (int seat = 1; seat <= 4; ++seat) {
         const bool inPlay = seat <= s.seats.playerCount;
         const int type = inPlay ? types[seat - 1] : -1;
         r.playerType[seat] = type;
-        s.seats.playerType[seat] = type;
+        MutableSeats().playerType[seat] = type;
         r.emailAddress[seat] = !inPlay ? "NONE" : type == 0 ? Address(seat) : "Computer 1";
         r.seatName[seat] = r.emailAddress[seat];
         r.chatText[seat] = seat <= static_cast<int>(chats.size()) ? chats[seat - 1] : "NONE";

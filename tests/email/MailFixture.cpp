@@ -49,14 +49,14 @@ void MailTest::TearDown() {
 
 void MailTest::SeatPlayers(const std::vector<int>& types) {
     auto& s = gameState;
-    s.seats.playerCount = static_cast<int>(types.size());
+    MutableSeats().playerCount = static_cast<int>(types.size());
     int computers = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         if (seat > s.seats.playerCount) {
-            s.seats.playerType[seat] = -1;
+            MutableSeats().playerType[seat] = -1;
             continue;
         }
-        s.seats.playerType[seat] = types[seat - 1];
+        MutableSeats().playerType[seat] = types[seat - 1];
         s.email.emailAddress[seat] = s.seats.playerType[seat] == 0
                                          ? "player" + std::to_string(seat) + "@mail.example"
                                          : "Computer " + std::to_string(++computers);

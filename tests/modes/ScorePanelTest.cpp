@@ -39,11 +39,11 @@ struct PanelCase {
 
 void TwoPlayerVersus() {
     MutableScreenState() = ScreenState::VersusGame;
-    gameState.seats.playerCount = 2;
-    gameState.seats.playerType[1] = gameState.seats.playerType[2] = 0;
-    gameState.seats.playerType[3] = gameState.seats.playerType[4] = -1;
-    gameState.seats.playerLabel[1] = " Player 1: ";
-    gameState.seats.playerLabel[2] = " Player 2: ";
+    MutableSeats().playerCount = 2;
+    MutableSeats().playerType[1] = MutableSeats().playerType[2] = 0;
+    MutableSeats().playerType[3] = MutableSeats().playerType[4] = -1;
+    MutableSeats().playerLabel[1] = " Player 1: ";
+    MutableSeats().playerLabel[2] = " Player 2: ";
     LiveSeats().playerScore[1] = 120;
     LiveSeats().playerScore[2] = 300;
     // Player 2's blue group of five is selected; orange is left.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.seats.currentPlayer = 2;
+                                    MutableSeats().currentPlayer = 2;
                                     LiveBoard().selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 152 (2X)", kComboLine, kLightBlue},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 PanelVersus,
                                 [] {
                                     TwoPlayerVersus();
-                                    gameState.seats.currentPlayer = 1;
+                                    MutableSeats().currentPlayer = 1;
                                     LiveBoard().selectionSize = 5;
                                 },
                                 {{" Current Combo: 5: 76", kComboLine, kOrange},
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     TwoPlayerVersus();
                                     SetBoard({"12222", "22222"});
                                     LiveBoard().board[1][9] = 5;
-                                    gameState.seats.currentPlayer = 1;
+                                    MutableSeats().currentPlayer = 1;
                                     LiveBoard().selectionSize = 1;
                                 },
                                 {{" Current Combo: 1: -200 (2X)", kComboLine, kOrange}},
@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     TwoPlayerVersus();
                                     SetBoard({"222", "222"});  // orange has left the board
-                                    gameState.seats.playerType[2] = 3;
-                                    gameState.seats.currentPlayer = 2;
+                                    MutableSeats().playerType[2] = 3;
+                                    MutableSeats().currentPlayer = 2;
                                     LiveBoard().lastMoveColour = 2;
                                     LiveBoard().selectionSize = 4;
                                     LiveBoard().selectionColumns = 1;
@@ -170,11 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 PanelEmailTurn,
                                 [] {
                                     MutableScreenState() = ScreenState::EmailTurn;
-                                    gameState.seats.playerCount = 3;
-                                    gameState.seats.playerType[1] = gameState.seats.playerType[2] =
-                                        0;
-                                    gameState.seats.playerType[3] = 0;
-                                    gameState.seats.playerType[4] = -1;
+                                    MutableSeats().playerCount = 3;
+                                    MutableSeats().playerType[1] = MutableSeats().playerType[2] = 0;
+                                    MutableSeats().playerType[3] = 0;
+                                    MutableSeats().playerType[4] = -1;
                                     gameState.email.seatName[1] = "Ann";
                                     gameState.email.seatName[2] = "Bob";
                                     gameState.email.seatName[3] = "Cy";

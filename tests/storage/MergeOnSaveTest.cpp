@@ -163,18 +163,18 @@ TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
         {"one value changed by both, the later save wins",
          [] {
              MutableOptions().fastAnimation = 1;
-             gameState.seats.playerCount = 2;
+             MutableSeats().playerCount = 2;
              SaveSettingsWithLineUp();
          },
          [] {
-             gameState.seats.playerCount = 3;
+             MutableSeats().playerCount = 3;
              SaveSettingsWithLineUp();
          },
          {1, 2, 1, 1, 3, 0, 1, 2, 3}},
         {"a line-up and an option",
          [] {
-             gameState.seats.playerCount = 2;
-             gameState.seats.playerType[2] = 4;
+             MutableSeats().playerCount = 2;
+             MutableSeats().playerType[2] = 4;
              SaveSettingsWithLineUp();
          },
          [] {
@@ -186,7 +186,7 @@ TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
         // saved, even where it is what this game loaded.
         {"the line-up a versus game starts with",
          [] {
-             gameState.seats.playerType[4] = 1;
+             MutableSeats().playerType[4] = 1;
              MutableOptions().soundOn = 0;
              SaveSettingsWithLineUp();
          },

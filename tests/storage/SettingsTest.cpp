@@ -64,11 +64,11 @@ TEST_F(SettingsTest, SavedValuesLoadBack) {
     MutableOptions().creditsAnimated = 1;
     MutableOptions().demoEnabled = 0;
     MutableOptions().fastAnimation = 1;
-    gameState.seats.playerCount = 3;
-    gameState.seats.playerType[1] = 4;
-    gameState.seats.playerType[2] = 0;
-    gameState.seats.playerType[3] = 2;
-    gameState.seats.playerType[4] = -1;
+    MutableSeats().playerCount = 3;
+    MutableSeats().playerType[1] = 4;
+    MutableSeats().playerType[2] = 0;
+    MutableSeats().playerType[3] = 2;
+    MutableSeats().playerType[4] = -1;
     SaveSettings();
     EXPECT_EQ(ReadFile(SettingsPath()), "0\r\n1\r\n0\r\n1\r\n3\r\n4\r\n0\r\n2\r\n-1\r\n");
     ResetGameState();

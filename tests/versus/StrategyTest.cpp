@@ -18,9 +18,9 @@ class StrategyTest : public BoardTest {
   protected:
     // A game of `count` seats with the given player types (seats beyond count get -1).
     static void Seats(int count, std::vector<int> types) {
-        gameState.seats.playerCount = count;
+        MutableSeats().playerCount = count;
         for (int seat = 1; seat <= 4; ++seat) {
-            gameState.seats.playerType[seat] =
+            MutableSeats().playerType[seat] =
                 seat <= static_cast<int>(types.size()) ? types[seat - 1] : -1;
         }
     }
@@ -53,9 +53,9 @@ struct Case {
 void RunTable(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         ResetGameState();
-        gameState.seats.playerCount = 2;
-        gameState.seats.playerType[1] = StrategyLookahead;
-        gameState.seats.playerType[2] = StrategyLookahead;
+        MutableSeats().playerCount = 2;
+        MutableSeats().playerType[1] = StrategyLookahead;
+        MutableSeats().playerType[2] = StrategyLookahead;
         SetBoard(c.board);
         ChooseComputerMove(c.seat, c.strategy);
         EXPECT_TRUE(Chose(c.expected)) << c.what;

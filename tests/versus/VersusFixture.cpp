@@ -9,24 +9,22 @@
 #include "versus/Versus.h"
 
 void VersusTest::Seats(std::initializer_list<int> types) {
-    auto& s = gameState;
-    s.seats.playerCount = static_cast<int>(types.size());
+    MutableSeats().playerCount = static_cast<int>(types.size());
     int seat = 1;
     for (int type : types) {
-        s.seats.playerType[seat++] = type;
+        MutableSeats().playerType[seat++] = type;
     }
     for (; seat <= 4; ++seat) {
-        s.seats.playerType[seat] = -1;
+        MutableSeats().playerType[seat] = -1;
     }
     BuildPlayerLabels();
 }
 
 void VersusTest::BeginOn(const std::vector<std::string>& rows) {
-    auto& s = gameState;
     MutableScreenState() = ScreenState::VersusGame;
     ClearScreen();
-    s.seats.versusOver = false;
-    s.seats.currentPlayer = 1;
+    MutableSeats().versusOver = false;
+    MutableSeats().currentPlayer = 1;
     LiveBoard().selectionSize = 0;
     LiveBoard().selectionColumns = 0;
     for (int seat = 1; seat <= 4; ++seat) {

@@ -258,9 +258,9 @@ class ResultLineTest : public VersusTest, public ::testing::WithParamInterface<R
 TEST_P(ResultLineTest, TiesAndWinners) {
     const ResultCase& c = GetParam();
     Start();
-    gameState.seats.playerCount = static_cast<int>(c.types.size());
+    MutableSeats().playerCount = static_cast<int>(c.types.size());
     for (size_t i = 0; i < c.types.size(); ++i) {
-        gameState.seats.playerType[i + 1] = c.types[i];
+        MutableSeats().playerType[i + 1] = c.types[i];
         LiveSeats().playerScore[i + 1] = c.scores[i];
     }
     BuildPlayerLabels();
@@ -303,7 +303,7 @@ class LabelTest : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(LabelTest, NumberedByKindInSeatOrder) {
     const LabelCase& c = GetParam();
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.seats.playerType[seat] = c.types[seat - 1];
+        MutableSeats().playerType[seat] = c.types[seat - 1];
     }
     BuildPlayerLabels();
     for (int seat = 1; seat <= 4; ++seat) {
