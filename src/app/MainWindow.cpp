@@ -133,7 +133,7 @@ void CMainWindow::ShowTitle() {
     } else {
         ClearScreen();
     }
-    gameState.view.titlePending = false;
+    MutableView().titlePending = false;
     // The first frame is on the screen before anything that can wait.
     Platform().UpdateWindow();
     ReleaseHeldSaves();
@@ -156,7 +156,7 @@ void CMainWindow::OnEraseBkgnd() {
     if (gameState.view.menuOnFirstPaint && gameState.screenState != ScreenState::EmailOpened) {
         ClearScreen();
         ChangeScreen(ScreenState::MainMenu);
-        gameState.view.menuOnFirstPaint = false;
+        MutableView().menuOnFirstPaint = false;
         DrawMainMenu();
         // A game the player could not finish is offered over the menu.
         OfferKeptGame();
@@ -180,7 +180,7 @@ void CMainWindow::OnMouseMove(plat::Point p) {
     if (screen->hover)
         screen->hover(p);
     if (!screen->buttons.empty() && screen->hotButton)
-        HoverTextButtons(screen->buttons, gameState.view.*(screen->hotButton), p);
+        HoverTextButtons(screen->buttons, MutableView().*(screen->hotButton), p);
 }
 
 void CMainWindow::OnLButtonDown(plat::Point) {
@@ -229,8 +229,8 @@ bool CMainWindow::OnKey(const plat::KeyStroke& key) {
     } else if (!screen->buttons.empty() && screen->hotButton) {
         if (KeyStep(key) != 0 || key.key == plat::Key::Enter)
             HideKeyFrame();
-        used = KeyTextButtons(screen->buttons, gameState.view.*(screen->hotButton), key,
-                              screen->click);
+        used =
+            KeyTextButtons(screen->buttons, MutableView().*(screen->hotButton), key, screen->click);
     }
     if (used && Platform().WindowExists())
         AfterMenuInput(state, false);
@@ -263,7 +263,7 @@ void CMainWindow::OpenMenuItem(int item) {
             ChangeScreen(ScreenState::LevelGame, kClearMenuHover);
             ClearScreen();
             StartLevel(1);
-            gameState.view.gameButtonHot = 0;
+            MutableView().gameButtonHot = 0;
             DrawGoalsButton();
             break;
         case kMenuVersus:
@@ -315,7 +315,7 @@ void CMainWindow::OnTimer(int id) {
                 DemoRun& demo = MutableDemo();
                 demo.demoTick = 0;
                 demo.demoLesson = demo.demoLesson % 5 + 1;
-                gameState.view.boardNeedsFullDraw = true;
+                MutableView().boardNeedsFullDraw = true;
                 StartDemoLesson(gameState.demo.demoLesson);
             }
             break;
@@ -367,7 +367,7 @@ void CMainWindow::OnCommand(int id) {
             ToggleDemo();
             break;
         case plat::kCmdTitle:
-            gameState.view.titlePending = !gameState.view.titlePending;
+            MutableView().titlePending = !gameState.view.titlePending;
             break;
         case plat::kCmdHint:
             // Only where a board is shown: elsewhere the glide would point at

@@ -118,8 +118,8 @@ bool CVortleApp::InitInstance() {
     HoldSaves({SettingsPath(), TopScoresPath(), KeptGamePath()});
     MutableOptions().creditsAnimated = 2;
     MutableEntry().textEntryActive = false;
-    gameState.view.titlePending = true;
-    gameState.view.summaryIsGoalsView = false;
+    MutableView().titlePending = true;
+    MutableView().summaryIsGoalsView = false;
     gameState.email.lastHumanNoticeShown = false;
 
     CreateGameFonts();
@@ -134,7 +134,7 @@ bool CVortleApp::InitInstance() {
         PreparePracticeBoard(*board);
     } else if (ReadEmailGameAtStartup() == 1) {
         ChangeScreen(ScreenState::EmailOpened);
-        gameState.view.menuOnFirstPaint = false;
+        MutableView().menuOnFirstPaint = false;
     }
 
     mainWindow_ = std::make_unique<CMainWindow>();
@@ -144,8 +144,8 @@ bool CVortleApp::InitInstance() {
     platform.RedrawWindow(plat::kRedrawErase);
 
     CreateMenuRegions();
-    gameState.view.playAgainHot = 0;
-    gameState.view.playAgainTitlePending = true;
+    MutableView().playAgainHot = 0;
+    MutableView().playAgainTitlePending = true;
     yesButtonRect = {105, 110, 169, 146};
     noButtonRect = {213, 110, 277, 146};
     return true;

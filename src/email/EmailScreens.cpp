@@ -46,7 +46,7 @@ bool AddressLineShown(int number) {
 }
 
 void SetupHover(plat::Point p) {
-    if (HoverTextButtons(kSetupButtons, gameState.view.setupHot, p, AddressLineShown) &&
+    if (HoverTextButtons(kSetupButtons, MutableView().setupHot, p, AddressLineShown) &&
         gameState.view.setupHot == 5 && !AddressLineShown(6)) {
         // The fourth address line of a three-player game stays greyed.
         DrawTextButton(kSetupButtons[5], kDarkGrey);
@@ -62,7 +62,7 @@ bool SetupKey(const plat::KeyStroke& key) {
     for (const TextButton& button : kSetupButtons) {
         items.push_back({button.rect, button.number});
     }
-    return KeyFocusItems(items, kSetupButtons, gameState.view.setupHot, key, EmailSetupClick,
+    return KeyFocusItems(items, kSetupButtons, MutableView().setupHot, key, EmailSetupClick,
                          AddressLineShown);
 }
 
@@ -76,8 +76,8 @@ void SetupEscape() {
 
 void SetupRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
-    gameState.view.setupHot = 0;
+    MutableView().hotItem = 0;
+    MutableView().setupHot = 0;
     DrawEmailSetup();
 }
 
@@ -103,10 +103,10 @@ void TurnHover(plat::Point p) {
         const bool inside = sendButtonRect.Contains(p);
         if (inside && gameState.view.sendButtonHot != 2) {
             DrawSendButton(2);
-            gameState.view.sendButtonHot = 2;
+            MutableView().sendButtonHot = 2;
         } else if (!inside && gameState.view.sendButtonHot == 2) {
             DrawSendButton(1);
-            gameState.view.sendButtonHot = 1;
+            MutableView().sendButtonHot = 1;
         }
     }
     if (!gameState.session.PiecesLeft()) {

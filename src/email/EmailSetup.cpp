@@ -345,7 +345,7 @@ std::span<const plat::Rect> EmailSetupDigitRects() {
 }
 
 void OpenEmailSetup() {
-    gameState.view.setupHot = 0;
+    MutableView().setupHot = 0;
     ResetEmailGame();
     ClearScreen();
     DrawEmailSetup();

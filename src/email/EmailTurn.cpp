@@ -292,7 +292,7 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
         ShowChatFrom(seat);
         ReplayOneMove(seat);
         ++count;
-        gameState.view.menuOnFirstPaint = false;
+        MutableView().menuOnFirstPaint = false;
         MutableEntry().textEntryActive = false;
         seat = NextSeatInPlay(seat);
     } while (seat != start && seat != -1 && count < gameState.seats.playerCount);
@@ -372,7 +372,7 @@ void EmailTurnClick(plat::Point p) {
         DropSelectedGroup();
         if (gameState.email.selectionActive) {
             DrawSendButton(0);
-            gameState.view.sendButtonHot = 0;
+            MutableView().sendButtonHot = 0;
         }
         gameState.email.selectionActive = false;
         DrawScorePanel(PanelEmailTurn);
@@ -385,7 +385,7 @@ void EmailTurnClick(plat::Point p) {
         AnimateSelection(value + 4, 1);
         if (!gameState.email.selectionActive) {
             DrawSendButton(1);
-            gameState.view.sendButtonHot = 1;
+            MutableView().sendButtonHot = 1;
         }
         gameState.email.selectionActive = true;
         DrawScorePanel(PanelEmailTurn);
@@ -424,7 +424,7 @@ void ConfirmEmailMove() {
 
     TakeSelectedGroup(ScoreMode::Email, c, at);
     DrawSendButton(0);
-    gameState.view.sendButtonHot = 0;
+    MutableView().sendButtonHot = 0;
     gameState.email.selectionActive = false;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
@@ -442,7 +442,7 @@ void ConfirmEmailMove() {
     if (!HandOver()) {
         gameState.session = sessionBefore;
         gameState.email = emailBefore;
-        gameState.view = viewBefore;
+        MutableView() = viewBefore;
         ClearScreen();
         RepaintEmailTurn();
         ShowSeatCursor(p);

@@ -147,7 +147,7 @@ void EndLevel() {
     if (passed) {
         ClearScreen();
         StartLevelOn(next, nextOrigin);
-        gameState.view.gameButtonHot = 0;
+        MutableView().gameButtonHot = 0;
         DrawGoalsButton();
         return;
     }
@@ -168,7 +168,7 @@ void EndLevel() {
 void StartNewRun() {
     ClearScreen();
     StartLevel(1);
-    gameState.view.gameButtonHot = 0;
+    MutableView().gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -194,7 +194,7 @@ BoardOrigin LevelOrigin(int level) {
 void StartLevelOn(int level, const BoardOrigin& origin) {
     MutableEntry().textEntryActive = false;
     if (level == 1) {
-        gameState.view.boardNeedsFullDraw = true;
+        MutableView().boardNeedsFullDraw = true;
     }
     gameState.session.BeginLevel(level, GoalsForLevel(level), origin);
     KeepGame(gameState.session);
@@ -211,12 +211,12 @@ namespace {
 // The level in play on a cleared screen, entered with the resets given.
 void ShowLevelScreen(unsigned resets) {
     ChangeScreen(ScreenState::LevelGame, resets);
-    gameState.view.summaryIsGoalsView = false;
+    MutableView().summaryIsGoalsView = false;
     ClearScreen();
     DrawBoard();
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(gameState.session.Level().levelNumber);
-    gameState.view.gameButtonHot = 0;
+    MutableView().gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -224,14 +224,14 @@ void ShowLevelScreen(unsigned resets) {
 
 void ShowLevelAsItStands() {
     MutableEntry().textEntryActive = false;
-    gameState.view.boardNeedsFullDraw = false;
+    MutableView().boardNeedsFullDraw = false;
     ShowLevelScreen(kClearMenuHover | kStopIdleTimer | kArrowCursor);
 }
 
 void LevelClick(plat::Point p) {
     if (gameState.session.PiecesLeft()) {
         if (checkButtonRect.Contains(p)) {
-            gameState.view.returnHot = 0;
+            MutableView().returnHot = 0;
             ChangeScreen(ScreenState::LevelSummary);
             DrawLevelSummary(SummaryGoalsView);
             return;
@@ -265,7 +265,7 @@ int GoalsMet() {
 }
 
 void DrawLevelSummary(int code) {
-    gameState.view.summaryIsGoalsView = code == SummaryGoalsView;
+    MutableView().summaryIsGoalsView = code == SummaryGoalsView;
     ClearScreen();
     Text("Level Summary", {90, 15, 535, 80}, plat::kTextCenter,
          Screen().CreateFont({48, 16, 550, plat::FontFace::Vortle}), kBlue);
@@ -288,7 +288,7 @@ void DrawLevelScreen() {
     DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
     DrawScorePanel(PanelLevel);
     DrawLevelHeading(gameState.session.Level().levelNumber);
-    gameState.view.gameButtonHot = 0;
+    MutableView().gameButtonHot = 0;
     DrawGoalsButton();
 }
 
@@ -323,18 +323,18 @@ bool LevelKey(const plat::KeyStroke& key) {
     }
     if (key.key == plat::Key::Tab) {
         if (checkLit) {
-            gameState.view.gameButtonHot = 0;
+            MutableView().gameButtonHot = 0;
             DrawCheckButton(false);
             ShowBoardCursor();
         } else {
             HideBoardCursor();
-            gameState.view.gameButtonHot = 1;
+            MutableView().gameButtonHot = 1;
             DrawCheckButton(true);
         }
         return true;
     }
     if (checkLit && KeyStep(key) != 0) {
-        gameState.view.gameButtonHot = 0;
+        MutableView().gameButtonHot = 0;
         DrawCheckButton(false);
         ShowBoardCursor();
         return true;
@@ -345,11 +345,11 @@ bool LevelKey(const plat::KeyStroke& key) {
 void LevelHover(plat::Point p) {
     if (checkButtonRect.Contains(p) && gameState.session.PiecesLeft()) {
         if (gameState.view.gameButtonHot != 1) {
-            gameState.view.gameButtonHot = 1;
+            MutableView().gameButtonHot = 1;
             DrawCheckButton(true);
         }
     } else if (gameState.view.gameButtonHot != 0) {
-        gameState.view.gameButtonHot = 0;
+        MutableView().gameButtonHot = 0;
         DrawCheckButton(false);
     }
     if (!gameState.session.PiecesLeft()) {
@@ -365,7 +365,7 @@ void LevelSummaryClick(plat::Point p) {
 }
 
 void LevelSummaryEscape() {
-    gameState.view.summaryIsGoalsView = false;
+    MutableView().summaryIsGoalsView = false;
     ReturnFromLevelSummary();
 }
 

@@ -71,7 +71,7 @@ void EndPracticeGame() {
 void EnterPracticeMode() {
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
-    gameState.view.boardNeedsFullDraw = true;
+    MutableView().boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 
@@ -82,7 +82,7 @@ void StartPracticeGame() {
 void DealPracticeBoard(std::uint32_t number) {
     gameState.session.Begin(ScoreMode::Practice, NumberedBoard(number));
     MutableEntry().textEntryActive = false;
-    gameState.view.boardNeedsFullDraw = true;
+    MutableView().boardNeedsFullDraw = true;
     KeepGame(gameState.session);
 }
 
@@ -104,7 +104,7 @@ void PracticeClick(plat::Point p) {
         return;
     }
     if (yesButtonRect.Contains(p)) {
-        gameState.view.boardNeedsFullDraw = true;
+        MutableView().boardNeedsFullDraw = true;
         StartPracticeGame();
     } else if (noButtonRect.Contains(p)) {
         ChangeScreen(ScreenState::MainMenu);
@@ -139,7 +139,7 @@ bool RedoPracticeMove() {
 void ShowPracticeAsItStands() {
     ChangeScreen(ScreenState::PracticeGame, kClearMenuHover | kStopIdleTimer);
     MutableEntry().textEntryActive = false;
-    gameState.view.boardNeedsFullDraw = false;
+    MutableView().boardNeedsFullDraw = false;
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
     DrawBoard();
@@ -156,7 +156,7 @@ void EnterPracticeBoard(std::uint32_t number) {
 void PreparePracticeBoard(std::uint32_t number) {
     DealPracticeBoard(number);
     ChangeScreen(ScreenState::PracticeGame);
-    gameState.view.menuOnFirstPaint = false;
+    MutableView().menuOnFirstPaint = false;
 }
 
 void AskBoardNumber() {
@@ -200,7 +200,7 @@ void RedealPractice() {
     if (gameState.screenState != ScreenState::PracticeGame || !gameState.session.PiecesLeft()) {
         return;
     }
-    gameState.view.boardNeedsFullDraw = true;
+    MutableView().boardNeedsFullDraw = true;
     StartPracticeGame();
 }
 

@@ -79,7 +79,7 @@ void DrawBoard() {
                 }
             }
         }
-        gameState.view.boardNeedsFullDraw = false;
+        MutableView().boardNeedsFullDraw = false;
         return;
     }
     for (int row = 1; row <= 10; ++row) {

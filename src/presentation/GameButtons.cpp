@@ -65,13 +65,13 @@ void HoverPlayAgainPrompt(plat::Point p) {
     const bool onYes = yesButtonRect.Contains(p);
     const bool onNo = noButtonRect.Contains(p);
     if (onYes && gameState.view.playAgainHot != 1) {
-        gameState.view.playAgainHot = 1;
+        MutableView().playAgainHot = 1;
         DrawPlayAgainPrompt();
     } else if (onNo && gameState.view.playAgainHot != 2) {
-        gameState.view.playAgainHot = 2;
+        MutableView().playAgainHot = 2;
         DrawPlayAgainPrompt();
     } else if (gameState.view.playAgainHot != 0 && !onYes && !onNo) {
-        gameState.view.playAgainHot = 0;
+        MutableView().playAgainHot = 0;
         DrawPlayAgainPrompt();
     }
 }

@@ -276,10 +276,10 @@ bool PlayAgainKey(const plat::KeyStroke& key, void (*click)(plat::Point)) {
         // The prompt lights one word over the other one unlit, as the pointer
         // leaves it: from one lit word to the other the prompt goes unlit first.
         if (gameState.view.playAgainHot != 0) {
-            gameState.view.playAgainHot = 0;
+            MutableView().playAgainHot = 0;
             DrawPlayAgainPrompt();
         }
-        gameState.view.playAgainHot = next;
+        MutableView().playAgainHot = next;
         DrawPlayAgainPrompt();
         return true;
     }

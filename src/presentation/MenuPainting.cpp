@@ -78,11 +78,11 @@ void RepaintMainMenu() {
 void HoverMainMenu(plat::Point p) {
     const int item = MenuItemAt(p);
     if (item != 0 && gameState.view.hotItem != item) {
-        gameState.view.hotItem = item;
+        MutableView().hotItem = item;
         DrawMenuButtons();
     } else if (item == 0 && gameState.view.hotItem >= 1 &&
                gameState.view.hotItem <= kMenuItemCount) {
-        gameState.view.hotItem = 0;
+        MutableView().hotItem = 0;
         DrawMenuButtons();
     }
 }
@@ -101,7 +101,7 @@ bool KeyMainMenu(const plat::KeyStroke& key, void (*open)(int item)) {
     const int* lit = std::find(std::begin(order), std::end(order), gameState.view.hotItem);
     const int current = lit == std::end(order) ? -1 : static_cast<int>(lit - std::begin(order));
     if (const int step = KeyStep(key); step != 0) {
-        gameState.view.hotItem = order[StepIndex(current, kMenuItemCount, step)];
+        MutableView().hotItem = order[StepIndex(current, kMenuItemCount, step)];
         DrawMenuButtons();
         return true;
     }

@@ -27,7 +27,7 @@ void ChangeScreen(ScreenState next, unsigned resets) {
     MutableScreenState() = next;
     resets |= EntryResets(next);
     if (resets & kClearMenuHover) {
-        gameState.view.hotItem = 0;
+        MutableView().hotItem = 0;
     }
     if (resets & kArrowCursor) {
         SetCurrentCursor(plat::kArrowCursor);

@@ -106,8 +106,8 @@ void ClearBoardArea() {
 }
 
 void ShowPlayAgainPrompt() {
-    gameState.view.playAgainHot = 0;
-    gameState.view.playAgainTitlePending = true;
+    MutableView().playAgainHot = 0;
+    MutableView().playAgainTitlePending = true;
     DrawPlayAgainPrompt();
 }
 
@@ -116,7 +116,7 @@ void DrawPlayAgainPrompt() {
         for (int i = 0; i < 22; ++i) {
             DrawSprite(30 + 32 * (i % 11), i < 11 ? 20 : 52, kPlayAnotherGameTiles[i]);
         }
-        gameState.view.playAgainTitlePending = false;
+        MutableView().playAgainTitlePending = false;
     }
     constexpr int kYesX = 105, kYesY = 100;
     constexpr int kNoX = 213, kNoY = 103;

@@ -263,7 +263,7 @@ namespace {
 // A repaint while the credits run leaves a black screen for the next page.
 void CreditsRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
+    MutableView().hotItem = 0;
 }
 
 }  // namespace

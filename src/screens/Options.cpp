@@ -307,14 +307,14 @@ constexpr FocusItem kOptionsItems[] = {
 };
 
 bool OptionsKey(const plat::KeyStroke& key) {
-    return KeyFocusItems(kOptionsItems, kOptionsButtons, gameState.view.optionsHot, key,
+    return KeyFocusItems(kOptionsItems, kOptionsButtons, MutableView().optionsHot, key,
                          OptionsClick);
 }
 
 void OptionsRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
-    gameState.view.optionsHot = 0;
+    MutableView().hotItem = 0;
+    MutableView().optionsHot = 0;
     ShowOptions();
 }
 

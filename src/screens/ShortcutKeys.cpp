@@ -125,8 +125,8 @@ void ShortcutKeysClick(plat::Point p) {
     const int button = TextButtonAt(PageButtons(), p);
     if (button == kShortcutPageButton) {
         // The other page, its button lit as it stays under the pointer.
-        gameState.view.shortcutsPage = SecondPage() ? 1 : 2;
-        gameState.view.shortcutsHot = kShortcutPageButton;
+        MutableView().shortcutsPage = SecondPage() ? 1 : 2;
+        MutableView().shortcutsHot = kShortcutPageButton;
         ShowShortcutKeys();
         return;
     }
@@ -135,13 +135,13 @@ void ShortcutKeysClick(plat::Point p) {
     }
     ChangeScreen(ScreenState::Options, kClearMenuHover);
     // The options screen starts with the button under the pointer lit.
-    gameState.view.optionsHot = OptionsButtonAt(p);
+    MutableView().optionsHot = OptionsButtonAt(p);
     ShowOptions();
 }
 
 void ShortcutKeysEscape() {
     ChangeScreen(ScreenState::Options, kClearMenuHover);
-    gameState.view.optionsHot = 0;
+    MutableView().optionsHot = 0;
     ShowOptions();
 }
 
@@ -151,11 +151,11 @@ void ShortcutKeysRepaint() {
 }
 
 void ShortcutKeysHover(plat::Point p) {
-    HoverTextButtons(PageButtons(), gameState.view.shortcutsHot, p);
+    HoverTextButtons(PageButtons(), MutableView().shortcutsHot, p);
 }
 
 bool ShortcutKeysKey(const plat::KeyStroke& key) {
-    return KeyTextButtons(PageButtons(), gameState.view.shortcutsHot, key, ShortcutKeysClick);
+    return KeyTextButtons(PageButtons(), MutableView().shortcutsHot, key, ShortcutKeysClick);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ const ScreenRecord shortcutKeysScreen{
 };
 
 void OpenShortcutKeys() {
-    gameState.view.shortcutsHot = 0;
-    gameState.view.shortcutsPage = 1;
+    MutableView().shortcutsHot = 0;
+    MutableView().shortcutsPage = 1;
     ShowShortcutKeys();
 }

@@ -43,8 +43,8 @@ void SplitScreenNoticeClick(plat::Point p) {
 
 void SplitScreenNoticeRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
-    gameState.view.noticeHot = 0;
+    MutableView().hotItem = 0;
+    MutableView().noticeHot = 0;
     ShowSplitScreenNotice();
 }
 

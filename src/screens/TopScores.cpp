@@ -256,15 +256,15 @@ void TopScoresEscape() {
 
 void TopScoresRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
-    gameState.view.topScoresHot = 0;
+    MutableView().hotItem = 0;
+    MutableView().topScoresHot = 0;
     ShowTopScores();
 }
 
 void TopScoresHover(plat::Point p) {
     const int button = ButtonAt(p);
     if (button != gameState.view.topScoresHot) {
-        gameState.view.topScoresHot = button;
+        MutableView().topScoresHot = button;
         DrawScoreButtons();
     }
 }
@@ -273,7 +273,7 @@ void TopScoresHover(plat::Point p) {
 bool TopScoresKey(const plat::KeyStroke& key) {
     const int count = static_cast<int>(std::size(kScoreButtons));
     if (const int step = KeyStep(key); step != 0) {
-        gameState.view.topScoresHot = StepIndex(gameState.view.topScoresHot - 1, count, step) + 1;
+        MutableView().topScoresHot = StepIndex(gameState.view.topScoresHot - 1, count, step) + 1;
         DrawScoreButtons();
         return true;
     }

@@ -149,7 +149,7 @@ class GameState {
     const ScreenState& screenState = parts_.screenState;
     const Seats& seats = parts_.seats;
     EmailGame& email = parts_.email;
-    ViewFlags& view = parts_.view;
+    const ViewFlags& view = parts_.view;
     const TopScoresView& topScores = parts_.topScores;
     const TextEntry& entry = parts_.entry;
     const GameOptions& options = parts_.options;
@@ -162,6 +162,7 @@ class GameState {
     friend GameOptions& MutableOptions();
     friend TextEntry& MutableEntry();
     friend Seats& MutableSeats();
+    friend ViewFlags& MutableView();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -192,6 +193,10 @@ inline TextEntry& MutableEntry() {
 
 inline Seats& MutableSeats() {
     return gameState.parts_.seats;
+}
+
+inline ViewFlags& MutableView() {
+    return gameState.parts_.view;
 }
 
 inline TopScoresView& MutableTopScores() {

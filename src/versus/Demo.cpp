@@ -225,7 +225,7 @@ void Remove(int lesson, const LessonMove& move) {
 void EndLesson(int lesson) {
     if (lesson == 1) {
         // The lesson's board is done with: the next one is dealt with the full draw.
-        gameState.view.boardNeedsFullDraw = true;
+        MutableView().boardNeedsFullDraw = true;
     }
     // Only the third lesson shows a seat's cursor.
     ChangeScreen(ScreenState::MainMenu, kClearDemoTick | (lesson == 3 ? kArrowCursor : 0u));

@@ -355,7 +355,7 @@ bool PlayerSetupKey(const plat::KeyStroke& key) {
     for (const TextButton& button : kButtons) {
         items.push_back({button.rect, button.number});
     }
-    return KeyFocusItems(items, kButtons, gameState.view.playerSetupHot, key, PlayerSetupClick);
+    return KeyFocusItems(items, kButtons, MutableView().playerSetupHot, key, PlayerSetupClick);
 }
 
 void PlayerSetupEscape() {
@@ -365,7 +365,7 @@ void PlayerSetupEscape() {
 
 void PlayerSetupRepaint() {
     ClearScreen();
-    gameState.view.hotItem = 0;
+    MutableView().hotItem = 0;
     DrawPlayerSetup(0);
 }
 

@@ -45,7 +45,7 @@ void DealAndBegin() {
     gameState.session.Begin(ScoreMode::Versus,
                             NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     MutableSeats().versusOver = false;
-    gameState.view.boardNeedsFullDraw = true;
+    MutableView().boardNeedsFullDraw = true;
     DrawBoard();
     DrawScorePanel(PanelVersus);
 

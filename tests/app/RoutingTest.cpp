@@ -19,7 +19,7 @@ TEST_P(MenuClickTest, RegionLeadsToItsScreen) {
     const MenuCase& c = GetParam();
     Start();
     ASSERT_TRUE(platform->TimerRunning(IdleTimer));
-    gameState.view.hotItem = 3;
+    MutableView().hotItem = 3;
     Click(c.point.x, c.point.y);
     EXPECT_EQ(gameState.screenState, c.expectedState) << c.name;
     EXPECT_EQ(gameState.view.hotItem, 0) << c.name;
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, LevelModeRegionStartsTheFirstLevel) {
     Start();
     LiveLevel().levelNumber = 7;
-    gameState.view.gameButtonHot = 1;
+    MutableView().gameButtonHot = 1;
     Click(50, 120);
     EXPECT_EQ(LiveLevel().levelNumber, 1);
     EXPECT_EQ(gameState.view.gameButtonHot, 0);

@@ -92,7 +92,7 @@ class ChangeScreenTest : public AppTest, public ::testing::WithParamInterface<Re
 TEST_P(ChangeScreenTest, DoesTheNamedResetsAndNoOthers) {
     const ResetCase& c = GetParam();
     Start();
-    gameState.view.hotItem = 4;
+    MutableView().hotItem = 4;
     MutableDemo().demoTick = 7;
     SetCurrentCursor(kSeatTwoCursor);
     platform->cursor = kSeatOneCursor;

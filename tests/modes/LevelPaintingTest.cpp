@@ -128,7 +128,7 @@ TEST_F(LevelPaintingTest, RepaintOfTheSummaryAfterTheHoldShowsTheLevel) {
     PlayMove(9, 4);
     const auto level = Pixels();
     MutableScreenState() = ScreenState::LevelSummary;
-    gameState.view.summaryIsGoalsView = false;
+    MutableView().summaryIsGoalsView = false;
     EXPECT_EQ(Repainted(), level);
     EXPECT_EQ(gameState.screenState, ScreenState::LevelGame);
 }
@@ -159,7 +159,7 @@ TEST_F(LevelPaintingTest, CheckButtonHighlightsOnlyWhilePiecesAreLeft) {
     Move(kOnCheck.x, kOnCheck.y);
     EXPECT_EQ(gameState.view.gameButtonHot, 0);
     // A Check left highlighted when the board emptied goes back to white once.
-    gameState.view.gameButtonHot = 1;
+    MutableView().gameButtonHot = 1;
     Move(kOnCheck.x, kOnCheck.y);
     EXPECT_EQ(gameState.view.gameButtonHot, 0);
     EXPECT_EQ(Area(check), Picture(207, 86, 26));

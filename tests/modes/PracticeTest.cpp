@@ -542,7 +542,7 @@ TEST_F(PracticeTest, EveryBoardDrawingDrawsOneRandomNumber) {
     EnterPractice();
     for (bool fullDraw : {false, true}) {
         CosmeticRandom().Seed(3);
-        gameState.view.boardNeedsFullDraw = fullDraw;
+        MutableView().boardNeedsFullDraw = fullDraw;
         DrawBoard();
         const std::uint64_t next = CosmeticRandom().Next();
         Random expected(3);
@@ -559,7 +559,7 @@ TEST_F(PracticeTest, DealGrowsOneDiagonal) {
         ClearScreen();
         const unsigned seed = SeedForDiagonal(diagonal);
         CosmeticRandom().Seed(seed);
-        gameState.view.boardNeedsFullDraw = true;
+        MutableView().boardNeedsFullDraw = true;
         DrawBoard();
         EXPECT_FALSE(gameState.view.boardNeedsFullDraw);
         auto resting = [this](int column, int row) {

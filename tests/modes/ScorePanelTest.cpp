@@ -201,7 +201,7 @@ TEST_P(ScorePanelTest, DrawingLeavesTheSessionAsItWas) {
     LiveBoard().colourCount[0] = 77;
     LiveBoard().colourCount[2] = 99;
     const GameSession before = gameState.session;
-    gameState.view.boardNeedsFullDraw = true;
+    MutableView().boardNeedsFullDraw = true;
     DrawBoard();
     for (PanelMode mode : {PanelLevel, PanelVersus, PanelPractice, PanelEmailTurn,
                            PanelEmailMoveSent, PanelEmailReplay}) {

@@ -208,8 +208,8 @@ class PlayAgainTest : public SpritesTest {
 };
 
 TEST_F(PlayAgainTest, ShowDrawsTitleAndRedWords) {
-    gameState.view.playAgainHot = 2;
-    gameState.view.playAgainTitlePending = false;
+    MutableView().playAgainHot = 2;
+    MutableView().playAgainTitlePending = false;
     ShowPlayAgainPrompt();
     EXPECT_EQ(gameState.view.playAgainHot, 0);
     EXPECT_FALSE(gameState.view.playAgainTitlePending);
@@ -244,19 +244,19 @@ TEST_F(PlayAgainTest, HoverFromYesStraightOntoNo) {
     DrawWord(reference, kYesRedTiles, 105, 100);
     DrawWord(reference, kNoRedTiles, 213, 103);
 
-    gameState.view.playAgainHot = 1;  // onto Yes
+    MutableView().playAgainHot = 1;  // onto Yes
     DrawPlayAgainPrompt();
     DrawWord(reference, kYesWhiteTiles, 105, 100);
     EXPECT_TRUE(SameArea(kYes));
     EXPECT_TRUE(SameArea(kNo));
 
-    gameState.view.playAgainHot = 2;  // straight onto No: Yes stays white
+    MutableView().playAgainHot = 2;  // straight onto No: Yes stays white
     DrawPlayAgainPrompt();
     DrawWord(reference, kNoWhiteTiles, 213, 103);
     EXPECT_TRUE(SameArea(kYes));
     EXPECT_TRUE(SameArea(kNo));
 
-    gameState.view.playAgainHot = 0;  // off both words: both red again
+    MutableView().playAgainHot = 0;  // off both words: both red again
     DrawPlayAgainPrompt();
     DrawWord(reference, kYesRedTiles, 105, 100);
     DrawWord(reference, kNoRedTiles, 213, 103);

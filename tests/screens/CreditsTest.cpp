@@ -42,7 +42,7 @@ class CreditsTest : public ScreensTest {
 
 TEST_F(CreditsTest, StillPagesLastTwentyTwoSecondsThenTheMenu) {
     MutableOptions().creditsAnimated = 1;
-    gameState.view.hotItem = 3;
+    MutableView().hotItem = 3;
     int pagesSeen = 0;
     platform->onSleep = [&](int) {
         // While they run: their own state, no hover, no idle count.

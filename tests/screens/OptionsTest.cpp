@@ -167,7 +167,7 @@ TEST_F(OptionsTest, EscapeLeavesWithoutSaving) {
 TEST_F(OptionsTest, ShortcutKeysButtonSavesAndOpensThePage) {
     OpenOptions();
     ClickAt(kDemoOff);
-    gameState.view.shortcutsHot = 1;
+    MutableView().shortcutsHot = 1;
     ClickAt(kShortcuts);
     EXPECT_EQ(gameState.screenState, ScreenState::ShortcutKeys);
     EXPECT_EQ(gameState.view.shortcutsHot, 0);

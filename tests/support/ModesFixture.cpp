@@ -15,7 +15,7 @@ void ModeTest::UseBoard(const std::vector<std::string>& rows) {
         ++columns;
     LiveBoard().lastColumn = columns;
     BeginLiveHere();
-    gameState.view.boardNeedsFullDraw = false;
+    MutableView().boardNeedsFullDraw = false;
     DrawBoard();
 }
 
@@ -28,7 +28,7 @@ void ModeTest::UseGroupOf(int size) {
     }
     LiveBoard().lastColumn = 10;
     BeginLiveHere();
-    gameState.view.boardNeedsFullDraw = false;
+    MutableView().boardNeedsFullDraw = false;
     DrawBoard();
 }
 
