@@ -20,8 +20,8 @@ wineserver -p 2>/dev/null || true
 trap wine_stop EXIT
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Milliseconds from the start of the program to a window titled $1 showing a lit pixel at its
-# centre; the program is closed afterwards.
+# Milliseconds from the start of the program to a window titled $1 showing anything but black;
+# the program is closed afterwards.
 first_frame() {
     local title=$1 start win x y w h
     shift
@@ -32,7 +32,7 @@ first_frame() {
         sleep 0.005
     done
     eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/G/')"
-    until [ "$("$xprobe" look 1 1 $((GX + GWIDTH / 2)) $((GY + GHEIGHT / 2)) | awk '{print $2}')" != 0 ]; do
+    until [ "$("$xprobe" look "$GWIDTH" "$GHEIGHT" "$GX" "$GY" | awk '{print $2}')" != 0 ]; do
         sleep 0.005
     done
     echo $(($(now_ms) - start))
