@@ -120,7 +120,7 @@ bool CVortleApp::InitInstance() {
     MutableEntry().textEntryActive = false;
     MutableView().titlePending = true;
     MutableView().summaryIsGoalsView = false;
-    gameState.email.lastHumanNoticeShown = false;
+    MutableEmail().lastHumanNoticeShown = false;
 
     CreateGameFonts();
     InstallBoardView();

@@ -63,7 +63,7 @@ void AskChatMessage() {
     const plat::ChatResult result = plat::ThePlatform().ChatDialog(
         "Chat Message", "Enter the message you would like to send:", kSuggestions[n],
         "Do not send a chat message");
-    gameState.email.myChatText =
+    MutableEmail().myChatText =
         result.ok ? TextPrefix(Printable(result.text), kMaxChatBytes) : std::string("NONE");
 }
 

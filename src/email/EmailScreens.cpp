@@ -68,7 +68,7 @@ bool SetupKey(const plat::KeyStroke& key) {
 
 void SetupEscape() {
     MutableEntry().textEntryActive = false;
-    gameState.email.addressField = 0;
+    MutableEmail().addressField = 0;
     MutableEntry().textEntryPurpose = NoTextEntry;
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
@@ -165,7 +165,7 @@ void NameEntryEscape() {
 
 void NameEntryEnter() {
     if (gameState.email.emailSeatToMove >= 1 && gameState.email.emailSeatToMove <= 4) {
-        gameState.email.seatName[gameState.email.emailSeatToMove] = gameState.entry.entryText;
+        MutableEmail().seatName[MutableEmail().emailSeatToMove] = gameState.entry.entryText;
     }
     BeginLocalEmailTurn(gameState.session.Log().empty() ? PanelEmailTurn : PanelEmailReplay);
 }

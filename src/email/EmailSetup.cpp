@@ -85,13 +85,13 @@ void Wait(int ms) {
 // The computer count a human count allows, applied before the digits are drawn.
 void ApplyCountRules() {
     if (gameState.email.humanCount == 4) {
-        gameState.email.cpuCount = 0;
+        MutableEmail().cpuCount = 0;
         MutableSeats().playerCount = 4;
         for (int seat = 1; seat <= 4; ++seat) {
             MutableSeats().playerType[seat] = 0;
         }
     } else if (gameState.email.humanCount == 3 && gameState.email.cpuCount > 0) {
-        gameState.email.cpuCount = 1;
+        MutableEmail().cpuCount = 1;
     }
 }
 
@@ -182,28 +182,28 @@ void AnimateTypePrompt(int field) {
             Wait(kBlinkMs);
         }
     }
-    gameState.email.typePromptShown = true;
+    MutableEmail().typePromptShown = true;
 }
 
 // A digit click: the new counts, or nothing for a digit already chosen or not
 // allowed. Returns whether anything changed.
 bool DigitClick(plat::Point p) {
     if (kHumanDigitRects[2].Contains(p) && gameState.email.humanCount != 4) {
-        gameState.email.humanCount = 4;
-        gameState.email.cpuCount = 0;
+        MutableEmail().humanCount = 4;
+        MutableEmail().cpuCount = 0;
     } else if (kHumanDigitRects[1].Contains(p) && gameState.email.humanCount != 3) {
-        gameState.email.humanCount = 3;
-        gameState.email.cpuCount = gameState.email.cpuCount >= 1 ? 1 : 0;
+        MutableEmail().humanCount = 3;
+        MutableEmail().cpuCount = gameState.email.cpuCount >= 1 ? 1 : 0;
     } else if (kHumanDigitRects[0].Contains(p) && gameState.email.humanCount != 2) {
-        gameState.email.humanCount = 2;
+        MutableEmail().humanCount = 2;
     } else if (kCpuDigitRects[0].Contains(p) && gameState.email.cpuCount != 0) {
-        gameState.email.cpuCount = 0;
+        MutableEmail().cpuCount = 0;
     } else if (kCpuDigitRects[1].Contains(p) && gameState.email.humanCount < 4 &&
                gameState.email.cpuCount != 1) {
-        gameState.email.cpuCount = 1;
+        MutableEmail().cpuCount = 1;
     } else if (kCpuDigitRects[2].Contains(p) && gameState.email.humanCount == 2 &&
                gameState.email.cpuCount != 2) {
-        gameState.email.cpuCount = 2;
+        MutableEmail().cpuCount = 2;
     } else {
         return false;
     }
@@ -247,8 +247,8 @@ void SeatEmailPlayers() {
         }
     }
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.email.seatName[seat] = name[seat];
-        gameState.email.emailAddress[seat] = name[seat];
+        MutableEmail().seatName[seat] = name[seat];
+        MutableEmail().emailAddress[seat] = name[seat];
     }
     for (int seat = 1; seat <= gameState.seats.playerCount && seat <= 4; ++seat) {
         MutableSeats().playerType[seat] = type[seat];
@@ -260,7 +260,7 @@ void EndSetupAtMenu() {
     ChangeScreen(ScreenState::MainMenu);
     MutableEntry().textEntryActive = false;
     MutableEntry().textEntryPurpose = NoTextEntry;
-    gameState.email.addressField = 0;
+    MutableEmail().addressField = 0;
 }
 
 // A character of the address or name being typed, drawn in its field.
@@ -322,8 +322,8 @@ struct SetupFields {
     // Back into the state, and the screen drawn again with them.
     void Restore() const {
         for (int i = 1; i <= 4; ++i) {
-            gameState.email.emailAddress[i] = address[i];
-            gameState.email.seatName[i] = name[i];
+            MutableEmail().emailAddress[i] = address[i];
+            MutableEmail().seatName[i] = name[i];
             MutableSeats().playerType[i] = type[i];
             MutableSeats().seatColour[i] = colour[i];
         }
@@ -369,10 +369,10 @@ void CommitEmailAddressEntry() {
         return;
     }
     if (gameState.email.addressField >= 1 && gameState.email.addressField <= 4) {
-        gameState.email.emailAddress[gameState.email.addressField] = gameState.entry.entryText;
+        MutableEmail().emailAddress[MutableEmail().addressField] = gameState.entry.entryText;
         MutableEntry().entryText.clear();
         MutableEntry().textEntryActive = false;
-        gameState.email.addressField = 0;
+        MutableEmail().addressField = 0;
         MutableEntry().textEntryPurpose = NoTextEntry;
     }
 }
@@ -391,7 +391,7 @@ void EmailSetupClick(plat::Point p) {
             AnimateTypePrompt(field);
             MutableEntry().textEntryActive = true;
             MutableEntry().textEntryPurpose = EmailAddressText;
-            gameState.email.addressField = field;
+            MutableEmail().addressField = field;
             return;
         }
     }
@@ -419,7 +419,7 @@ void EmailTextEntryChar(unsigned ch) {
                             kAddressRects[gameState.email.addressField], plat::kTextLeft, smallFont,
                             plat::kBlack);
                 Screen().FillRect(kAddressRects[gameState.email.addressField], plat::kBlack);
-                gameState.email.typePromptShown = false;
+                MutableEmail().typePromptShown = false;
             }
             EntryChar(ch, kAddressRects[gameState.email.addressField], smallFont, kMaxAddressBytes);
             break;
@@ -443,13 +443,13 @@ void CreateEmailGame() {
     // could not be started gives the player back what he typed.
     SetupFields typed = SetupFields::FromState();
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.email.lastMoveIndex[seat] = -1;
+        MutableEmail().lastMoveIndex[seat] = -1;
     }
-    gameState.email.lastHumanNoticeShown = false;
-    gameState.email.emailSeatToMove = 1;
+    MutableEmail().lastHumanNoticeShown = false;
+    MutableEmail().emailSeatToMove = 1;
     AssignEmailSeats();
     SeatEmailPlayers();
-    gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
+    MutableEmail().savedSeatToMove = gameState.email.emailSeatToMove;
     if (!ReportEmailMail(SendNewGameMail())) {
         typed.Restore();
         return;
@@ -458,17 +458,17 @@ void CreateEmailGame() {
                             NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     if (SeatIsComputer(1)) {
         PlayComputerMoveSilently(1, gameState.seats.playerType[1]);
-        gameState.email.emailSeatToMove = 2;
+        MutableEmail().emailSeatToMove = 2;
         if (SeatIsComputer(2) && gameState.seats.playerCount == 4 &&
             gameState.email.cpuCount == 2) {
             PlayComputerMoveSilently(2, gameState.seats.playerType[2]);
-            gameState.email.emailSeatToMove = 3;
+            MutableEmail().emailSeatToMove = 3;
         }
     }
-    gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
-    gameState.email.emailGameId = NewEmailGameId();
-    gameState.email.emailTurnNumber = 1;
-    gameState.email.chatNotMailedSeat = 0;
+    MutableEmail().savedSeatToMove = gameState.email.emailSeatToMove;
+    MutableEmail().emailGameId = NewEmailGameId();
+    MutableEmail().emailTurnNumber = 1;
+    MutableEmail().chatNotMailedSeat = 0;
     if (!WriteEmailGameFile()) {
         typed.Restore();
         return;

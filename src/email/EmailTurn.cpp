@@ -73,7 +73,7 @@ void ReturnToMenu() {
 // move" mail did. No turn of the game is played here again.
 void SendSummary() {
     ReportEmailMail(SendGameSummaryMail());
-    gameState.email.chatNotMailedSeat = 0;
+    MutableEmail().chatNotMailedSeat = 0;
     NoteEmailGameEnded();
 }
 
@@ -89,12 +89,12 @@ void PlayOutWithComputers() {
     DrawBoard();
     bool over = false;
     do {
-        gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
-        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
+        MutableEmail().lastMoverSeat = gameState.email.emailSeatToMove;
+        MutableEmail().emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
         if (gameState.email.emailSeatToMove == -1) {
             over = true;
         } else if (SeatIsComputer(gameState.email.emailSeatToMove)) {
-            gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
+            MutableEmail().lastMoverSeat = gameState.email.emailSeatToMove;
             PlayComputerMove(gameState.email.emailSeatToMove,
                              gameState.seats.playerType[gameState.email.emailSeatToMove]);
             DrawScorePanel(PanelEmailTurn);
@@ -109,7 +109,7 @@ void PlayOutWithComputers() {
             "Since you are the last human player remaining, please complete each of your turns "
             "until the game is finished.",
             kEmailCaption);
-        gameState.email.lastHumanNoticeShown = true;
+        MutableEmail().lastHumanNoticeShown = true;
         DrawScorePanel(PanelEmailTurn);
     }
     ShowSeatCursor(gameState.email.emailSeatToMove);
@@ -140,22 +140,22 @@ bool HandOver() {
     bool sent = false;
     mail::SendResult failed;
     do {
-        gameState.email.lastMoverSeat = gameState.email.emailSeatToMove;
-        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
+        MutableEmail().lastMoverSeat = gameState.email.emailSeatToMove;
+        MutableEmail().emailSeatToMove = NextSeatInPlay(gameState.email.lastMoverSeat);
         const int seat = gameState.email.emailSeatToMove;
         if (seat == -1) {
             over = true;
         } else if (SeatIsComputer(seat)) {
-            gameState.email.lastMoverSeat = seat;
+            MutableEmail().lastMoverSeat = seat;
             PlayComputerMoveSilently(seat, gameState.seats.playerType[seat]);
             DrawScorePanel(PanelEmailTurn);
             Platform().Sleep(kComputerPauseMs);
         } else {
-            gameState.email.savedSeatToMove = seat;
+            MutableEmail().savedSeatToMove = seat;
             if (gameState.email.emailGameId == 0) {
-                gameState.email.emailGameId = NewEmailGameId();  // a game begun by an older build
+                MutableEmail().emailGameId = NewEmailGameId();  // a game begun by an older build
             }
-            ++gameState.email.emailTurnNumber;
+            ++MutableEmail().emailTurnNumber;
             if (!WriteEmailGameFile()) {
                 return false;
             }
@@ -163,7 +163,7 @@ bool HandOver() {
             if (!kept) {
                 return false;
             }
-            gameState.email.chatNotMailedSeat = 0;  // it rides in the file
+            MutableEmail().chatNotMailedSeat = 0;  // it rides in the file
             ChangeScreen(ScreenState::EmailMoveSent);
             // A failed mail leaves the turn in the unsent folder.
             const mail::SendResult result = SendYourMoveMail(seat, *kept);
@@ -184,7 +184,7 @@ bool HandOver() {
         anyComputer = anyComputer || SeatIsComputer(seat);
     }
     if (!anyComputer) {
-        gameState.email.emailSeatToMove = gameState.email.moverSeat;
+        MutableEmail().emailSeatToMove = gameState.email.moverSeat;
         DrawScorePanel(PanelEmailTurn);
     }
     ShowMoveOutcome(sent ? mail::SendResult{} : failed);
@@ -237,7 +237,7 @@ void ShowUnsentTurn(const mail::SendResult& result) {
 void EmailOpenedRepaint() {
     if (IsUnsentTurnFile(ExtractAttachmentPath())) {
         if (!gameState.email.emailTurnBegun) {
-            gameState.email.emailTurnBegun = true;
+            MutableEmail().emailTurnBegun = true;
             ResendUnsentTurn();
         }
         return;
@@ -252,7 +252,7 @@ void EmailOpenedRepaint() {
         return;
     }
     if (!gameState.email.emailTurnBegun) {
-        gameState.email.emailTurnBegun = true;
+        MutableEmail().emailTurnBegun = true;
         Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
         BeginLocalEmailTurn(PanelEmailReplay);
         Platform().RedrawWindow(plat::kRedrawErase);
@@ -284,7 +284,7 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
 
     int count = 1;
     const int start = gameState.email.replaySeat;
-    gameState.email.replayBusy = true;
+    MutableEmail().replayBusy = true;
     ChangeScreen(ScreenState::EmailTurn);
     int seat = start;
     do {
@@ -299,8 +299,8 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
 
     if (IsSeat(gameState.email.emailSeatToMove) &&
         gameState.session.Position().colourCount[gameState.email.emailSeatToMove] == 0) {
-        gameState.email.emailSeatToMove = NextSeatInPlay(gameState.email.emailSeatToMove);
-        gameState.email.savedSeatToMove = gameState.email.emailSeatToMove;
+        MutableEmail().emailSeatToMove = NextSeatInPlay(gameState.email.emailSeatToMove);
+        MutableEmail().savedSeatToMove = gameState.email.emailSeatToMove;
     }
     if (IsSeat(gameState.email.emailSeatToMove)) {
         SetCurrentCursor(SeatCursor(gameState.email.emailSeatToMove));
@@ -313,7 +313,7 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
     // The panel closing the replay showed the last replayed group; from now on
     // the panel is the player's, who has nothing selected.
     gameState.session.ResetSelectionCounts();
-    gameState.email.replayBusy = false;
+    MutableEmail().replayBusy = false;
     ChangeScreen(ScreenState::EmailTurn);
 }
 
@@ -327,7 +327,7 @@ void ReplayOneMove(int seat) {
         i < session.Log().size()) {
         const int column = session.Log()[i].cell.column;
         const int row = session.Log()[i].cell.row;
-        gameState.email.replayedSeat = seat;
+        MutableEmail().replayedSeat = seat;
         ShowSeatCursor(seat);
         GlidePointer(Platform().GetCursorPos(), column, row, seat);
         const int value = session.At(column, row);
@@ -351,7 +351,7 @@ void EmailTurnClick(plat::Point p) {
         return;
     }
     if (!gameState.session.PiecesLeft() || gameState.email.emailGameOver) {
-        gameState.email.emailGameOver = true;
+        MutableEmail().emailGameOver = true;
         SendSummary();
         Platform().MessageBox(kGameCompleted, kCompletedCaption);
         ReturnToMenu();
@@ -361,7 +361,7 @@ void EmailTurnClick(plat::Point p) {
     const bool onSend = gameState.view.sendButtonHot != 0 && sendButtonRect.Contains(p);
     CellValue value;
     if (onSend) {
-        gameState.email.selectionActive = true;
+        MutableEmail().selectionActive = true;
         value = SelectedValue(gameState.session.Position());
     } else {
         value = CellAtPoint(p.x, p.y);
@@ -374,7 +374,7 @@ void EmailTurnClick(plat::Point p) {
             DrawSendButton(0);
             MutableView().sendButtonHot = 0;
         }
-        gameState.email.selectionActive = false;
+        MutableEmail().selectionActive = false;
         DrawScorePanel(PanelEmailTurn);
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
@@ -387,7 +387,7 @@ void EmailTurnClick(plat::Point p) {
             DrawSendButton(1);
             MutableView().sendButtonHot = 1;
         }
-        gameState.email.selectionActive = true;
+        MutableEmail().selectionActive = true;
         DrawScorePanel(PanelEmailTurn);
         ReassertCursor();
     } else if (onSend) {
@@ -410,22 +410,22 @@ void ConfirmEmailMove() {
     const int c = gameState.seats.seatColour[p];
     if (CountHumansInPlay() >= 2) {
         AskChatMessage();
-        gameState.email.chatText[p] = gameState.email.myChatText;
-        gameState.email.chatNotMailedSeat =
+        MutableEmail().chatText[p] = gameState.email.myChatText;
+        MutableEmail().chatNotMailedSeat =
             gameState.email.myChatText != "NONE" && !gameState.email.myChatText.empty() ? p : 0;
     }
     // The move goes into the log when it is taken, below.
     const Cell at{gameState.session.Position().clickColumn, gameState.session.Position().clickRow};
     if (gameState.session.MovesPlayed() < kMaxLoggedMoves) {
-        gameState.email.lastMoveIndex[p] = static_cast<int>(gameState.session.MovesPlayed());
+        MutableEmail().lastMoveIndex[p] = static_cast<int>(gameState.session.MovesPlayed());
     }
-    gameState.email.savedSeatToMove = NextSeatInPlay(p);
-    gameState.email.moverSeat = p;
+    MutableEmail().savedSeatToMove = NextSeatInPlay(p);
+    MutableEmail().moverSeat = p;
 
     TakeSelectedGroup(ScoreMode::Email, c, at);
     DrawSendButton(0);
     MutableView().sendButtonHot = 0;
-    gameState.email.selectionActive = false;
+    MutableEmail().selectionActive = false;
     DrawBoard();
     DrawScorePanel(PanelEmailTurn);
 
@@ -441,7 +441,7 @@ void ConfirmEmailMove() {
     }
     if (!HandOver()) {
         gameState.session = sessionBefore;
-        gameState.email = emailBefore;
+        MutableEmail() = emailBefore;
         MutableView() = viewBefore;
         ClearScreen();
         RepaintEmailTurn();

@@ -337,11 +337,11 @@ void ShowCommandLine(std::string_view more) {
 void ResetEmailGame() {
     gameState.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
     MutableSeats().playerCount = gameState.email.cpuCount + gameState.email.humanCount;
-    gameState.email.emailSeatToMove = 0;
+    MutableEmail().emailSeatToMove = 0;
     for (int seat = 1; seat <= 4; ++seat) {
-        gameState.email.seatName[seat] = "NONE";
-        gameState.email.emailAddress[seat].clear();
-        gameState.email.chatText[seat] = "NONE";
+        MutableEmail().seatName[seat] = "NONE";
+        MutableEmail().emailAddress[seat].clear();
+        MutableEmail().chatText[seat] = "NONE";
     }
 }
 

@@ -422,30 +422,30 @@ std::optional<EmailGameRecord> ReadEmailGameText(std::string_view text, std::str
 }
 
 void EnterEmailGame(const EmailGameRecord& r) {
-    CopySeats(r, r.playerType, gameState.email, MutableSeats().playerType);
-    gameState.email.savedSeatToMove = r.seatToMove;
-    gameState.email.emailGameId = r.gameId;
-    gameState.email.emailTurnNumber =
+    CopySeats(r, r.playerType, MutableEmail(), MutableSeats().playerType);
+    MutableEmail().savedSeatToMove = r.seatToMove;
+    MutableEmail().emailGameId = r.gameId;
+    MutableEmail().emailTurnNumber =
         static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
-    gameState.email.chatNotMailedSeat = 0;
+    MutableEmail().chatNotMailedSeat = 0;
     gameState.session.Begin(ScoreMode::Email, StartBoardOf(r));
     gameState.session.QueueMoves(MovesOf(r));
 
     MutableSeats().playerCount = 0;
-    gameState.email.humanCount = 0;
-    gameState.email.cpuCount = 0;
+    MutableEmail().humanCount = 0;
+    MutableEmail().cpuCount = 0;
     for (int seat = 1; seat <= 4; ++seat) {
         MutableSeats().seatColour[seat] = seat;
         if (gameState.seats.playerType[seat] != -1) {
             ++MutableSeats().playerCount;
-            ++(gameState.seats.playerType[seat] == 0 ? gameState.email.humanCount
-                                                     : gameState.email.cpuCount);
+            ++(gameState.seats.playerType[seat] == 0 ? MutableEmail().humanCount
+                                                     : MutableEmail().cpuCount);
         }
     }
-    gameState.email.emailSeatToMove = gameState.email.savedSeatToMove;
-    gameState.email.replaySeat = 1;
+    MutableEmail().emailSeatToMove = gameState.email.savedSeatToMove;
+    MutableEmail().replaySeat = 1;
     if (r.movesMade >= gameState.seats.playerCount) {
         ReplayMoves();
     }
-    gameState.email.emailTurnBegun = false;
+    MutableEmail().emailTurnBegun = false;
 }

@@ -12,7 +12,7 @@ void ReplayMoves() {
     if (IsSeat(gameState.email.emailSeatToMove)) {
         last = gameState.email.lastMoveIndex[gameState.email.emailSeatToMove];
     }
-    gameState.email.replaySeat =
+    MutableEmail().replaySeat =
         gameState.session.ReplayFromStart(last, gameState.seats.playerCount);
 }
 
@@ -40,8 +40,8 @@ void PlayComputerMoveSilently(int seat, int type) {
         const std::size_t index = gameState.session.MovesPlayed();
         gameState.session.Take({column, row}, seat);
         if (gameState.session.MovesPlayed() > index) {
-            gameState.email.lastMoveIndex[seat] = static_cast<int>(index);
+            MutableEmail().lastMoveIndex[seat] = static_cast<int>(index);
         }
     }
-    gameState.email.savedSeatToMove = NextSeatInPlay(seat);
+    MutableEmail().savedSeatToMove = NextSeatInPlay(seat);
 }

@@ -148,7 +148,7 @@ class GameState {
     const int& bestRow = parts_.bestRow;
     const ScreenState& screenState = parts_.screenState;
     const Seats& seats = parts_.seats;
-    EmailGame& email = parts_.email;
+    const EmailGame& email = parts_.email;
     const ViewFlags& view = parts_.view;
     const TopScoresView& topScores = parts_.topScores;
     const TextEntry& entry = parts_.entry;
@@ -163,6 +163,7 @@ class GameState {
     friend TextEntry& MutableEntry();
     friend Seats& MutableSeats();
     friend ViewFlags& MutableView();
+    friend EmailGame& MutableEmail();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -197,6 +198,10 @@ inline Seats& MutableSeats() {
 
 inline ViewFlags& MutableView() {
     return gameState.parts_.view;
+}
+
+inline EmailGame& MutableEmail() {
+    return gameState.parts_.email;
 }
 
 inline TopScoresView& MutableTopScores() {

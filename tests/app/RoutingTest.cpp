@@ -297,11 +297,11 @@ TEST_F(AppTest, EnterStoresAnAddressOnlyForAnAddressField) {
     Start();
     MutableEntry().textEntryActive = true;
     MutableEntry().textEntryPurpose = EmailAddressText;
-    gameState.email.addressField = 0;
+    MutableEmail().addressField = 0;
     MutableEntry().entryText = "a@example.org";
     Key(plat::kCmdEnter);
     EXPECT_TRUE(gameState.entry.textEntryActive);
-    gameState.email.addressField = 2;
+    MutableEmail().addressField = 2;
     Key(plat::kCmdEnter);
     EXPECT_EQ(gameState.email.emailAddress[2], "a@example.org");
     EXPECT_FALSE(gameState.entry.textEntryActive);

@@ -22,8 +22,8 @@ class ReplayTest : public BoardTest {
         MutableSeats().playerType[3] = MutableSeats().playerType[4] = -1;
         AddMove(0, 1, 1, 10);  // seat 1 takes its own three: 2 * 20 + column bonus 25
         AddMove(1, 2, 1, 10);  // seat 2 takes the three blues left: 2 * 20 + 150
-        gameState.email.lastMoveIndex[1] = 0;
-        gameState.email.lastMoveIndex[2] = 1;
+        MutableEmail().lastMoveIndex[1] = 0;
+        MutableEmail().lastMoveIndex[2] = 1;
         LiveSeats().playerScore[1] = LiveSeats().playerScore[2] = 12345;
         LiveBoard().lastColumn = 7;
     }
@@ -37,7 +37,7 @@ class ReplayTest : public BoardTest {
 };
 
 TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
-    gameState.email.emailSeatToMove = 1;
+    MutableEmail().emailSeatToMove = 1;
     ReplayMoves();
     EXPECT_EQ(LiveSeats().playerScore[1], 65);
     EXPECT_EQ(LiveSeats().playerScore[2], 0);
@@ -50,7 +50,7 @@ TEST_F(ReplayTest, StopsAfterTheLatestMoveOfTheSeatToMove) {
 
 TEST_F(ReplayTest, ReplaysToTheEndOfTheGame) {
     for (int seatToMove : {2, -1}) {  // -1: the game is over, every move is replayed
-        gameState.email.emailSeatToMove = seatToMove;
+        MutableEmail().emailSeatToMove = seatToMove;
         ReplayMoves();
         EXPECT_EQ(LiveSeats().playerScore[1], 65);
         EXPECT_EQ(LiveSeats().playerScore[2], 190);
@@ -66,7 +66,7 @@ TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
     SetBoard({"1.2", "212"});
     AddMove(0, 1, 1, 9);   // seat 1, own single, column 1 keeps its blue: -200
     AddMove(1, 2, 3, 10);  // seat 2, own pair emptying column 3: 2 * 4 + 25
-    gameState.email.emailSeatToMove = -1;
+    MutableEmail().emailSeatToMove = -1;
     ReplayMoves();
     EXPECT_EQ(LiveSeats().playerScore[1], -200);
     EXPECT_EQ(LiveSeats().playerScore[2], 33);
@@ -77,7 +77,7 @@ TEST_F(ReplayTest, OwnSingleCostsDoubleAndOwnGroupCountsDouble) {
 
 TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
     AddMove(1, 2, 9, 1);  // the top-right corner holds nothing
-    gameState.email.emailSeatToMove = 2;
+    MutableEmail().emailSeatToMove = 2;
     ReplayMoves();
     EXPECT_EQ(LiveSeats().playerScore[1], 65);
     EXPECT_EQ(LiveSeats().playerScore[2], 0);
@@ -88,7 +88,7 @@ TEST_F(ReplayTest, AMoveOnAnEmptyCellEndsTheReplay) {
 
 TEST_F(ReplayTest, MoveOutsideTheFieldEndsTheReplay) {
     AddMove(0, 1, 20, -3);
-    gameState.email.emailSeatToMove = 2;
+    MutableEmail().emailSeatToMove = 2;
     ReplayMoves();
     EXPECT_EQ(static_cast<int>(gameState.session.MovesPlayed()), 0);
     EXPECT_EQ(BoardRows(), Rows({"12..", "1122"}));
@@ -113,7 +113,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
                 column = 1 + static_cast<int>(pick() % 10);
                 row = 1 + static_cast<int>(pick() % 10);
             } while (LiveBoard().board[column][row] == 0);
-            gameState.email.lastMoveIndex[seat] = moves;
+            MutableEmail().lastMoveIndex[seat] = moves;
             ++moves;
 
             LiveSeats().playerScore[seat] = expected[seat];
@@ -121,7 +121,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
             expected[seat] = LiveSeats().playerScore[seat];
             seat = NextSeatInPlay(seat);
         }
-        gameState.email.emailSeatToMove = seat;
+        MutableEmail().emailSeatToMove = seat;
         const auto finalBoard = BoardRows();
 
         ReplayMoves();

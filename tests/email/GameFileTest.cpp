@@ -419,8 +419,8 @@ TEST_F(GameFileTest, AGameReadAndWrittenAgainKeepsItsBytes) {
 
 TEST_F(GameFileTest, ResetClearsTheMoveListAndTheSeatTexts) {
     EnterEmailGame(Game({0, 0, 0}, 3, {"x", "y"}));
-    gameState.email.humanCount = 3;
-    gameState.email.cpuCount = 1;
+    MutableEmail().humanCount = 3;
+    MutableEmail().cpuCount = 1;
     ResetEmailGame();
     const auto& s = gameState;
     for (int i = 0; i < 100; ++i) {

@@ -57,10 +57,10 @@ void MailTest::SeatPlayers(const std::vector<int>& types) {
             continue;
         }
         MutableSeats().playerType[seat] = types[seat - 1];
-        s.email.emailAddress[seat] = s.seats.playerType[seat] == 0
-                                         ? "player" + std::to_string(seat) + "@mail.example"
-                                         : "Computer " + std::to_string(++computers);
-        s.email.seatName[seat] = s.email.emailAddress[seat];
+        MutableEmail().emailAddress[seat] = s.seats.playerType[seat] == 0
+                                                ? "player" + std::to_string(seat) + "@mail.example"
+                                                : "Computer " + std::to_string(++computers);
+        MutableEmail().seatName[seat] = gameState.email.emailAddress[seat];
     }
 }
 

@@ -207,7 +207,7 @@ TEST_P(SummaryTest, PlacesAndTheWinnersWord) {
     const Standings& st = GetParam();
     SeatPlayers(std::vector<int>(st.scores.size(), 0));
     MutableSeats().playerType[2] = 1;
-    gameState.email.emailAddress[2] = "Computer 1";
+    MutableEmail().emailAddress[2] = "Computer 1";
     for (std::size_t i = 0; i < st.scores.size(); ++i)
         LiveSeats().playerScore[i + 1] = st.scores[i];
     std::string standings;

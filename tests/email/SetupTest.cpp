@@ -196,8 +196,8 @@ TEST_F(SetupTest, AnInvalidAddressStopsTheGameBeforeAnyMail) {
 unsigned SeedWithComputerFirst() {
     for (unsigned seed = 1;; ++seed) {
         GameRandom().Seed(seed);
-        gameState.email.humanCount = 2;
-        gameState.email.cpuCount = 1;
+        MutableEmail().humanCount = 2;
+        MutableEmail().cpuCount = 1;
         AssignEmailSeats();
         if (gameState.seats.seatColour[1] == 3) {
             return seed;

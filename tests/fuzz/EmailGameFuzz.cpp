@@ -53,7 +53,7 @@ GameSession MarkedSession() {
 void MarkLiveGame() {
     ResetGameState();
     gameState.session = MarkedSession();
-    gameState.email.lastMoveIndex[3] = 42;
+    MutableEmail().lastMoveIndex[3] = 42;
 }
 
 bool LiveGameUntouched() {

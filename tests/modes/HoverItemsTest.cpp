@@ -47,12 +47,12 @@ TEST_F(HoverItemsTest, OptionsItemsHighlightOneAtATime) {
 
 TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
     Show(ScreenState::EmailSetup);
-    gameState.email.humanCount = 2;
+    MutableEmail().humanCount = 2;
     const plat::Rect third{5, 225, 200, 255}, fourth{5, 260, 200, 290};
     Move(100, 240);  // the third line does not count with two players
     EXPECT_EQ(gameState.view.setupHot, 0);
 
-    gameState.email.humanCount = 3;
+    MutableEmail().humanCount = 3;
     Move(100, 240);
     EXPECT_EQ(gameState.view.setupHot, 5);
     EXPECT_TRUE(Shows(third, kWhite));
@@ -61,7 +61,7 @@ TEST_F(HoverItemsTest, EmailSetupAddressLinesFollowThePlayerCount) {
     EXPECT_EQ(gameState.view.setupHot, 0);
     EXPECT_TRUE(Shows(third, kMagenta));
 
-    gameState.email.humanCount = 4;
+    MutableEmail().humanCount = 4;
     Move(100, 275);
     EXPECT_EQ(gameState.view.setupHot, 6);
     EXPECT_TRUE(Shows(fourth, kWhite));

@@ -174,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     MutableSeats().playerType[1] = MutableSeats().playerType[2] = 0;
                                     MutableSeats().playerType[3] = 0;
                                     MutableSeats().playerType[4] = -1;
-                                    gameState.email.seatName[1] = "Ann";
-                                    gameState.email.seatName[2] = "Bob";
-                                    gameState.email.seatName[3] = "Cy";
+                                    MutableEmail().seatName[1] = "Ann";
+                                    MutableEmail().seatName[2] = "Bob";
+                                    MutableEmail().seatName[3] = "Cy";
                                     LiveSeats().playerScore[2] = 44;
-                                    gameState.email.emailSeatToMove = 2;
+                                    MutableEmail().emailSeatToMove = 2;
                                     LiveBoard().lastMoveColour = 1;
                                     SetBoard({"123", "123"});
                                     LiveBoard().selectionSize = 2;

@@ -177,8 +177,8 @@ TEST_F(PlayerSetupTest, MainMenuLeavesTheScreen) {
 TEST(EmailSeatsTest, HumansFirstAndTheColoursShuffledAmongTheSeatsInPlay) {
     GameRandom().Seed(3);
     for (int round = 0; round < 50; ++round) {
-        gameState.email.humanCount = 2 + round % 2;
-        gameState.email.cpuCount = 1;
+        MutableEmail().humanCount = 2 + round % 2;
+        MutableEmail().cpuCount = 1;
         AssignEmailSeats();
         const int count = gameState.email.humanCount + 1;
         EXPECT_EQ(gameState.seats.playerCount, count);

@@ -275,7 +275,7 @@ TEST_F(StrategyTest, SilentMoveOnAnEmptyBoardOnlyStoresTheNextSeat) {
     Seats(2, {StrategyGreedy, 0});
     SetBoard({});
     PlayLiveAs(ScoreMode::Email);
-    gameState.email.savedSeatToMove = 2;
+    MutableEmail().savedSeatToMove = 2;
     PlayComputerMoveSilently(1, StrategyGreedy);
     EXPECT_EQ(gameState.email.savedSeatToMove, -1);
     EXPECT_EQ(LoggedMoves(), 0);
@@ -316,7 +316,7 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         int scores[5];
         std::copy(std::begin(LiveSeats().playerScore), std::end(LiveSeats().playerScore), scores);
 
-        gameState.email.emailSeatToMove = -1;  // game over: replay every move
+        MutableEmail().emailSeatToMove = -1;  // game over: replay every move
         ReplayMoves();
         EXPECT_EQ(ReplayedMoves(), moves) << "game " << game;
         EXPECT_EQ(BoardRows(), finalBoard) << "game " << game;
