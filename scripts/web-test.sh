@@ -51,9 +51,9 @@ url=http://127.0.0.1:$port/
 
 # The browser tests run all at once, each in a Chromium of its own with its own profile and
 # folder: they mostly wait for frames and timers, so together they take as long as the longest.
-phase "browser tests: ${VORTLE_WEB_TESTS:-page_test email_test resume_test layout_test unsent_test}"
+phase "browser tests: ${VORTLE_WEB_TESTS:-page_test email_test resume_test layout_test unsent_test tabs_test}"
 tests=() pids=()
-for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test layout_test unsent_test}; do
+for test in ${VORTLE_WEB_TESTS:-page_test email_test resume_test layout_test unsent_test tabs_test}; do
   node "tests/web/$test.js" "$url" "$results/$test" "$(dirname "$VORTLE_RESOURCES_FROM")/web_turn_tests" \
     >"$results/$test.log" 2>&1 &
   tests+=("$test") pids+=($!)

@@ -54,9 +54,22 @@ async function startBrowser(profile) {
   });
 }
 
-// viewport: puppeteer's (a phone: isMobile, hasTouch, deviceScaleFactor).
-async function openGame(browser, url, out, viewport = {width: 1280, height: 800}) {
-  const page = await browser.newPage();
+// A page in a window of its own, which stays shown beside the browser's other
+// windows (a tab behind another is hidden, and its frames wait).
+let windows = 0;
+async function newWindow(browser) {
+  const mark = 'about:blank#window-' + ++windows;
+  const session = await browser.target().createCDPSession();
+  await session.send('Target.createTarget', {url: mark, newWindow: true});
+  const target = await browser.waitForTarget(t => t.url() === mark);
+  await session.detach();
+  return target.page();
+}
+
+// viewport: puppeteer's (a phone: isMobile, hasTouch, deviceScaleFactor); window: the page in a
+// window of its own.
+async function openGame(browser, url, out, viewport = {width: 1280, height: 800}, {window = false} = {}) {
+  const page = window ? await newWindow(browser) : await browser.newPage();
   await page.setViewport(viewport);
   const game = {
     page, errors: [], idle: false,

@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "platform/web/WebPlatform.h"
 #include "state/GameState.h"
+#include "storage/Scores.h"
 
 // The screen the game shows: the page asks before a pasted turn ends a game
 // in play, and its tests follow the game by it.
@@ -29,6 +30,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vortle_pasted_is_turn() {
         plat::TheSystem().ReadSmallFile("/tmp/pasted.vtl", plat::kSmallFileCap);
     std::string reason;
     return file.status == plat::FileStatus::Read && ReadEmailGameText(file.bytes, &reason);
+}
+
+namespace {
+
+plat::WebPlatform* page = nullptr;
+
+}  // namespace
+
+// Another page (tab) of the site stored some of the game's files, which the
+// page has taken into memory: the top scores are read again, between two of
+// the game's events, and the top-scores page shows them.
+extern "C" EMSCRIPTEN_KEEPALIVE void vortle_stored_files_changed() {
+    if (!page)
+        return;
+    page->Post([](plat::WindowHandler&) {
+        ReadTopScoresFile();
+        if (gameState.screenState == ScreenState::TopScores)
+            plat::ThePlatform().RedrawWindow(plat::kRedrawErase);
+    });
 }
 
 namespace {
@@ -59,6 +79,7 @@ int main(int argc, char** argv) {
     plat::SetProcessArguments(args);
     static plat::WebPlatform platform(resources);
     plat::SetPlatform(&platform);
+    page = &platform;
     // No fontconfig in a page: "Times" comes with the game.
     platform.GetCanvas().SetFontFile(plat::FontFace::Times, resources / "times.ttf");
 

@@ -69,7 +69,7 @@ add_custom_target(vortle_page_resources DEPENDS ${page_list})
 add_dependencies(vortle_page_resources vortle_resources)
 
 set(asyncify_imports
-    "['web_wait','web_message_box','web_chat_dialog','web_play_sound','web_offer_mail']")
+    "['web_wait','web_message_box','web_chat_dialog','web_play_sound','web_offer_mail','web_update_begin']")
 add_executable(vortle_web web/WebMain.cpp)
 set_target_properties(vortle_web PROPERTIES OUTPUT_NAME vortle SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${VORTLE_SITE_DIR})

@@ -21,6 +21,25 @@ Module.preRun = Module.preRun || [];
   Module.arguments = [turn];
   Module.vortleTurn = turn;
 })();
+// Each file and folder of the data folder by path, with what tells one version of it from the
+// next: a file's node (a save puts a new one in its place) and its time.
+Module.vortleDataFiles = function() {
+  var files = {}, folders = ['/data'];
+  while (folders.length) {
+    var folder = folders.pop();
+    FS.readdir(folder).forEach(function(name) {
+      if (name === '.' || name === '..') return;
+      var path = folder + '/' + name, stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) {
+        files[path] = 'folder';
+        folders.push(path);
+      } else if (FS.isFile(stat.mode)) {
+        files[path] = FS.lookupPath(path).node.id + ' ' + stat.mtime.getTime() + ' ' + stat.size;
+      }
+    });
+  }
+  return files;
+};
 Module.preRun.push(function() {
   ENV.HOME = '/home/player';
   ENV.XDG_DATA_HOME = '/data';
@@ -31,6 +50,15 @@ Module.preRun.push(function() {
   addRunDependency('vortle-data');
   FS.syncfs(true, function(err) {
     if (err) console.warn('vortle: the saved data could not be read: ' + err);
+    // The data folder as loaded: what the page stores later is what it changed since
+    // (web_platform.js), and what other pages of the site store it takes in when told.
+    Module.vortleStored = Module.vortleDataFiles();
+    if (typeof BroadcastChannel !== 'undefined') {
+      Module.vortleChannel = new BroadcastChannel('vortle-data');
+      Module.vortleChannel.onmessage = function(e) {
+        if (Module.vortleTakeStored && Array.isArray(e.data)) Module.vortleTakeStored(e.data);
+      };
+    }
     if (Module.vortleTurn && Module.vortleTurn[0] !== '/') {
       try { FS.chdir('/data/inbox'); } catch (e) {}
     }

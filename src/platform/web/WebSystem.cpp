@@ -1,15 +1,27 @@
 // The browser's system: emscripten's POSIX file system, whose data folder
-// (/data, see app/web/pre.js) lives in memory until it is copied to the
-// browser's storage (IndexedDB). That copy is part of every save: it starts
-// once the file is in place. A page starts no programs, loads no modules, has
-// no signals to hold a quit against and no desktop to register with; a web
-// page opens in a new tab.
+// (/data, see app/web/pre.js) lives in memory and in the browser's storage
+// (IndexedDB), which every page (tab) of the site shares. Every save is
+// stored there once the file is in place; a locked update reads the stored
+// file, changes it and stores it in one transaction of that storage, which
+// the updates of other pages wait for (web_platform.js). A page starts no programs, loads no
+// modules, has no signals to hold a quit against and no desktop to register with; a web page opens
+// in a new tab.
 
 #include <emscripten.h>
 
+#include <cerrno>
+
 #include "platform/posix/PosixSystem.h"
 
-extern "C" void web_flush_data();
+extern "C" {
+// Stores what changed in the data folder (without waiting for it).
+void web_flush_data();
+// Opens the update's transaction and reads the stored file into memory;
+// suspends until then (Asyncify). 0: no browser storage to update.
+int web_update_begin(const char* path);
+// Stores what changed in that transaction, and ends it.
+void web_update_end();
+}
 
 namespace plat {
 
@@ -29,8 +41,22 @@ class WebSystem : public PosixFileSystem {
     bool SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                             FileAccess access) override {
         const bool saved = PosixFileSystem::SaveFileAtomically(path, bytes, access);
-        if (saved)
+        if (saved && !updating_)
             web_flush_data();
+        return saved;
+    }
+    bool UpdateFileAtomically(const std::filesystem::path& path, const FileChange& change,
+                              FileAccess access) override {
+        updating_ = web_update_begin(path.c_str()) != 0;
+        const bool saved = PosixFileSystem::UpdateFileAtomically(path, change, access);
+        const int error = errno;
+        if (updating_) {
+            updating_ = false;
+            web_update_end();
+        } else if (saved) {
+            web_flush_data();
+        }
+        errno = error;
         return saved;
     }
     bool RemoveFile(const std::filesystem::path& path) override {
@@ -54,6 +80,10 @@ class WebSystem : public PosixFileSystem {
     void* FindSymbol(Module, const char*) override { return nullptr; }
     void UnloadModule(Module) override {}
     ProcessFigures MeasureProcess() override { return {}; }
+
+  private:
+    // Within an update: its end stores the saves.
+    bool updating_ = false;
 };
 
 }  // namespace

@@ -3,11 +3,12 @@
 // (Asyncify) and are listed in ASYNCIFY_IMPORTS.
 mergeInto(LibraryManager.library, {
   // The page shows its own boxes as the game's.
-  $WEB__postset: 'Module.vortleDialog = WEB.dialog;',
+  $WEB__deps: ['$IDBFS', '$MEMFS', '$PATH'],
+  $WEB__postset: 'Module.vortleDialog = WEB.dialog; Module.vortleTakeStored = WEB.takeStored;',
   $WEB: {
     waker: null, ctx: null, image: null, audio: null, sounds: {}, playing: null,
     cursors: {}, cursorShown: {path: ''}, field: null, fieldText: '', typing: false,
-    composing: false, syncing: false, syncAgain: false, wakePending: false,
+    composing: false, pending: 0, updating: null, wakePending: false,
     canvas: function() { return document.getElementById('canvas'); },
     // The canvas's magnification on the page (the page's fit() sets it).
     scale: function() { return Module.canvasScale || 1; },
@@ -40,6 +41,106 @@ mergeInto(LibraryManager.library, {
       d.addEventListener('cancel', function(e) { e.preventDefault(); close(yesNo ? 0 : 1); });
       d.showModal();
       d.querySelector('button').focus();  // Enter answers Yes (or OK)
+    },
+    // The data folder's database, or null without one.
+    database: function(then) {
+      if (typeof IDBFS === 'undefined') { then(null); return; }
+      IDBFS.getDB('/data', function(err, db) { then(err ? null : db); });
+    },
+    // What changed in the data folder since this page last loaded or stored it.
+    changes: function() {
+      var now = Module.vortleDataFiles(), known = Module.vortleStored || {};
+      return {now: now,
+              put: Object.keys(now).filter(function(p) { return now[p] !== known[p]; }).sort(),
+              gone: Object.keys(known).filter(function(p) { return !(p in now); }).sort().reverse()};
+    },
+    // Stores what changed: in the update's transaction when one is given and
+    // still open, else in a transaction of its own.
+    store: function(update) {
+      var change = WEB.changes();
+      if (!change.put.length && !change.gone.length) return;
+      ++WEB.pending;
+      var finish = function(ok) {
+        --WEB.pending;
+        if (!ok) {
+          console.warn('vortle: the data could not be saved in the browser');
+          return;
+        }
+        var known = Module.vortleStored;
+        change.put.forEach(function(p) { known[p] = change.now[p]; });
+        change.gone.forEach(function(p) { delete known[p]; });
+        if (Module.vortleChannel) Module.vortleChannel.postMessage(change.put.concat(change.gone));
+      };
+      var write = function(store) {
+        change.put.forEach(function(p) {
+          var node = FS.lookupPath(p).node, stat = FS.stat(p);
+          var entry = {timestamp: stat.mtime, mode: stat.mode};
+          if (FS.isFile(stat.mode)) entry.contents = MEMFS.getFileDataAsTypedArray(node);
+          store.put(entry, p);
+        });
+        change.gone.forEach(function(p) { store.delete(p); });
+      };
+      var own = function() {
+        WEB.database(function(db) {
+          if (!db) { finish(false); return; }
+          var tx = db.transaction(['FILE_DATA'], 'readwrite');
+          tx.oncomplete = function() { finish(true); };
+          tx.onabort = function() { finish(false); };
+          write(tx.objectStore('FILE_DATA'));
+        });
+      };
+      if (!update) { own(); return; }
+      try {
+        write(update.store);
+      } catch (e) {
+        own();  // the update's transaction has ended (the change waited): a new one
+        return;
+      }
+      update.tx.oncomplete = function() { finish(true); };
+      update.tx.onabort = function() { finish(false); };
+    },
+    // A file as the browser's storage holds it (an entry of IDBFS, or none)
+    // into memory, unless this page has it so already.
+    takeEntry: function(path, entry) {
+      var known = Module.vortleStored;
+      try {
+        if (entry && FS.isFile(entry.mode)) {
+          var here = FS.analyzePath(path);
+          if (here.exists && FS.stat(path).mtime.getTime() === entry.timestamp.getTime() &&
+              Module.vortleDataFiles()[path] === known[path]) return;
+          FS.mkdirTree(PATH.dirname(path));
+          FS.writeFile(path, entry.contents, {canOwn: true});
+          FS.utime(path, entry.timestamp, entry.timestamp);
+          known[path] = Module.vortleDataFiles()[path];
+        } else if (!entry && known[path] && FS.analyzePath(path).exists) {
+          // Another page removed it (a folder, once it is empty).
+          if (FS.isDir(FS.stat(path).mode)) {
+            if (FS.readdir(path).length === 2) FS.rmdir(path);
+          } else {
+            FS.unlink(path);
+          }
+          delete known[path];
+        }
+      } catch (e) {
+        console.warn('vortle: ' + path + ' could not be read from the browser: ' + e);
+      }
+    },
+    // Another page of the site stored these files: they come into memory, and
+    // the game reads the ones it shows again.
+    takeStored: function(paths) {
+      WEB.database(function(db) {
+        if (!db) return;
+        var tx = db.transaction(['FILE_DATA'], 'readonly'), store = tx.objectStore('FILE_DATA');
+        var entries = {};
+        paths.forEach(function(p) {
+          var request = store.get(p);
+          request.onsuccess = function() { entries[p] = request.result; };
+        });
+        tx.oncomplete = function() {
+          paths.forEach(function(p) { WEB.takeEntry(p, entries[p]); });
+          if (Module._vortle_stored_files_changed) Module._vortle_stored_files_changed();
+        };
+      });
     },
     // Keys go to the game's text field while it takes text, else to the canvas.
     focusGame: function() {
@@ -106,7 +207,7 @@ mergeInto(LibraryManager.library, {
         // For the page's tests: the loop waits for input with none queued;
         // every write has reached the browser's storage.
         Module.vortleIdle = function() { return WEB.waker !== null && !WEB.wakePending; };
-        Module.vortleFlushed = function() { return !WEB.syncing; };
+        Module.vortleFlushed = function() { return WEB.pending === 0; };
       }
       if (ms >= 0) timer = setTimeout(finish, ms);
       if (wakeOnInput) WEB.waker = finish;
@@ -281,24 +382,49 @@ mergeInto(LibraryManager.library, {
     if (Module.onWindowClosed) Module.onWindowClosed();
   },
 
-  // Copies the data folder to IndexedDB. Each copy is one IndexedDB
-  // transaction, so a file there is always a whole old or a whole new one;
-  // writes made during a copy are copied by one more.
+  // The data folder in the browser's storage (IDBFS's database of /data),
+  // which every page of the site shares. A page stores what it changed
+  // itself (Module.vortleDataFiles tells a changed file by its node and time;
+  // Module.vortleStored holds each file as this page last loaded or stored
+  // it, see pre.js), never its old copies of what others changed; each store
+  // is one IndexedDB transaction, so a file there is always a whole old or a
+  // whole new one. Once it is in, the other pages are told (BroadcastChannel
+  // 'vortle-data') and take the stored files into their memory.
   web_flush_data__deps: ['$WEB'],
-  web_flush_data: function() {
-    if (WEB.syncing) { WEB.syncAgain = true; return; }
-    WEB.syncing = true;
-    var failures = 0;
-    FS.syncfs(false, function done(err) {
-      // A file replaced while it was being copied fails the copy: copy again.
-      if (err) ++failures;
-      if ((err && failures < 5) || WEB.syncAgain) {
-        WEB.syncAgain = false;
-        FS.syncfs(false, done);
-        return;
-      }
-      if (err) console.warn('vortle: the data could not be saved in the browser: ' + err);
-      WEB.syncing = false;
+  web_flush_data: function() { WEB.store(null); },
+
+  // A locked read-modify-write of one file (System::UpdateFileAtomically):
+  // web_update_begin opens a readwrite transaction, which IndexedDB runs
+  // after every earlier one of any page of the site and before every later
+  // one, reads the stored file into memory and resumes the wasm inside that
+  // transaction's callback; the game reads the file, changes it and saves it,
+  // and web_update_end stores it (and whatever else changed) in the same
+  // transaction. Returns 0, the update then in memory alone, without the
+  // browser's storage.
+  web_update_begin__deps: ['$WEB'],
+  web_update_begin: function(path) {
+    path = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) {
+      WEB.database(function(db) {
+        if (!db) { wakeUp(0); return; }
+        var tx;
+        try { tx = db.transaction(['FILE_DATA'], 'readwrite'); } catch (e) { wakeUp(0); return; }
+        var store = tx.objectStore('FILE_DATA');
+        var request = store.get(path);
+        request.onsuccess = function() {
+          WEB.takeEntry(path, request.result);
+          WEB.updating = {tx: tx, store: store};
+          wakeUp(1);
+          // Here the game has changed the file and called web_update_end.
+        };
+        request.onerror = function(e) { e.preventDefault(); wakeUp(0); };
+      });
     });
+  },
+  web_update_end__deps: ['$WEB'],
+  web_update_end: function() {
+    var update = WEB.updating;
+    WEB.updating = null;
+    WEB.store(update);
   },
 });
