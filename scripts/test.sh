@@ -118,7 +118,10 @@ web_tests=$!
 # Wine, NSIS) and sources are fetched beside the plain build, one apt at a time with the
 # browser edition's (build-web/apt.lock); like the browser edition it is built from the plain
 # build's pictures and sounds once both desktop builds are done, its compiles at nice 15, and
-# its tests run under Wine beside the rest; its report comes at the end.
+# its tests run under Wine beside the rest; its report comes at the end. On two cores
+# (taskset -c 0,1) from a clean clone with the packages present, ccache off, the whole command
+# ended at 357 s; the Windows part's libraries, game and packages were built beside the browser
+# edition's tests, and its tests under Wine (a fresh prefix, 8 s, included) took the last 142 s.
 mkdir -p build-win
 nice -n 5 env "$hugepages" bash -c 'echo "== windows: tools and sources =="
   flock -s build-web/packages.lock true &&
