@@ -94,7 +94,7 @@ void BM_ChooseComputerMove(benchmark::State& state) {
         Board board;
         std::memcpy(board.board, p.board, sizeof p.board);
         board.lastColumn = p.lastColumn;
-        gameState.session.Begin(ScoreMode::Versus, GivenBoard(board));
+        MutableSession().Begin(ScoreMode::Versus, GivenBoard(board));
         const double start = ThreadSeconds();
         ChooseComputerMove(1, strategy);
         const double seconds = ThreadSeconds() - start;

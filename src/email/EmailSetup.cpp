@@ -454,8 +454,8 @@ void CreateEmailGame() {
         typed.Restore();
         return;
     }
-    gameState.session.Begin(ScoreMode::Email,
-                            NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
+    MutableSession().Begin(ScoreMode::Email,
+                           NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     if (SeatIsComputer(1)) {
         PlayComputerMoveSilently(1, gameState.seats.playerType[1]);
         MutableEmail().emailSeatToMove = 2;

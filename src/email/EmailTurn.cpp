@@ -61,7 +61,7 @@ void DropSelectedGroup() {
     if (selected != 0) {
         AnimateSelection(selected, -1);
     }
-    gameState.session.ClearSelection();
+    MutableSession().ClearSelection();
 }
 
 void ReturnToMenu() {
@@ -312,14 +312,14 @@ void BeginLocalEmailTurn(std::optional<PanelMode> closingPanel) {
     }
     // The panel closing the replay showed the last replayed group; from now on
     // the panel is the player's, who has nothing selected.
-    gameState.session.ResetSelectionCounts();
+    MutableSession().ResetSelectionCounts();
     MutableEmail().replayBusy = false;
     ChangeScreen(ScreenState::EmailTurn);
 }
 
 void ReplayOneMove(int seat) {
     Platform().RedrawWindow(plat::kRedrawValidate | plat::kRedrawNoErase);
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     const std::size_t i = session.MovesPlayed();
     if (seat >= 1 && seat <= gameState.seats.playerCount && seat <= 4 &&
         session.Position().colourCount[seat] > 0 && gameState.email.lastMoveIndex[seat] >= 0 &&
@@ -365,10 +365,10 @@ void EmailTurnClick(plat::Point p) {
         value = SelectedValue(gameState.session.Position());
     } else {
         value = CellAtPoint(p.x, p.y);
-        gameState.session.NoteClick({ColumnAtX(p.x), RowAtY(p.y)});
+        MutableSession().NoteClick({ColumnAtX(p.x), RowAtY(p.y)});
     }
     if (value == 0) {
-        gameState.session.ResetSelectionCounts();
+        MutableSession().ResetSelectionCounts();
         DropSelectedGroup();
         if (gameState.email.selectionActive) {
             DrawSendButton(0);
@@ -379,8 +379,8 @@ void EmailTurnClick(plat::Point p) {
     } else if (value >= 1 && value <= 4) {
         DropSelectedGroup();
         DrawBoard();
-        gameState.session.SetLastMoveColour(value);
-        gameState.session.MarkGroupAt(
+        MutableSession().SetLastMoveColour(value);
+        MutableSession().MarkGroupAt(
             {gameState.session.Position().clickColumn, gameState.session.Position().clickRow});
         AnimateSelection(value + 4, 1);
         if (!gameState.email.selectionActive) {
@@ -440,7 +440,7 @@ void ConfirmEmailMove() {
         return;
     }
     if (!HandOver()) {
-        gameState.session = sessionBefore;
+        MutableSession() = sessionBefore;
         MutableEmail() = emailBefore;
         MutableView() = viewBefore;
         ClearScreen();

@@ -335,7 +335,7 @@ void ShowCommandLine(std::string_view more) {
 }
 
 void ResetEmailGame() {
-    gameState.session.Begin(ScoreMode::Email, GivenBoard(Board{}));
+    MutableSession().Begin(ScoreMode::Email, GivenBoard(Board{}));
     MutableSeats().playerCount = gameState.email.cpuCount + gameState.email.humanCount;
     MutableEmail().emailSeatToMove = 0;
     for (int seat = 1; seat <= 4; ++seat) {

@@ -428,8 +428,8 @@ void EnterEmailGame(const EmailGameRecord& r) {
     MutableEmail().emailTurnNumber =
         static_cast<int>(std::min<std::uint32_t>(r.turnNumber, 0x7FFFFFFF));
     MutableEmail().chatNotMailedSeat = 0;
-    gameState.session.Begin(ScoreMode::Email, StartBoardOf(r));
-    gameState.session.QueueMoves(MovesOf(r));
+    MutableSession().Begin(ScoreMode::Email, StartBoardOf(r));
+    MutableSession().QueueMoves(MovesOf(r));
 
     MutableSeats().playerCount = 0;
     MutableEmail().humanCount = 0;

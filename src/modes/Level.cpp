@@ -122,7 +122,7 @@ void DrawSummaryMessage(int code) {
 // The board of a level has been cleared: score the level, show the summary
 // for six seconds, then go on to the next level or end the run.
 void EndLevel() {
-    if (gameState.session.FinishLevel()) {
+    if (MutableSession().FinishLevel()) {
         DrawScorePanel(PanelLevel);
     }
     const bool passed = GoalsMet() == 1;
@@ -196,7 +196,7 @@ void StartLevelOn(int level, const BoardOrigin& origin) {
     if (level == 1) {
         MutableView().boardNeedsFullDraw = true;
     }
-    gameState.session.BeginLevel(level, GoalsForLevel(level), origin);
+    MutableSession().BeginLevel(level, GoalsForLevel(level), origin);
     KeepGame(gameState.session);
     ClearBoardArea();
     DrawBoard();

@@ -39,7 +39,7 @@ void AfterPracticeMove() {
 
 void EndPracticeGame() {
     ForgetKeptGame();
-    if (gameState.session.FinishPractice()) {
+    if (MutableSession().FinishPractice()) {
         DrawScorePanel(PanelPractice);
     }
     if (gameState.session.UndoUsed()) {
@@ -80,7 +80,7 @@ void StartPracticeGame() {
 }
 
 void DealPracticeBoard(std::uint32_t number) {
-    gameState.session.Begin(ScoreMode::Practice, NumberedBoard(number));
+    MutableSession().Begin(ScoreMode::Practice, NumberedBoard(number));
     MutableEntry().textEntryActive = false;
     MutableView().boardNeedsFullDraw = true;
     KeepGame(gameState.session);
@@ -114,7 +114,7 @@ void PracticeClick(plat::Point p) {
 
 bool UndoPracticeMove() {
     if (gameState.screenState != ScreenState::PracticeGame || gameState.entry.textEntryActive ||
-        !gameState.session.Undo()) {
+        !MutableSession().Undo()) {
         return false;
     }
     HideKeyFrame();
@@ -126,7 +126,7 @@ bool UndoPracticeMove() {
 
 bool RedoPracticeMove() {
     if (gameState.screenState != ScreenState::PracticeGame || gameState.entry.textEntryActive ||
-        !gameState.session.PiecesLeft() || !gameState.session.Redo()) {
+        !gameState.session.PiecesLeft() || !MutableSession().Redo()) {
         return false;
     }
     HideKeyFrame();

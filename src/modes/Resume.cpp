@@ -26,7 +26,7 @@ bool OfferKeptGame() {
         ForgetKeptGame();
         return false;
     }
-    gameState.session = std::move(*kept);
+    MutableSession() = std::move(*kept);
     if (gameState.session.Mode() == ScoreMode::Level) {
         ShowLevelAsItStands();
     } else {

@@ -12,8 +12,7 @@ void ReplayMoves() {
     if (IsSeat(gameState.email.emailSeatToMove)) {
         last = gameState.email.lastMoveIndex[gameState.email.emailSeatToMove];
     }
-    MutableEmail().replaySeat =
-        gameState.session.ReplayFromStart(last, gameState.seats.playerCount);
+    MutableEmail().replaySeat = MutableSession().ReplayFromStart(last, gameState.seats.playerCount);
 }
 
 void ChooseComputerMove(int seat, int strategy) {
@@ -31,14 +30,14 @@ void PlayComputerMoveSilently(int seat, int type) {
     if (!IsSeat(seat)) {
         return;
     }
-    gameState.session.ClearSelection();
+    MutableSession().ClearSelection();
     ChooseComputerMove(seat, StrategyForTurn(seat, type));
     const int column = gameState.bestColumn;
     const int row = gameState.bestRow;
     const int colour = gameState.session.At(column, row);
     if (colour >= 1 && colour <= 4) {
         const std::size_t index = gameState.session.MovesPlayed();
-        gameState.session.Take({column, row}, seat);
+        MutableSession().Take({column, row}, seat);
         if (gameState.session.MovesPlayed() > index) {
             MutableEmail().lastMoveIndex[seat] = static_cast<int>(index);
         }

@@ -51,7 +51,7 @@ ClickResult CellClick(int column, int row, ScoreMode mode) {
     const bool onField = column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
     const int value = onField ? gameState.session.At(column, row) : 0;
     if (SeatsMode(mode)) {
-        gameState.session.NoteClick({column, row});
+        MutableSession().NoteClick({column, row});
     }
 
     if (value == 0) {
@@ -76,7 +76,7 @@ ClickResult CellClick(int column, int row, ScoreMode mode) {
 }
 
 void Deselect() {
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     session.ResetSelectionCounts();
     const int selected = SelectedValue(session.Position());
     if (selected != 0) {
@@ -86,7 +86,7 @@ void Deselect() {
 }
 
 void SelectGroupAt(int column, int row) {
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     BoardView& view = CurrentBoardView();
     const int selected = SelectedValue(session.Position());
     if (selected != 0) {
@@ -135,7 +135,7 @@ void PlayComboSound(ScoreMode mode, int mover) {
 }
 
 MoveResult TakeSelectedGroup(ScoreMode mode, int mover, Cell at, int frames) {
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     const int selected = SelectedValue(session.Position());
     PlayComboSound(mode, mover);
     AnimateRemoval(selected, frames);

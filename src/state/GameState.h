@@ -143,7 +143,7 @@ class GameState {
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
-    GameSession& session = parts_.session;
+    const GameSession& session = parts_.session;
     const int& bestColumn = parts_.bestColumn;
     const int& bestRow = parts_.bestRow;
     const ScreenState& screenState = parts_.screenState;
@@ -164,6 +164,7 @@ class GameState {
     friend Seats& MutableSeats();
     friend ViewFlags& MutableView();
     friend EmailGame& MutableEmail();
+    friend GameSession& MutableSession();
     friend TopScoresView& MutableTopScores();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
@@ -202,6 +203,10 @@ inline ViewFlags& MutableView() {
 
 inline EmailGame& MutableEmail() {
     return gameState.parts_.email;
+}
+
+inline GameSession& MutableSession() {
+    return gameState.parts_.session;
 }
 
 inline TopScoresView& MutableTopScores() {

@@ -25,7 +25,7 @@ void DropSelection() {
     const int selected = SelectedValue(gameState.session.Position());
     if (selected != 0) {
         AnimateSelection(selected, -1);
-        gameState.session.ClearSelection();
+        MutableSession().ClearSelection();
     }
 }
 
@@ -75,11 +75,11 @@ void PlayComputerMove(int seat, int type) {
 
     const int colour = gameState.session.At(column, row);
     if (!IsPiece(colour)) {
-        gameState.session.ResetSelectionCounts();
+        MutableSession().ResetSelectionCounts();
         return;
     }
-    gameState.session.SetLastMoveColour(colour);
-    gameState.session.MarkGroupAt({column, row});
+    MutableSession().SetLastMoveColour(colour);
+    MutableSession().MarkGroupAt({column, row});
     TakeSelectedGroup(ScoreMode::Versus, seat, {column, row}, kComputerRemovalFrames);
     DrawBoard();
     if (gameState.screenState != ScreenState::VersusGame) {

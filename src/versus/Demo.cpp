@@ -179,7 +179,7 @@ bool KeepsScore(int lesson) {
 }
 
 void Select(int lesson, const LessonMove& move) {
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     if (session.MarkGroupAt({move.column, move.row}) > 0) {
         AnimateSelection(session.At(move.column, move.row), 1);
     }
@@ -204,7 +204,7 @@ LessonPoints PointsOf(int lesson, const LessonMove& move) {
 }
 
 void Remove(int lesson, const LessonMove& move) {
-    GameSession& session = gameState.session;
+    GameSession& session = MutableSession();
     // The removal takes the cell's group, normally the selected one.
     AnimateRemoval(session.At(move.column, move.row), kComputerRemovalFrames);
     session.TakeLessonMove({move.column, move.row}, PointsOf(lesson, move));
@@ -287,7 +287,7 @@ void StartDemoLesson(int lesson) {
     }
     MutableDemo().demoBlink = 0;
     Platform().SetTimer(DemoStepTimer, kDemoStepPeriodMs);
-    gameState.session.Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
+    MutableSession().Begin(ScoreMode::Lesson, DemoLessonBoard(lesson));
     DrawBoard();
     const Lesson& script = kLessons[lesson - 1];
     Platform().GetCanvas().DrawText(

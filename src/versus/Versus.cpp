@@ -42,8 +42,8 @@ void SetSeatCursor(int seat) {
 
 // The board and counters of a new game; seat 1 moves first, at once when it is a computer.
 void DealAndBegin() {
-    gameState.session.Begin(ScoreMode::Versus,
-                            NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
+    MutableSession().Begin(ScoreMode::Versus,
+                           NumberedBoard(BoardNumberFrom(plat::ThePlatform().FreshBits())));
     MutableSeats().versusOver = false;
     MutableView().boardNeedsFullDraw = true;
     DrawBoard();
@@ -103,7 +103,7 @@ void VersusClick(plat::Point p) {
         }
         SetCurrentCursor(plat::kArrowCursor);
         ShowPlayAgainPrompt();
-        gameState.session.SetLastMoveColour(mover);
+        MutableSession().SetLastMoveColour(mover);
         DrawScorePanel(PanelVersus);
         ShowVersusResult();
         return;
@@ -131,7 +131,7 @@ void AdvanceTurn(int seat) {
             SetCurrentCursor(plat::kArrowCursor);
             MutableSeats().versusOver = true;
             if (gameState.session.PiecesLeft()) {
-                gameState.session.ClearUpperRows();
+                MutableSession().ClearUpperRows();
                 DrawBoard();
             }
             ShowPlayAgainPrompt();

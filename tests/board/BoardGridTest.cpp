@@ -103,8 +103,8 @@ TEST_F(GridTest, ClearUpperRowsKeepsBottomThreeRows) {
 // The session keeps the board it began on: an e-mail game starts again from it.
 TEST_F(GridTest, EmailStartBoardRoundTrip) {
     SetBoard({"12", "34"});
-    gameState.session.Take({1, 10}, 1);
-    gameState.session.Begin(ScoreMode::Email, gameState.session.Origin());
+    MutableSession().Take({1, 10}, 1);
+    MutableSession().Begin(ScoreMode::Email, MutableSession().Origin());
     EXPECT_EQ(BoardRows(), Rows({"12", "34"}));
 }
 

@@ -32,7 +32,7 @@ class ReplayTest : public BoardTest {
         std::vector<LoggedMove> log = gameState.session.Log();
         log.resize(std::max(log.size(), static_cast<std::size_t>(index) + 1));
         log[static_cast<std::size_t>(index)] = {{column, row}, seat};
-        SessionTestAccess::SetLog(gameState.session, log, 0);
+        SessionTestAccess::SetLog(MutableSession(), log, 0);
     }
 };
 
@@ -117,7 +117,7 @@ TEST_F(ReplayTest, AgreesWithVersusScoringOverAWholeGame) {
             ++moves;
 
             LiveSeats().playerScore[seat] = expected[seat];
-            gameState.session.Take({column, row}, seat);
+            MutableSession().Take({column, row}, seat);
             expected[seat] = LiveSeats().playerScore[seat];
             seat = NextSeatInPlay(seat);
         }

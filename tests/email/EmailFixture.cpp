@@ -45,10 +45,10 @@ EmailGameRecord EmailTest::Game(const std::vector<int>& types, int moves,
     }
     Board start;
     std::memcpy(start.board, r.startBoard, sizeof start.board);
-    s.session.Begin(ScoreMode::Email, GivenBoard(start));
+    MutableSession().Begin(ScoreMode::Email, GivenBoard(start));
     int seat = 1;
     for (int i = 0; i < moves; ++i) {
-        s.session.Take({1, 10}, seat);
+        MutableSession().Take({1, 10}, seat);
         r.moveColumn[i] = 1;
         r.moveRow[i] = 10;
         r.moveSeat[i] = seat;

@@ -52,7 +52,7 @@ GameSession MarkedSession() {
 
 void MarkLiveGame() {
     ResetGameState();
-    gameState.session = MarkedSession();
+    MutableSession() = MarkedSession();
     MutableEmail().lastMoveIndex[3] = 42;
 }
 

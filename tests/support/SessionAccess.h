@@ -36,24 +36,24 @@ struct SessionTestAccess {
 
 // The live session's board and counts, for a fixture to set up or a test to read.
 inline SessionCounts& LiveCounts() {
-    return SessionTestAccess::Counts(gameState.session);
+    return SessionTestAccess::Counts(MutableSession());
 }
 inline Board& LiveBoard() {
-    return SessionTestAccess::Position(gameState.session);
+    return SessionTestAccess::Position(MutableSession());
 }
 inline LevelRun& LiveLevel() {
-    return SessionTestAccess::Level(gameState.session);
+    return SessionTestAccess::Level(MutableSession());
 }
 inline SeatTally& LiveSeats() {
-    return SessionTestAccess::Seats(gameState.session);
+    return SessionTestAccess::Seats(MutableSession());
 }
 // The live session scores its moves for `mode` from now on.
 inline void PlayLiveAs(ScoreMode mode) {
-    SessionTestAccess::SetMode(gameState.session, mode);
+    SessionTestAccess::SetMode(MutableSession(), mode);
 }
 // The live session starts again from the board as it stands.
 inline void BeginLiveHere() {
-    SessionTestAccess::BeginHere(gameState.session);
+    SessionTestAccess::BeginHere(MutableSession());
 }
 
 // The live session's log as an e-mail game's move list: its length, the moves replayed (played)
@@ -72,7 +72,7 @@ inline LoggedMove LoggedMoveAt(int i) {
 // `count` moves counted as made and played before the board as it stands (their cells mean
 // nothing), as a game with that many moves behind it has.
 inline void LogMovesMade(int count) {
-    SessionTestAccess::SetLog(gameState.session,
+    SessionTestAccess::SetLog(MutableSession(),
                               std::vector<LoggedMove>(static_cast<std::size_t>(count)),
                               static_cast<std::size_t>(count));
 }

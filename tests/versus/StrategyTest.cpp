@@ -303,7 +303,7 @@ TEST_F(StrategyTest, SilentGamesReplayFromTheirMoveList) {
         const auto& types = lineUps[game % lineUps.size()];
         ResetGameState();
         Seats(static_cast<int>(types.size()), types);
-        gameState.session.Begin(ScoreMode::Email, NumberedBoard(2024 + game));
+        MutableSession().Begin(ScoreMode::Email, NumberedBoard(2024 + game));
         int seat = 1;
         int moves = 0;
         while (seat != -1 && PiecesLeft(LiveBoard())) {
