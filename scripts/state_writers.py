@@ -3,15 +3,13 @@
 
 Usage: state_writers.py [SRC_DIR] [--check ARCHITECTURE_MD]
 
-A part that state/GameState.h gives out const (`const Seats& seats = parts_.seats;`) can be
-written only through its writer function (`MutableSeats()`): the compiler refuses every other
-write, an assignment, a mutating call, a std::swap or a write through a reference alike. Its
-writers are the libraries whose code names that function. Whatever writes every part
-(RestoreGameState, ResetGameState) may be called from no library, and no code may cast the
+state/GameState.h gives every part out const (`const Seats& seats = parts_.seats;`), so the
+compiler refuses every write of a part, an assignment, a mutating call, a std::swap, a
+reference or a pointer handed on alike, but through the part's writer (`MutableSeats()`). A
+library writes a part when its code names that writer. This script checks that it is so: every
+member of GameStateParts is a part here, given out const and with its writer; no library names
+what writes every part (RestoreGameState, ResetGameState: the tests' own); no code casts the
 const away.
-
-A part not given out const yet is found as before, line by line: an assignment, an increment,
-a mutating call, a copy into it or its address or reference handed on.
 
 With --check, the rows of the given page whose first cell names a part in backticks (`seats`)
 must name, in their third cell, the same libraries as the code; the differences are printed and
@@ -21,10 +19,11 @@ import os
 import re
 import sys
 
-# The parts, each with its writer function.
+# The parts, each with its writer; a part of two fields is named by its first.
 PARTS = {
     'session': 'MutableSession',
     'bestColumn': 'SetBestCell',
+    'screenState': 'MutableScreenState',
     'seats': 'MutableSeats',
     'email': 'MutableEmail',
     'view': 'MutableView',
@@ -32,75 +31,42 @@ PARTS = {
     'entry': 'MutableEntry',
     'options': 'MutableOptions',
     'demo': 'MutableDemo',
-    'screenState': 'MutableScreenState',
 }
+FIELDS = {'bestColumn': ('bestColumn', 'bestRow')}
 # What writes every part at once.
 WHOLE_WRITERS = ('RestoreGameState', 'ResetGameState')
-RECEIVER = r'(?:gameState|\b[a-z]\b)'  # gameState and its one-letter aliases (auto& s = gameState)
 
 
-def const_parts(src):
-    """The parts that GameState.h gives out const."""
+def strip_comments(text):
+    text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
+    return re.sub(r'//[^\n]*', '', text)
+
+
+def header_problems(src):
+    """What in GameState.h would let a write pass around the writers."""
     with open(os.path.join(src, 'state', 'GameState.h'), encoding='utf-8') as f:
-        text = f.read()
-    found = set()
-    for part in PARTS:
-        if re.search(r'\bconst\s+[\w:]+\s*&\s*%s\s*=\s*parts_\.%s\s*;' % (part, part), text):
-            found.add(part)
-    return found
-
-
-def session_mutators(src):
-    """The member functions of GameSession that its header does not mark const."""
-    with open(os.path.join(src, 'session', 'GameSession.h'), encoding='utf-8') as f:
-        text = f.read()
-    body = text[text.index('class GameSession {'):]
-    body = body[body.index('public:'):body.index('private:')]
-    body = re.sub(r'\{[^{}]*\}', ';', body)  # inline bodies
-    names = set()
-    for m in re.finditer(r'\b([A-Z]\w*)\(([^()]*)\)\s*(const)?\s*[;{]', body):
-        if not m.group(3) and not re.match(r'GameSession\b', m.group(1)):
-            names.add(m.group(1))
-    return names
-
-
-def session_writes(line, mutators, aliases):
-    receivers = [r'%s\.session' % RECEIVER] + [r'\b%s' % re.escape(a) for a in aliases]
-    calls = '|'.join(sorted(mutators))
-    for receiver in receivers:
-        if re.search(r'%s\s*\.\s*(?:%s)\s*\(' % (receiver, calls), line):
-            return True
-        if re.search(r'%s\s*=(?!=)' % receiver, line):
-            return True
-    return re.search(r'GameSession\s*&\s*\w+\s*=\s*%s\.session\b' % RECEIVER, line) is not None
-
-
-def line_writes(line, part):
-    if part == 'bestColumn':
-        return any(line_writes(line, p) for p in ('bestColumn_field', 'bestRow_field'))
-    if part.endswith('_field'):
-        base = r'%s\.%s' % (RECEIVER, part[:-len('_field')])
-    elif part == 'screenState':
-        base = r'%s\.%s' % (RECEIVER, part)
-    else:
-        base = r'%s\.%s\.\w+' % (RECEIVER, re.escape(part))
-    idx = r'(?:\[[^\]]*\])*'
-    patterns = [
-        base + idx + r'\s*(?:=(?!=)|\+=|-=|\*=|/=|\+\+|--)',
-        r'(?:\+\+|--)\s*' + base,
-        r'(?<![&\w)\]])&(?!&)\s*' + base,
-        base + idx + r'\.(?:clear|assign|append|push_back|resize|swap|erase|insert)\(',
-        r'(?:memcpy|memset|std::copy|std::fill)\([^;]*' + base,
-    ]
-    if part not in ('screenState', 'bestColumn_field', 'bestRow_field'):
-        # a whole part handed on by reference, or a hover field through its member pointer
-        patterns.append(r'%s\.%s\.\*' % (RECEIVER, part))
-        patterns.append(r'[(,]\s*%s\.%s\s*[,)]' % (RECEIVER, part))
-    return any(re.search(x, line) for x in patterns)
+        text = strip_comments(f.read())
+    problems = []
+    parts = text[text.index('struct GameStateParts {'):]
+    parts = parts[:parts.index('\n};')]
+    members = set(re.findall(r'^\s*[\w:<>]+\s+(\w+)\s*(?:=[^;]*)?;', parts, re.M))
+    known = {field for part in PARTS for field in FIELDS.get(part, (part,))}
+    for member in sorted(members - known):
+        problems.append('GameState.h: %s is a part without a writer here' % member)
+    for part, writer in PARTS.items():
+        for field in FIELDS.get(part, (part,)):
+            if not re.search(r'\bconst\s+[\w:]+\s*&\s*%s\s*=\s*parts_\.%s\s*;' % (field, field),
+                             text):
+                problems.append('GameState.h: %s is not given out const' % field)
+        if not re.search(r'\b%s\s*\(' % writer, text):
+            problems.append('GameState.h: no writer %s for %s' % (writer, part))
+    if re.search(r'\bmutable\b', text):
+        problems.append('GameState.h: a mutable member')
+    return problems
 
 
 def sources(src):
-    """(library, path, code lines without comments) of every source outside state/."""
+    """(library, path, text without comments) of every source outside state/."""
     for root, _, files in os.walk(src):
         library = os.path.relpath(root, src).split(os.sep)[0]
         for name in sorted(files):
@@ -108,35 +74,22 @@ def sources(src):
                 continue
             path = os.path.join(root, name)
             with open(path, encoding='utf-8') as f:
-                yield library, path, [line.split('//')[0] for line in f]
+                yield library, path, strip_comments(f.read())
 
 
 def scan(src):
     """part -> libraries that write it, and the problems found."""
     found = {part: set() for part in PARTS}
-    problems = []
-    checked = const_parts(src)
-    mutators = session_mutators(src)
-    for library, path, lines in sources(src):
-        aliases = set()
-        for code in lines:
-            m = re.search(r'GameSession\s*&\s*(\w+)\s*=\s*%s\.session\b' % RECEIVER, code)
-            if m:
-                aliases.add(m.group(1))
-        for number, code in enumerate(lines, 1):
+    problems = header_problems(src)
+    for library, path, text in sources(src):
+        for number, code in enumerate(text.split('\n'), 1):
             for whole in WHOLE_WRITERS:
-                if re.search(r'\b%s\s*\(' % whole, code):
+                if re.search(r'\b%s\b' % whole, code):
                     problems.append('%s:%d: %s writes every part' % (path, number, whole))
-            if 'const_cast' in code and re.search(r'gameState|\bMutable\w+\(', code):
-                problems.append('%s:%d: a cast of the game state' % (path, number))
+            if re.search(r'\bconst_cast\b', code) and re.search(r'\bgameState\b', code):
+                problems.append('%s:%d: the game state cast to be written' % (path, number))
             for part, writer in PARTS.items():
-                if part in checked:
-                    hit = re.search(r'\b%s\b' % writer, code)
-                elif part == 'session':
-                    hit = session_writes(code, mutators, aliases)
-                else:
-                    hit = line_writes(code, part)
-                if hit:
+                if re.search(r'\b%s\b' % writer, code):
                     found[part].add(library)
     return found, problems
 
@@ -158,12 +111,12 @@ def main(argv):
     found, problems = scan(src)
     for problem in problems:
         print(problem)
+    status = 1 if problems else 0
     if '--check' not in argv:
         for part in PARTS:
             print('%-12s %s' % (part, ', '.join(sorted(found[part]))))
-        return 1 if problems else 0
+        return status
     rows = documented(argv[argv.index('--check') + 1])
-    status = 1 if problems else 0
     for part in PARTS:
         if part not in rows:
             print('%s: not in the table' % part)

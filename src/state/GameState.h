@@ -132,9 +132,10 @@ struct GameStateParts {
 // plain fields by every library. Arrays of seats are indexed 1..4 (index 0 unused); the board
 // is indexed [column][row], 0..11, with an always-empty border at 0 and 11.
 //
-// A part given out const is written only through its Mutable function (MutableTopScores(),
-// ...): the compiler refuses every other write, and the libraries that name the function are
-// the part's writers, which docs/architecture.md lists (the test state_writers compares them).
+// Every part is given out const: it is written only through its writer below
+// (MutableSeats(), ...), the compiler refusing every other write, so that the libraries that
+// name a part's writer are all the code that writes it. docs/architecture.md lists them, and
+// the test state_writers compares the list with the code.
 class GameState {
     GameStateParts parts_;
 
@@ -156,61 +157,63 @@ class GameState {
     const DemoRun& demo = parts_.demo;
 
   private:
+    friend GameSession& MutableSession();
     friend void SetBestCell(int column, int row);
     friend ScreenState& MutableScreenState();
-    friend DemoRun& MutableDemo();
-    friend GameOptions& MutableOptions();
-    friend TextEntry& MutableEntry();
     friend Seats& MutableSeats();
-    friend ViewFlags& MutableView();
     friend EmailGame& MutableEmail();
-    friend GameSession& MutableSession();
+    friend ViewFlags& MutableView();
     friend TopScoresView& MutableTopScores();
+    friend TextEntry& MutableEntry();
+    friend GameOptions& MutableOptions();
+    friend DemoRun& MutableDemo();
     friend GameStateParts SavedGameState();
     friend void RestoreGameState(const GameStateParts& parts);
 };
 
 extern GameState gameState;
 
+// The writers of the parts.
+inline GameSession& MutableSession() {
+    return gameState.parts_.session;
+}
+
 inline void SetBestCell(int column, int row) {
     gameState.parts_.bestColumn = column;
     gameState.parts_.bestRow = row;
 }
 
+// ChangeScreen's alone: it does the resets that go with a change.
 inline ScreenState& MutableScreenState() {
     return gameState.parts_.screenState;
-}
-
-inline DemoRun& MutableDemo() {
-    return gameState.parts_.demo;
-}
-
-inline GameOptions& MutableOptions() {
-    return gameState.parts_.options;
-}
-
-inline TextEntry& MutableEntry() {
-    return gameState.parts_.entry;
 }
 
 inline Seats& MutableSeats() {
     return gameState.parts_.seats;
 }
 
-inline ViewFlags& MutableView() {
-    return gameState.parts_.view;
-}
-
 inline EmailGame& MutableEmail() {
     return gameState.parts_.email;
 }
 
-inline GameSession& MutableSession() {
-    return gameState.parts_.session;
+inline ViewFlags& MutableView() {
+    return gameState.parts_.view;
 }
 
 inline TopScoresView& MutableTopScores() {
     return gameState.parts_.topScores;
+}
+
+inline TextEntry& MutableEntry() {
+    return gameState.parts_.entry;
+}
+
+inline GameOptions& MutableOptions() {
+    return gameState.parts_.options;
+}
+
+inline DemoRun& MutableDemo() {
+    return gameState.parts_.demo;
 }
 
 // The whole record as a value, and the record made that value again (tests keep one around a
