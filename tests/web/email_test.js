@@ -10,7 +10,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, desktopTurn, run} = require('./web_driver');
+const {startBrowser, openGame, check, cellCentre, desktopTurn, turnForThePage, run} = require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
 const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16, kPracticeGame = 4;
@@ -22,11 +22,7 @@ const kChat = 'From the page';
 
 run(async () => {
   fs.mkdirSync(out, {recursive: true});
-  const turns = path.join(out, 'turns');
-  const downloads = path.join(turns, 'page');
-  fs.mkdirSync(downloads, {recursive: true});
-  desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
-  const bytes = fs.readFileSync(path.join(turns, 'desktop-turn.vtl'));
+  const {turns, downloads, bytes} = turnForThePage(webTurnTests, out);
 
   const browser = await startBrowser(path.join(out, 'profile'));
   const game = await openGame(browser, url, out);

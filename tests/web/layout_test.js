@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, run} =
+const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, emptyCells, run} =
     require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
@@ -206,14 +206,6 @@ async function tapAway(game, board, frame, columns, how) {
   check(emptyCells(taken) > emptyCells(lit), `${how}, a second tap takes the group`);
 }
 
-// How many cells of the board are empty (of one colour).
-function emptyCells(frame) {
-  let empty = 0;
-  for (let c = 1; c <= 10; ++c)
-    for (let r = 1; r <= 10; ++r)
-      if (frame.crop(...cellRect(c, r)).uniform()) ++empty;
-  return empty;
-}
 
 // The mean of every channel of every pixel.
 function brightness(frame) {

@@ -177,6 +177,21 @@ run(async () => {
     check(soundWords(optionsReloaded).same(soundWords(optionsAfter)),
           'the changed option is kept across the reload');
 
+    // The options by keys, as a player without a mouse: Tab frames the first
+    // value, the sound's ON, and Enter chooses it; leaving the page saves it
+    // (the settings file's first number).
+    const soundSaved = async () => (await game.readFile('/data/vortle/vortle.vsc')).split('\r\n')[0];
+    check((await soundSaved()) === '0', 'the sound is saved off');
+    await game.move(5, 340);  // lights nothing: Tab starts at the first value
+    await game.settle();
+    await game.key('Tab');
+    await game.key('Enter');
+    await game.settle();
+    await game.shot('options-by-keys');
+    await game.click(...kOptionsReturn);
+    await game.settle();
+    check((await soundSaved()) === '1', 'Tab and Enter switch the sound on again on the options page');
+
     // Message boxes answered: Ctrl+I shows the command line in one, then
     // the game file named in it in a second.
     await game.key('i', {ctrl: true});

@@ -8,7 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, largestGroup, desktopTurn, run} =
+const {startBrowser, openGame, check, cellCentre, cellRect, readBoard, emptyCells, largestGroup, desktopTurn, run} =
     require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
@@ -188,14 +188,6 @@ run(async () => {
   }
 });
 
-// How many cells of the board are empty (of one colour).
-function emptyCells(frame) {
-  let empty = 0;
-  for (let c = 1; c <= 10; ++c)
-    for (let r = 1; r <= 10; ++r)
-      if (frame.crop(...cellRect(c, r)).uniform()) ++empty;
-  return empty;
-}
 
 // How many cells of the board differ between two frames.
 function changedCells(a, b) {
@@ -211,15 +203,7 @@ function changedCells(a, b) {
 async function enterNameAndWatchReplay(game) {
   await game.type('Page Player');
   await game.key('Enter');
-  for (;;) {
-    await game.page.waitForFunction(
-        (s) => document.querySelector('#vortle-message[open]') ||
-               (Module._vortle_screen_state() === s && Module.vortleIdle()),
-        {timeout: 60000, polling: 'raf'}, kEmailTurn);
-    if (!(await game.page.$('#vortle-message[open]'))) break;
-    await game.page.click('#vortle-message button');
-    await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
-  }
+  await game.answerUntil(kEmailTurn);
 }
 
 // Compares what the screen shows of the canvas (a screenshot of it) with the

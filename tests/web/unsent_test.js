@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, desktopTurn, run} = require('./web_driver');
+const {startBrowser, openGame, check, cellCentre, turnForThePage, run} = require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
 const kEmailNameEntry = 17, kEmailTurn = 15, kEmailMoveSent = 16;
@@ -34,25 +34,10 @@ async function watchDownloads(page, folder) {
   return name => completion(name).promise;
 }
 
-// Answers the game's message boxes (OK) until it waits in the given screen.
-async function answerUntil(game, state) {
-  for (;;) {
-    await game.page.waitForFunction(
-        (s) => document.querySelector('#vortle-message[open]') ||
-               (Module._vortle_screen_state() === s && Module.vortleIdle()),
-        {timeout: 60000, polling: 'raf'}, state);
-    if (!(await game.page.$('#vortle-message[open]'))) return;
-    await game.answer();
-  }
-}
 
 run(async () => {
   fs.mkdirSync(out, {recursive: true});
-  const turns = path.join(out, 'turns');
-  const downloads = path.join(turns, 'page');
-  fs.mkdirSync(downloads, {recursive: true});
-  desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
-  const bytes = fs.readFileSync(path.join(turns, 'desktop-turn.vtl'));
+  const {downloads, bytes} = turnForThePage(webTurnTests, out);
 
   const browser = await startBrowser(path.join(out, 'profile'));
   let game = await openGame(browser, url, out);
@@ -68,7 +53,7 @@ run(async () => {
     await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'entry');
     await page.keyboard.sendCharacter('Tap Player');
     await game.key('Enter');
-    await answerUntil(game, kEmailTurn);
+    await game.answerUntil(kEmailTurn);
     await game.click(...cellCentre(1, 10));
     await game.settle();
     await game.click(...kSendPicture);
@@ -108,7 +93,7 @@ run(async () => {
     check((await page.evaluate(() => Module.lastMail.to)) === 'player1@example.org',
           'which the game hands over again, to the next player');
     await page.click('#vortle-mail .done');
-    await answerUntil(game, kEmailMoveSent);
+    await game.answerUntil(kEmailMoveSent);
     check(await page.evaluate(() => !FS.analyzePath('/data/vortle/unsent').exists ||
                                     FS.readdir('/data/vortle/unsent').every(f => !f.endsWith('.vtl'))),
           'once the mail has gone the kept move goes');

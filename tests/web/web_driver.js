@@ -3,6 +3,7 @@
 // game's own states (a new frame, the loop waiting for input, a file in the
 // data folder), never for a fixed time.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
@@ -42,6 +43,15 @@ function desktopTurn(webTurnTests, test, turns) {
   const log = execFileSync(webTurnTests, ['--gtest_filter=WebTurnTest.' + test],
                            {env: {...process.env, VORTLE_WEB_TURNS: turns}, encoding: 'utf8'});
   check(/\[  PASSED  \] 1 test/.test(log) && !/SKIPPED/.test(log), 'the desktop game: ' + test);
+}
+
+// The desktop game's turn for the page (DesktopMakesATurnForThePage) in OUT/turns, and the
+// folder for the page's downloads, OUT/turns/page.
+function turnForThePage(webTurnTests, out) {
+  const turns = path.join(out, 'turns'), downloads = path.join(turns, 'page');
+  fs.mkdirSync(downloads, {recursive: true});
+  desktopTurn(webTurnTests, 'DesktopMakesATurnForThePage', turns);
+  return {turns, downloads, bytes: fs.readFileSync(path.join(turns, 'desktop-turn.vtl'))};
 }
 
 async function startBrowser(profile) {
@@ -230,6 +240,17 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
       await box.$eval(`button[value="${value}"]`, b => b.click());
       await page.waitForFunction(b => !b.isConnected, {}, box);
     },
+    // Answers the game's message boxes (OK) until it waits in the given screen.
+    async answerUntil(state) {
+      for (;;) {
+        await page.waitForFunction(
+            (s) => document.querySelector('#vortle-message[open]') ||
+                   (Module._vortle_screen_state() === s && Module.vortleIdle()),
+            {timeout: 60000, polling: 'raf'}, state);
+        if (!(await page.$('#vortle-message[open]'))) return;
+        await game.answer();
+      }
+    },
     async shot(name) {
       if (!out) return;
       await (await page.$('#canvas')).screenshot({path: path.join(out, name + '.png')});
@@ -278,6 +299,15 @@ function readBoard(frame, pieces) {
   return {cells, pieces, empty, kinds: new Set([...count.keys()].filter(k => pieces.has(k))).size};
 }
 
+// How many cells of the board are empty (of one colour).
+function emptyCells(frame) {
+  let empty = 0;
+  for (let c = 1; c <= 10; ++c)
+    for (let r = 1; r <= 10; ++r)
+      if (frame.crop(...cellRect(c, r)).uniform()) ++empty;
+  return empty;
+}
+
 // The largest group of same pieces joined up, down, left or right.
 function largestGroup(board) {
   const seen = new Set();
@@ -314,5 +344,5 @@ function run(main) {
   });
 }
 
-module.exports = {startBrowser, openGame, check, Frame, desktopTurn, kCell, cellCentre, cellRect, readBoard, largestGroup,
-                  run};
+module.exports = {startBrowser, openGame, check, Frame, desktopTurn, turnForThePage, kCell, cellCentre, cellRect,
+                  readBoard, emptyCells, largestGroup, run};
