@@ -22,6 +22,7 @@
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
 #include "screens/TopScores.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "strategy/Strategy.h"

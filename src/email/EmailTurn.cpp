@@ -27,6 +27,7 @@
 #include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
 #include "screens/ScreenText.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "storage/FileStore.h"

@@ -18,6 +18,7 @@
 #include "mail/MailSettings.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "storage/FileStore.h"
 

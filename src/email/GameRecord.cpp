@@ -9,6 +9,7 @@
 #include "board/Board.h"
 #include "board/Scoring.h"
 #include "play/LiveGame.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 
 // The game file format.

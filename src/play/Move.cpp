@@ -1,6 +1,7 @@
 #include "play/Move.h"
 
 #include "play/BoardView.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 
 namespace {

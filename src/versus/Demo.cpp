@@ -17,6 +17,7 @@
 #include "presentation/Sprites.h"
 #include "screens/Credits.h"
 #include "screens/TopScores.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "versus/ComputerMove.h"

@@ -17,6 +17,7 @@
 #include "presentation/ScoreSideList.h"
 #include "presentation/ScreenChange.h"
 #include "presentation/Sprites.h"
+#include "session/GameSession.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
 #include "versus/ComputerMove.h"
