@@ -7,7 +7,8 @@
 # "your move" mail and the turn attached at the body's last character; the Linux build then
 # opens the attached turn with the move, the name and the chat in it, and plays on. Then a
 # stand-in that reports a failure: the failure box, and the turn kept in unsent\ (the game names
-# the file).
+# the file); and one that says no mail program is set up: the same, the turn offered in the
+# outbox for Explorer and the mail as a mailto: link.
 set -u
 . "$(dirname "$0")/wine_game_env.sh"
 setup=${VORTLE_WIN_SETUP:?}
@@ -31,7 +32,11 @@ root_window=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f
 boxes() {
     xdotool search --onlyvisible --name '^' 2>/dev/null | while read -r w; do
         [ "$w" = "$root_window" ] && continue
-        case $(xdotool getwindowname "$w") in "QIRO Vortle PC" | "Default IME") ;; *) echo "$w" ;; esac
+        # Not the game, and not Explorer showing an outbox folder (named by its time).
+        case $(xdotool getwindowname "$w") in
+            "QIRO Vortle PC" | "Default IME" | [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-* | *Explorer*) ;;
+            *) echo "$w" ;;
+        esac
     done
 }
 box_shows() { [ -n "$(boxes)" ]; }
@@ -144,15 +149,44 @@ VORTLE_MAPI_RESULT=14 wine "$installed/vortle.exe" "$(windows_path "$turns/deskt
 find_game
 play_turn
 # The failure box, then "Your move has been kept in the file ...".
-answered=0
-while wait_seconds=3 wait_for_quietly box_shows; do
-    answer_box
-    answered=$((answered + 1))
-    [ $answered -le 5 ] || fail "boxes keep coming"
-done
-[ $answered -ge 2 ] || fail "$answered boxes after the refused mail"
-kept=$(ls "$appdata/unsent/"*-turn.vtl 2>/dev/null | head -n 1)
-[ -n "$kept" ] || fail "no turn kept in unsent\\"
-grep -q "kept in .*unsent.*$(basename "$kept")" "$out/refused.log" || fail "the kept turn is not named"
+answer_failure() {
+    answered=0
+    while wait_seconds=3 wait_for_quietly box_shows; do
+        answer_box
+        answered=$((answered + 1))
+        [ $answered -le 5 ] || fail "boxes keep coming"
+    done
+    [ $answered -ge 2 ] || fail "$answered boxes after the refused mail"
+    kept=$(ls "$appdata/unsent/"*-turn.vtl 2>/dev/null | head -n 1)
+    [ -n "$kept" ] || fail "no turn kept in unsent\\"
+    grep -q "kept in .*unsent.*$(basename "$kept")" "$1" || fail "the kept turn is not named"
+}
+answer_failure "$out/refused.log"
 end_game
+
+# No mail program set up (2: a general failure): the same, and the browser edition's way. Wine
+# hands the mailto: link to its mailer, here a stand-in xdg-email that keeps it.
+rm -rf "$appdata" "$localdata"
+mkdir -p "$out/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$out/mailto.txt" >"$out/bin/xdg-email"
+chmod +x "$out/bin/xdg-email"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Mailers /d xdg-email /f >/dev/null
+PATH=$out/bin:$PATH VORTLE_MAPI_RESULT=2 wine "$installed/vortle.exe" \
+    "$(windows_path "$turns/desktop-turn.vtl")" >"$out/no-client.log" 2>&1 &
+find_game
+play_turn
+answer_failure "$out/no-client.log"
+end_game
+ls "$appdata/outbox/"*/turn.vtl >/dev/null 2>&1 || fail "no turn.vtl in the outbox for Explorer"
+wait_for "the mailto: link" test -s "$out/mailto.txt"
+/usr/bin/python3 - "$out/mailto.txt" <<'PY' || fail "the mailto: link: $(cat "$out/mailto.txt")"
+import sys, urllib.parse
+link = open(sys.argv[1]).read().split("\n")[0]
+assert link.startswith("mailto:player1@example.org?subject="), link
+query = urllib.parse.parse_qs(urllib.parse.urlsplit(link).query)
+assert query["subject"] == ["QIRO Vortle Email - It's your move :)"], query
+body = query["body"][0]
+assert "Are you winning??  Are you losing??" in body, body
+assert body.endswith("Please attach the file turn.vtl that is shown in Explorer.\r\n"), body
+PY
 echo PASS
