@@ -41,7 +41,7 @@ const ScreenRecord* ScreenRecordFor(ScreenState state) {
     return TheTable()[index];
 }
 
-const ScreenRecord* ScreenRecordForPurpose(int purpose) {
+const ScreenRecord* ScreenRecordForPurpose(TextEntryPurpose purpose) {
     if (purpose == NoTextEntry) {
         return nullptr;
     }

@@ -7,4 +7,4 @@
 // The record of a screen state, or nullptr for a state no screen uses.
 const ScreenRecord* ScreenRecordFor(ScreenState state);
 // The record whose text entry serves a purpose, or nullptr.
-const ScreenRecord* ScreenRecordForPurpose(int purpose);
+const ScreenRecord* ScreenRecordForPurpose(TextEntryPurpose purpose);

@@ -366,7 +366,7 @@ void DrawEmailSetup() {
 }
 
 void CommitEmailAddressEntry() {
-    if (!gameState.entry.textEntryActive || gameState.entry.textEntryPurpose != 6) {
+    if (!gameState.entry.textEntryActive || gameState.entry.textEntryPurpose != EmailAddressText) {
         return;
     }
     if (gameState.email.addressField >= 1 && gameState.email.addressField <= 4) {

@@ -86,7 +86,7 @@ struct TopScoresView {
 // The one text entry, shared by the top-score name and the e-mail screens.
 struct TextEntry {
     bool textEntryActive = false;
-    int textEntryPurpose = NoTextEntry;  // a TextEntryPurpose
+    TextEntryPurpose textEntryPurpose = NoTextEntry;
     std::string entryText;
     std::string lastName = "Snibby";  // up to 11 characters
     std::string defaultName;          // up to 15 characters
