@@ -17,6 +17,17 @@ std::vector<std::string> RecordingSystem::Pages() const {
     return pages_;
 }
 
+int RecordingSystem::LoweredThreads() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return loweredThreads_;
+}
+
+bool RecordingSystem::LowerThisThreadsPriority() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++loweredThreads_;
+    return true;
+}
+
 ProgramResult RecordingSystem::RunProgram(const Program& program) {
     const std::lock_guard<std::mutex> lock(mutex_);
     programs_.push_back(program.argv);

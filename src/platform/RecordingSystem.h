@@ -8,10 +8,9 @@
 
 // A system for tests, after the headless platform's model: the folders and
 // files are the build's own system's (the tests' private homes), while the
-// programs it is asked to start, the web pages to open and the desktop
-// registrations are recorded, and the programs answered with the result the
-// test chose. Install it with SetSystem(&recording), and SetSystem(nullptr)
-// when done.
+// programs it is asked to start, the web pages to open, the desktop
+// registrations and the threads' priorities are recorded, and the programs answered with the result
+// the test chose. Install it with SetSystem(&recording), and SetSystem(nullptr) when done.
 
 namespace plat {
 
@@ -27,6 +26,8 @@ class RecordingSystem : public System {
     std::vector<std::vector<std::string>> Programs() const;
     std::vector<std::string> Inputs() const;
     std::vector<std::string> Pages() const;
+    // How many threads asked for a lower priority (recorded, not given).
+    int LoweredThreads() const;
 
     ProgramResult RunProgram(const Program& program) override;
     bool OpenWebPage(const std::string& address) override;
@@ -70,6 +71,7 @@ class RecordingSystem : public System {
     }
     void UnloadModule(Module module) override { real_.UnloadModule(module); }
     ProcessFigures MeasureProcess() override { return real_.MeasureProcess(); }
+    bool LowerThisThreadsPriority() override;
     std::filesystem::path FindProgram(const std::string& name) override {
         return real_.FindProgram(name);
     }
@@ -85,6 +87,7 @@ class RecordingSystem : public System {
     std::vector<std::vector<std::string>> programs_;
     std::vector<std::string> inputs_;
     std::vector<std::string> pages_;
+    int loweredThreads_ = 0;
 };
 
 }  // namespace plat

@@ -20,6 +20,10 @@ bool System::RemoveFile(const std::filesystem::path& path) {
     return true;
 }
 
+bool System::LowerThisThreadsPriority() {
+    return false;
+}
+
 System& TheSystem() {
     System* system = installed.load(std::memory_order_acquire);
     return system ? *system : NativeSystem();

@@ -1,8 +1,9 @@
-// Modules loaded with dlopen(3), and the figures of the game's own process
-// from the kernel (/proc/self, getrusage).
+// Modules loaded with dlopen(3), the figures of the game's own process from
+// the kernel (/proc/self, getrusage), and a thread's priority (setpriority).
 
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +74,12 @@ long long CpuUs() {
 
 ProcessFigures PosixSystem::MeasureProcess() {
     return {PeakKb(), SharedLibraries(), CpuUs()};
+}
+
+bool PosixSystem::LowerThisThreadsPriority() {
+    // On Linux each thread has a nice value of its own, set through its thread id; 19 is the
+    // lowest, which any user may take.
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
 }
 
 }  // namespace plat

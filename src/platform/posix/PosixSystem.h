@@ -65,6 +65,7 @@ class PosixSystem : public PosixFileSystem {
     void* FindSymbol(Module module, const char* name) override;
     void UnloadModule(Module module) override;
     ProcessFigures MeasureProcess() override;
+    bool LowerThisThreadsPriority() override;
 };
 
 // Held while a file is being replaced; the quit signals' watcher takes it

@@ -661,6 +661,11 @@ class WinSystem : public System {
         }
         return figures;
     }
+    // The lowest of the normal thread priorities: the search yields to the game's own thread,
+    // and still runs whenever the processor has nothing else to do.
+    bool LowerThisThreadsPriority() override {
+        return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST) != 0;
+    }
 
     void StartQuitWatch() override { SetConsoleCtrlHandler(OnConsoleQuit, TRUE); }
     void HoldQuit() override { quit_.lock(); }
