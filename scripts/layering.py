@@ -19,7 +19,7 @@ import re
 import sys
 
 # Libraries whose code includes nothing but the standard library and each other.
-PLAIN = {'board', 'session', 'strategy', 'armour', 'state'}
+PLAIN = {'board', 'session', 'strategy', 'solver', 'armour', 'state'}
 
 # System headers (not the standard library's) by the places that may include them: a folder
 # under src/ ('platform/'), or a folder of a system's own in any library ('*/web/').
