@@ -165,7 +165,7 @@ void NameEntryEscape() {
 
 void NameEntryEnter() {
     if (gameState.email.emailSeatToMove >= 1 && gameState.email.emailSeatToMove <= 4) {
-        MutableEmail().seatName[MutableEmail().emailSeatToMove] = gameState.entry.entryText;
+        MutableEmail().seatName[gameState.email.emailSeatToMove] = gameState.entry.entryText;
     }
     BeginLocalEmailTurn(gameState.session.Log().empty() ? PanelEmailTurn : PanelEmailReplay);
 }

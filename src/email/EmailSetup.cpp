@@ -370,7 +370,7 @@ void CommitEmailAddressEntry() {
         return;
     }
     if (gameState.email.addressField >= 1 && gameState.email.addressField <= 4) {
-        MutableEmail().emailAddress[MutableEmail().addressField] = gameState.entry.entryText;
+        MutableEmail().emailAddress[gameState.email.addressField] = gameState.entry.entryText;
         MutableEntry().entryText.clear();
         MutableEntry().textEntryActive = false;
         MutableEmail().addressField = 0;
