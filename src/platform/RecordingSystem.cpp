@@ -2,16 +2,6 @@
 
 namespace plat {
 
-std::vector<std::vector<std::string>> RecordingSystem::Programs() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return programs_;
-}
-
-std::vector<std::string> RecordingSystem::Inputs() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return inputs_;
-}
-
 std::vector<std::string> RecordingSystem::Pages() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return pages_;
@@ -29,9 +19,6 @@ bool RecordingSystem::LowerThisThreadsPriority() {
 }
 
 ProgramResult RecordingSystem::RunProgram(const Program& program) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    programs_.push_back(program.argv);
-    inputs_.push_back(program.input ? *program.input : std::string());
     if (program.detach && answer.end != ProgramEnd::NotStarted)
         return {ProgramEnd::Detached, 0};
     return answer;

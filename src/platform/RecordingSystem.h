@@ -8,9 +8,10 @@
 
 // A system for tests, after the headless platform's model: the folders and
 // files are the build's own system's (the tests' private homes), while the
-// programs it is asked to start, the web pages to open, the desktop
-// registrations and the threads' priorities are recorded, and the programs answered with the result
-// the test chose. Install it with SetSystem(&recording), and SetSystem(nullptr) when done.
+// web pages to open and the threads' priorities are recorded, the programs
+// it is asked to start answered with the result the test chose, and the
+// desktop registrations register nothing. Install it with SetSystem(&recording), and
+// SetSystem(nullptr) when done.
 
 namespace plat {
 
@@ -21,10 +22,7 @@ class RecordingSystem : public System {
     // What OpenWebPage answers.
     bool browserStarts = true;
 
-    // The argument vectors of the programs asked for, the standard input
-    // each was given, and the pages opened, in order.
-    std::vector<std::vector<std::string>> Programs() const;
-    std::vector<std::string> Inputs() const;
+    // The pages opened, in order.
     std::vector<std::string> Pages() const;
     // How many threads asked for a lower priority (recorded, not given).
     int LoweredThreads() const;
@@ -84,8 +82,6 @@ class RecordingSystem : public System {
   private:
     System& real_ = NativeSystem();
     mutable std::mutex mutex_;
-    std::vector<std::vector<std::string>> programs_;
-    std::vector<std::string> inputs_;
     std::vector<std::string> pages_;
     int loweredThreads_ = 0;
 };
