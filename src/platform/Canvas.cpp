@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/System.h"
 #include "platform/TextEngine.h"
 
 namespace plat {
@@ -19,6 +19,8 @@ namespace plat {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+// Far above the largest picture of the game (a few tens of kilobytes).
+constexpr std::size_t kMaxPictureBytes = 16 << 20;
 
 uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 255) {
@@ -442,15 +444,17 @@ bool Canvas::SavePng(const std::filesystem::path& file) const {
     return WritePng(file, image);
 }
 
-bool ReadPng(const std::filesystem::path& file, Image& out) {
+bool ReadPng(const std::filesystem::path& path, Image& out) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    // The file is read here rather than by libpng, which takes its name in
-    // narrow characters: a path is wide on Windows.
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    // The file is read by the system rather than by libpng, which takes its
+    // name in narrow characters: a path is wide on Windows. (Not by a file
+    // stream either, whose library is a fifth of the browser's download.)
+    const SmallFile file = TheSystem().ReadSmallFile(path, kMaxPictureBytes);
+    const std::string& bytes = file.bytes;
+    if (file.status != FileStatus::Read || bytes.empty() ||
+        !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         return false;
     png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in a little-endian word
     std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);

@@ -8,11 +8,10 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "platform/System.h"
 #include "platform/TextEngine.h"
 
 namespace plat {
@@ -20,6 +19,8 @@ namespace plat {
 namespace {
 
 FT_Library library = nullptr;
+// Far above the faces the game draws with (a few hundred kilobytes).
+constexpr std::size_t kMaxFaceBytes = 64 << 20;
 
 int Floor(FT_Pos x) {
     return static_cast<int>((x & -64) / 64);
@@ -157,11 +158,13 @@ class FreeTypeFont : public TextFont {
 std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int points) {
     if (!library && FT_Init_FreeType(&library) != 0)
         return nullptr;
-    // Read here rather than by FreeType, which takes the file's name in
-    // narrow characters: a path is wide on Windows.
-    std::ifstream in(file, std::ios::binary);
-    auto bytes = std::make_unique<std::string>(std::istreambuf_iterator<char>(in),
-                                               std::istreambuf_iterator<char>());
+    // Read by the system rather than by FreeType, which takes the file's
+    // name in narrow characters: a path is wide on Windows. (Not by a file
+    // stream either, whose library is a fifth of the browser's download.)
+    SmallFile read = TheSystem().ReadSmallFile(file, kMaxFaceBytes);
+    if (read.status != FileStatus::Read)
+        return nullptr;
+    auto bytes = std::make_unique<std::string>(std::move(read.bytes));
     FT_Face face = nullptr;
     if (bytes->empty() ||
         FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),

@@ -27,7 +27,9 @@ foreach(picture ${pictures})
   add_custom_command(
     OUTPUT ${VORTLE_PAGE_RESOURCE_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORTLE_PAGE_RESOURCE_DIR}
-    COMMAND ${VORTLE_OPTIPNG} -quiet -o2 -strip all -clobber -out ${VORTLE_PAGE_RESOURCE_DIR}/${name}
+    # (optipng keeps a file it writes over as NAME.bak: there is none to write over.)
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${VORTLE_PAGE_RESOURCE_DIR}/${name}
+    COMMAND ${VORTLE_OPTIPNG} -quiet -o2 -strip all -out ${VORTLE_PAGE_RESOURCE_DIR}/${name}
             ${picture}
     DEPENDS ${picture}
     VERBATIM)
