@@ -27,14 +27,15 @@ linux_half() {
         fail "the Linux build's $1: $(cat "$out/$1.log")"
 }
 windows_path() { echo "Z:$1" | tr / '\\'; }
-# The boxes shown besides the game's own window (a box may have no title).
+# The boxes shown besides the game's own window.
 root_window=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 boxes() {
     xdotool search --onlyvisible --name '^' 2>/dev/null | while read -r w; do
         [ "$w" = "$root_window" ] && continue
-        # Not the game, and not Explorer showing an outbox folder (named by its time).
+        # Not the game, not Explorer showing an outbox folder (named by its time) and not the
+        # untitled windows of its controls: the game's boxes all have a caption.
         case $(xdotool getwindowname "$w") in
-            "QIRO Vortle PC" | "Default IME" | [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-* | *Explorer*) ;;
+            "" | "QIRO Vortle PC" | "Default IME" | [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-* | *Explorer*) ;;
             *) echo "$w" ;;
         esac
     done
