@@ -38,7 +38,10 @@ export NODE_PATH=$out/node/node_modules
 
 # The site served as a static web server that sends the build's gzipped copies would, on a free
 # port of 127.0.0.1.
-/usr/bin/python3 -u scripts/web_server.py "$out/site" 0 >"$results/server.log" 2>&1 &
+# (The log is there before the server starts: the loop below may read it before the server's
+# shell has opened it, and a sed that finds no file would end this script.)
+: >"$results/server.log"
+/usr/bin/python3 -u scripts/web_server.py "$out/site" 0 >>"$results/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 port=
