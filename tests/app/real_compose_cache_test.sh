@@ -20,8 +20,11 @@ setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$vortle" ||
 chown -R 65534:65534 "$home"
 cache="$home/.cache/vortle/compose"
 
-# One start as nobody until its first frame, then ended.
+# One start as nobody until its first frame, then ended. The report of the start before goes
+# first: the new game's redirection empties it only once its shell has forked, and a wait that
+# found the old line would end the game before SDL has opened the input method.
 start_as_nobody() {
+    rm -f "$home/report"
     setpriv --reuid=65534 --regid=65534 --clear-groups env VORTLE_STARTUP_REPORT=1 "$vortle" \
         >"$home/report" 2>"$home/err" &
     pid=$!
