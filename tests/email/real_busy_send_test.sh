@@ -26,6 +26,9 @@ game_gone() { ! kill -0 "$pid" 2>/dev/null; }
 # A server that stops answering after MAIL FROM, named by the game's vortle.toml.
 start_server() {
     mkdir -p "$home/mail"
+    # Emptied here, not only by the server's redirection, which comes once its shell has forked:
+    # the wait below would otherwise find the last server's port, or its STALLED.
+    : >"$home/sink.out"
     : >"$home/sink.err"
     /usr/bin/python3 "$here/smtp_sink.py" --stall mail "$home/mail" >"$home/sink.out" \
         2>"$home/sink.err" &
