@@ -43,7 +43,9 @@ boxes() {
 box_shows() { [ -n "$(boxes)" ]; }
 box_gone() { ! boxes | grep -qx "$box"; }
 # Answers the box with Enter; a box that has only just come may not take the key yet, so it
-# is pressed again while the box stays.
+# is pressed again while the box stays. Wine makes a window its active one when the X focus
+# moves to it: one that had the focus before Wine had it ready would never get the key, so from
+# the second try on the focus leaves the box first.
 answer_box() {
     wait_for "a box" box_shows
     box=$(boxes | head -n 1)
@@ -51,6 +53,7 @@ answer_box() {
     while ! box_gone; do
         tries=$((tries + 1))
         [ $tries -le 20 ] || fail "the box does not close"
+        [ $tries = 1 ] || xdotool windowfocus "$root_window" 2>/dev/null
         xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
         wait_seconds=2 wait_for_quietly box_gone || true
     done
