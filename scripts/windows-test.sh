@@ -53,13 +53,23 @@ export out
 tests=${VORTLE_WIN_TESTS:-$(cd tests/win && ls *_test.sh | sed 's/_test\.sh$//')}
 phase "flow tests under Wine: $(echo $tests)"
 for test in $tests; do
-  if tests/platform/run_xvfb.sh sh "tests/win/${test}_test.sh" "$game/bin/vortle.exe" \
-       "$results/$test" </dev/null >"$results/$test.log" 2>&1; then
+  # A test that needs another screen than the usual names it ("# Xvfb screen: 2560x1440x24").
+  screen=$(sed -n 's/^# Xvfb screen: *//p' "tests/win/${test}_test.sh")
+  if VORTLE_XVFB_SCREEN=${screen:-1280x1024x24} tests/platform/run_xvfb.sh sh \
+       "tests/win/${test}_test.sh" "$game/bin/vortle.exe" "$results/$test" \
+       </dev/null >"$results/$test.log" 2>&1; then
     echo "$test: PASS"
   else
     cat "$results/$test.log"
     echo "$test: FAILED (pictures in $results/$test)"
     rc=1
+  fi
+  # Wine's session keeps the size of the screen it last saw: the tests after one on a screen of
+  # its own start a new session.
+  if [ -n "$screen" ]; then
+    wine_stop
+    wineserver -w 2>/dev/null || true
+    wineserver -p 2>/dev/null || true
   fi
 done
 phase done

@@ -1,12 +1,13 @@
 #!/bin/sh
-# Runs a program against a private Xvfb server (1280x1024, 24 bits) and stops
-# the server afterwards. Xvfb picks a free display number itself.
+# Runs a program against a private Xvfb server (1280x1024, 24 bits, or the screen that
+# VORTLE_XVFB_SCREEN names, as WIDTHxHEIGHTxDEPTH) and stops the server afterwards. Xvfb picks a
+# free display number itself.
 #   run_xvfb.sh PROGRAM [ARGS...]
 set -u
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${VORTLE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 
 # Wait until the server has told its display number.
