@@ -50,6 +50,19 @@ async function showTopScores(game) {
   return game.settle();
 }
 
+// Counts, from now on, the page's copies of its whole data folder to the browser's storage
+// (IDBFS's push), which would store its old copies of what the other pages changed.
+async function countPushes(game) {
+  await game.page.evaluate(() => {
+    const sync = IDBFS.syncfs;
+    Module.pushes = 0;
+    IDBFS.syncfs = function(mount, populate) {
+      if (!populate) ++Module.pushes;
+      return sync.apply(this, arguments);
+    };
+  });
+}
+
 // The bands of pixel rows in which two frames differ: one a list entry.
 function differingBands(a, b) {
   let bands = 0, inBand = false;
@@ -72,6 +85,7 @@ run(async () => {
     const [ann, bob] = [await openGame(browser, url, null, undefined, {window: true}),
                         await openGame(browser, url, null, undefined, {window: true})];
     games.push(ann, bob);
+    for (const game of [watcher, ann, bob]) await countPushes(game);
     for (const game of [ann, bob]) {
       await game.waitFrame(f => !f.uniform(), 'the title picture');
       await game.waitState(kMainMenu);
@@ -89,6 +103,8 @@ run(async () => {
     const shown = await watcher.waitFrame(f => f.same(both), 'the watching page to show both scores', 30000);
     check(shown.same(both), 'the page that showed the top scores all along shows both');
     await watcher.shot('top-scores-watcher');
+    const pushes = await Promise.all([watcher, ann, bob].map(g => g.page.evaluate(() => Module.pushes)));
+    check(pushes.every(n => n === 0), `each page stored only the files it saved (whole copies: ${pushes})`);
     const errors = games.flatMap(g => g.errors);
     check(errors.length === 0, 'no error on the console: ' + errors.join(' | '));
     console.log('PASS');

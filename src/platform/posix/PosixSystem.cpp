@@ -293,7 +293,7 @@ bool PosixFileSystem::SaveFileAtomically(const fs::path& path, std::string_view 
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, ModeOf(access)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, ModeOf(access)) == 0 && WriteAll(fd, bytes) && MakeDurable(fd);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -311,10 +311,14 @@ bool PosixFileSystem::SaveFileAtomically(const fs::path& path, std::string_view 
     // Make the rename itself durable.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
+        MakeDurable(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+bool PosixFileSystem::MakeDurable(int fd) {
+    return ::fsync(fd) == 0;
 }
 
 bool PosixFileSystem::UpdateFileAtomically(const fs::path& path, const FileChange& change,

@@ -46,6 +46,11 @@ class PosixFileSystem : public System {
     std::string LoginName() override;
     std::string HostName() override;
 
+  protected:
+    // Makes what was written to the open file, or a folder's new entry, last through a power
+    // cut (fsync(2)) before a save counts as done.
+    virtual bool MakeDurable(int fd);
+
   private:
     std::mutex refusedMutex_;
     std::filesystem::path refusedDataDir_;

@@ -66,6 +66,12 @@ class WebSystem : public PosixFileSystem {
         return removed;
     }
     ProgramResult RunProgram(const Program&) override { return {}; }
+    // emscripten's fsync copies the page's whole data folder to the browser's storage and
+    // suspends the game until that is done: the update's transaction would end meanwhile (its
+    // file then stored apart from what it read, and another tab's score lost), and this tab's
+    // old copies of the files other tabs changed would go over theirs. The saves reach the
+    // storage by the stores above, one transaction each.
+    bool MakeDurable(int) override { return true; }
     std::filesystem::path FindProgram(const std::string&) override { return {}; }
     void StartQuitWatch() override {}
     DesktopRegistration PrepareDesktopRegistration() override { return {}; }
