@@ -79,7 +79,9 @@ run(async () => {
             `${sounds.length} (${off.join(' ') || 'all'} ${off.length ? 'differ' : 'agree'})`);
     }
 
-    // A Practice game: dealt, a group selected, then removed.
+    // A Practice game: dealt, a group selected, then removed (from the main menu, which the
+    // demo may have taken over meanwhile on a busy machine).
+    await game.waitState(0);
     await game.click(...kPractice);
     const dealt = await game.settle();
     check(!dealt.same(menu), 'the Practice board is dealt');
@@ -227,7 +229,11 @@ run(async () => {
     for (let c = 1; c < target[0]; ++c) await game.key('ArrowRight');
     for (let r = 10; r > target[1]; --r) await game.key('ArrowUp');
     const moved = await game.settle();
-    check(!moved.crop(...ringAround(...target)).same(framed.crop(...ringAround(...target))),
+    // The frame stands at the target, which had none at the deal; a target away from the
+    // bottom-left cell had none after the first arrow either (one at that cell needs no move).
+    const atTarget = f => f.crop(...ringAround(...target));
+    check(!atTarget(moved).same(atTarget(keysDealt)) &&
+              (String(target) === '1,10' || !atTarget(moved).same(atTarget(framed))),
           `the arrows move the frame to column ${target[0]}, row ${target[1]}`);
     await game.key('Enter');
     const keysLit = await game.settle();

@@ -9,6 +9,8 @@ const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const kWidth = 600, kHeight = 350, kBorder = 1;
+// The screen state of the demo (ScreenState::Demo).
+const kDemo = 13;
 
 function check(ok, what) {
   if (!ok) throw new Error('check failed: ' + what);
@@ -173,9 +175,20 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
     async waitState(state, timeout = 60000) {
       // (A predicate that throws would end puppeteer's polling without a word: the loop's
       // idle test is there only once the game has waited for the first time.)
-      await page.waitForFunction((s) => Module._vortle_screen_state() === s && Module.vortleIdle &&
-                                        Module.vortleIdle(),
-                                 {timeout, polling: 'raf'}, state);
+      // The main menu left alone for 30 seconds starts the demo, which a test waiting for the
+      // menu on a busy machine may find instead: Escape ends it, as a player would.
+      const end = Date.now() + timeout;
+      for (;;) {
+        const found = await page.waitForFunction(
+            (s, demo) => {
+              const now = Module._vortle_screen_state();
+              return (now === s || (s === 0 && now === demo)) && Module.vortleIdle &&
+                     Module.vortleIdle() && {now};
+            },
+            {timeout: Math.max(1, end - Date.now()), polling: 'raf'}, state, kDemo);
+        if ((await found.jsonValue()).now === state) return;
+        await page.keyboard.press('Escape');
+      }
     },
     async toMainMenu() {
       for (let i = 0; i < 4 && (await game.state()) !== 0; ++i) {
