@@ -9,6 +9,7 @@
 #include "board/Random.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
+#include "modes/BoardSearch.h"
 #include "modes/Level.h"
 #include "modes/Practice.h"
 #include "modes/Resume.h"
@@ -108,6 +109,8 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
 }
 
 CMainWindow::~CMainWindow() {
+    // No search outlives the window.
+    StopBoardSearch();
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }
@@ -137,6 +140,7 @@ void CMainWindow::ShowTitle() {
     // The first frame is on the screen before anything that can wait.
     Platform().UpdateWindow();
     ReleaseHeldSaves();
+    ReleaseBoardSearch();
     if (!integrationStarted_) {
         integrationStarted_ = true;
         StartSystemIntegration();
@@ -421,6 +425,7 @@ void CMainWindow::OnEnter() {
 }
 
 void CMainWindow::Quit() {
+    StopBoardSearch();
     if (SoundIsOn())
         Platform().PlaySound("exit.wav", true);
     Platform().SetCursor(arrowCursor);

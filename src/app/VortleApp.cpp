@@ -4,6 +4,7 @@
 
 #include "board/Random.h"
 #include "email/GameFile.h"
+#include "modes/BoardSearch.h"
 #include "modes/Practice.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -116,6 +117,8 @@ bool CVortleApp::InitInstance() {
     // the game a board number starts) are written once the first frame is on
     // the screen (CMainWindow::ShowTitle).
     HoldSaves({SettingsPath(), TopScoresPath(), KeptGamePath()});
+    // So does the search for the best score of a Practice board a board number starts.
+    HoldBoardSearch();
     MutableOptions().creditsAnimated = 2;
     MutableEntry().textEntryActive = false;
     MutableView().titlePending = true;

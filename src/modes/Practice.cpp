@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Random.h"
+#include "modes/BoardSearch.h"
 #include "platform/Platform.h"
 #include "play/Move.h"
 #include "presentation/BoardGeometry.h"
@@ -42,13 +43,11 @@ void EndPracticeGame() {
     if (MutableSession().FinishPractice()) {
         DrawScorePanel(PanelPractice);
     }
+    MutableView().bestFound = EndBoardSearch(gameState.session);
     if (gameState.session.UndoUsed()) {
         // A game with a move taken back shows its score and enters no list.
         MutableEntry().textEntryActive = false;
-        ClearScreen();
-        DrawScoreSideList(kPracticeScores);
-        ShowPlayAgainPrompt();
-        DrawScorePanel(PanelPractice);
+        ShowPracticeGameOver();
         return;
     }
     if (gameState.session.Position().displayScore > practiceList[kTopScoreRanks].score) {
@@ -60,10 +59,7 @@ void EndPracticeGame() {
     }
     MutableEntry().textEntryActive = false;
     AddTopScore(kPracticeScores);
-    ClearScreen();
-    DrawScoreSideList(kPracticeScores);
-    ShowPlayAgainPrompt();
-    DrawScorePanel(PanelPractice);
+    ShowPracticeGameOver();
 }
 
 }  // namespace
@@ -83,7 +79,9 @@ void DealPracticeBoard(std::uint32_t number) {
     MutableSession().Begin(ScoreMode::Practice, NumberedBoard(number));
     MutableEntry().textEntryActive = false;
     MutableView().boardNeedsFullDraw = true;
+    MutableView().bestFound.reset();
     KeepGame(gameState.session);
+    SearchPracticeBoard(gameState.session.Origin());
 }
 
 void StartPracticeBoard(std::uint32_t number) {
@@ -140,6 +138,8 @@ void ShowPracticeAsItStands() {
     ChangeScreen(ScreenState::PracticeGame, kClearMenuHover | kStopIdleTimer);
     MutableEntry().textEntryActive = false;
     MutableView().boardNeedsFullDraw = false;
+    MutableView().bestFound.reset();
+    SearchPracticeBoard(gameState.session.Origin());
     ClearScreen();
     DrawScoreSideList(kPracticeScores);
     DrawBoard();
@@ -184,7 +184,17 @@ std::string PracticeBoardNumberLine() {
     if (gameState.screenState != ScreenState::PracticeGame) {
         return {};
     }
-    return BoardNumberText(gameState.session.Origin().number);
+    const std::uint32_t number = gameState.session.Origin().number;
+    std::string text = BoardNumberText(number);
+    if (!gameState.session.PiecesLeft()) {
+        if (gameState.view.bestFound) {
+            text += "\n" + BestFoundText(number, *gameState.view.bestFound);
+        }
+        return text;
+    }
+    const std::optional<int> sofar = BestFoundSoFar();
+    return text + "\n" + std::string(kBestFoundSoFar) +
+           (sofar ? GroupedDigits(*sofar) : "none yet");
 }
 
 std::string BoardNumberText(std::uint32_t number) {
@@ -208,6 +218,7 @@ namespace {
 
 void PracticeEscape() {
     ForgetKeptGame();
+    StopBoardSearch();
     ChangeScreen(ScreenState::MainMenu);
     DrawMainMenu();
 }
@@ -216,6 +227,7 @@ void PracticeRepaint() {
     ClearScreen();
     DrawBoardOrPlayAgain(!gameState.session.PiecesLeft());
     DrawScoreSideList(kPracticeScores);
+    DrawPracticeSummary();
 }
 
 bool PracticePlaying() {

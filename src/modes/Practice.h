@@ -32,9 +32,12 @@ void PreparePracticeBoard(std::uint32_t number);
 // board as a new Practice game; an answer that is not a board number is refused in a message
 // box and nothing changes.
 void AskBoardNumber();
-// What Ctrl+I says beside the command line on the Practice screen: "Board <number>"; empty
-// on every other screen.
+// What Ctrl+I says beside the command line on the Practice screen: "Board <number>", and on
+// the next line the best score found for the board: during the game the best known so far
+// ("Best found so far: 4,812", or "none yet"), once it is over the figure of its summary
+// ("Best found for board 123456: 4,812"). Empty on every other screen.
 std::string PracticeBoardNumberLine();
+inline constexpr std::string_view kBestFoundSoFar = "Best found so far: ";
 // U or Backspace: takes back the last move of the Practice game in play (board, score,
 // singles, panel), the pieces back at once; the game then enters no top-score list. Returns
 // whether a move was taken back: none when no move is left or the game is over.

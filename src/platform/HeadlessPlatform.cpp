@@ -176,6 +176,25 @@ void HeadlessPlatform::RunInBackground(std::function<void()> work, std::function
         done();
 }
 
+bool HeadlessPlatform::SetIdleWork(std::function<bool()> slice) {
+    if (!runsIdleWork)
+        return false;
+    idleWork_ = std::move(slice);
+    return true;
+}
+
+int HeadlessPlatform::RunIdleWork(int slices) {
+    int ran = 0;
+    while (ran < slices && idleWork_) {
+        // The slice may replace the idle work: what runs is taken out first.
+        std::function<bool()> slice = std::move(idleWork_);
+        ++ran;
+        if (slice() && !idleWork_)
+            idleWork_ = std::move(slice);
+    }
+    return ran;
+}
+
 int HeadlessPlatform::Run() {
     // Without a display nothing arrives by itself: handle what was posted.
     while (WindowExists() && PeekAndDispatchOne()) {

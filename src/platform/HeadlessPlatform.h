@@ -69,8 +69,18 @@ class HeadlessPlatform : public Platform {
     // nextFreshBits, then one more at every call.
     std::uint64_t FreshBits() override { return nextFreshBits++; }
     void RunInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Kept for RunIdleWork while runsIdleWork is set; refused (false) otherwise.
+    bool SetIdleWork(std::function<bool()> slice) override;
 
     // Test controls.
+
+    // Runs up to `slices` slices of the idle work, as a page's event loop would between the
+    // player's input; returns how many ran (fewer when the work ended or there was none).
+    int RunIdleWork(int slices);
+    bool HasIdleWork() const { return static_cast<bool>(idleWork_); }
+    // Whether the game's idle work runs here (a page's way); false refuses it, as the desktop
+    // windows do, so that the game gives it a thread of its own.
+    bool runsIdleWork = true;
 
     // Moves the clock on by ms, firing every timer that falls due on the way
     // and dispatching posted events first.
@@ -142,6 +152,7 @@ class HeadlessPlatform : public Platform {
     int64_t totalWaitMs_ = 0;
     TimerTable timers_;
     std::deque<std::function<void(WindowHandler&)>> events_;
+    std::function<bool()> idleWork_;
 };
 
 }  // namespace plat

@@ -24,6 +24,10 @@ std::uint64_t Platform::FreshBits() {
     return bits;
 }
 
+bool Platform::SetIdleWork(std::function<bool()>) {
+    return false;
+}
+
 std::optional<KeyStroke> KeyFromName(std::string_view name) {
     KeyStroke press;
     constexpr std::string_view kShift = "Shift+";

@@ -228,6 +228,15 @@ class Platform {
     // called then). The headless platform runs both at once.
     virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
 
+    // Work in slices for a window without threads to spare (a page): `slice` runs on the
+    // window's thread whenever the event loop has nothing else to do, again and again until it
+    // returns false or other idle work replaces it (an empty function: none). A slice should
+    // end within a millisecond or two, since input that comes meanwhile waits for it; nothing
+    // runs during a handler's own waits (an animation keeps its pace). Returns false, and never
+    // calls `slice`, where the back end runs no idle work (the desktop windows): the game then
+    // gives such work a thread of its own.
+    virtual bool SetIdleWork(std::function<bool()> slice);
+
     // How a message names one of the game's own files that the player is to
     // open later (a turn kept unsent): its path, where the player has the
     // file system. A browser page, whose files the player cannot reach,

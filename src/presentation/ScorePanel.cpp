@@ -6,9 +6,11 @@
 #include "board/Scoring.h"
 #include "platform/Platform.h"
 #include "presentation/Layout.h"
+#include "presentation/ScoreSideList.h"
 #include "presentation/Sprites.h"
 #include "state/GameState.h"
 #include "state/ScreenState.h"
+#include "storage/Scores.h"
 
 namespace {
 
@@ -226,6 +228,45 @@ void DrawPracticeNote() {
                                 plat::kBlack};
     plat::ThePlatform().GetCanvas().DrawText(kUndoUsedNote, kPracticeNoteRect, plat::kTextRight,
                                              style);
+}
+
+void DrawPracticeSummary() {
+    const GameSession& game = gameState.session;
+    if (gameState.screenState != ScreenState::PracticeGame || game.PiecesLeft() ||
+        !gameState.view.bestFound) {
+        return;
+    }
+    const plat::TextStyle style{panelFont, kSinglePlayerColour, plat::BkMode::Transparent,
+                                plat::kBlack};
+    plat::Canvas& canvas = plat::ThePlatform().GetCanvas();
+    canvas.DrawText(BestFoundText(game.Origin().number, *gameState.view.bestFound),
+                    kSummaryBestLine, plat::kTextCenter, style);
+    canvas.DrawText("Your score: " + GroupedDigits(game.Position().displayScore), kSummaryScoreLine,
+                    plat::kTextCenter, style);
+}
+
+void ShowPracticeGameOver() {
+    ClearScreen();
+    DrawScoreSideList(kPracticeScores);
+    ShowPlayAgainPrompt();
+    DrawScorePanel(PanelPractice);
+    DrawPracticeSummary();
+}
+
+std::string BestFoundText(std::uint32_t board, int score) {
+    return "Best found for board " + std::to_string(board) + ": " + GroupedDigits(score);
+}
+
+std::string GroupedDigits(int value) {
+    const std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+    std::string grouped = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 void DrawStandings() {

@@ -101,14 +101,12 @@ void FinishScoreEntry() {
     MutableEntry().textEntryPurpose = NoTextEntry;
     MutableEntry().textEntryActive = false;
     AddTopScore(list);
-    ClearScreen();
     if (list == kLevelScores) {
+        ClearScreen();
         ShowPlayAgainPrompt();
         DrawScoreSideList(kLevelScores);
     } else {
-        DrawScoreSideList(kPracticeScores);
-        ShowPlayAgainPrompt();
-        DrawScorePanel(PanelPractice);
+        ShowPracticeGameOver();
     }
 }
 

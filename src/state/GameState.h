@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "board/Board.h"
@@ -73,6 +74,9 @@ struct ViewFlags {
     bool menuOnFirstPaint = true;
     bool boardNeedsFullDraw = false;  // draw every cell (deal animation) at the next paint
     bool summaryIsGoalsView = false;  // the Level summary screen shows the goals mid-level
+    // The best score found for the board of the Practice game that ended, which its summary
+    // shows beside the player's; none while a game is played.
+    std::optional<int> bestFound;
 };
 
 // The top-scores screen.

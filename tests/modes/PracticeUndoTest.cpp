@@ -338,7 +338,8 @@ TEST_F(PracticeUndoTest, CtrlIShowsTheBoardNumberOnThePracticeScreenOnly) {
     Key(plat::kCmdCommandLine);
     ASSERT_EQ(platform->messages.size(), 1u) << "all of it in one box";
     EXPECT_EQ(platform->messages[0].text,
-              plat::ProcessCommandLine() + "\n\nNo Attachment!\n\nBoard 4711");
+              plat::ProcessCommandLine() +
+                  "\n\nNo Attachment!\n\nBoard 4711\nBest found so far: none yet");
     EXPECT_EQ(platform->messages[0].caption, "Vortle Command Line");
     platform->ClearRecords();
     const std::string commandLine = plat::ProcessCommandLine();
@@ -348,7 +349,7 @@ TEST_F(PracticeUndoTest, CtrlIShowsTheBoardNumberOnThePracticeScreenOnly) {
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_EQ(platform->messages[0].text,
               "\"/usr/games/vortle\" \"/tmp/turn.vtl\"\n\n"
-              "Attachment: /tmp/turn.vtl\n\nBoard 4711");
+              "Attachment: /tmp/turn.vtl\n\nBoard 4711\nBest found so far: none yet");
 }
 
 struct TypedNumber {

@@ -41,6 +41,9 @@ WebPlatform* self = nullptr;
 bool modal = false;
 // A game that falls further behind its waits than this starts pacing afresh.
 constexpr double kMaxLagMs = 50;
+// The idle work's turn between two of the browser's: short beside a frame, and what a click
+// that comes meanwhile waits at most (with the slice running at its end).
+constexpr double kIdleTurnMs = 5;
 // Hot spot of the game's colour cursors.
 constexpr int kCursorHotX = 6;
 constexpr int kCursorHotY = 7;
@@ -318,6 +321,23 @@ void WebPlatform::RunInBackground(std::function<void()> work, std::function<void
     web_wake();
 }
 
+bool WebPlatform::SetIdleWork(std::function<bool()> slice) {
+    idleWork_ = std::move(slice);
+    web_wake();
+    return true;
+}
+
+void WebPlatform::RunIdleWork() {
+    // Slices for a few milliseconds, then the browser's turn: it draws, and the input that came
+    // meanwhile is handled before the next turn.
+    const double until = emscripten_get_now() + kIdleTurnMs;
+    while (idleWork_ && emscripten_get_now() < until) {
+        std::function<bool()> slice = std::move(idleWork_);
+        if (slice() && !idleWork_)
+            idleWork_ = std::move(slice);
+    }
+}
+
 int WebPlatform::Run() {
     // main() does not return while the window is up; the browser runs
     // whenever the loop waits.
@@ -326,6 +346,11 @@ int WebPlatform::Run() {
             continue;
         Present();
         ShowTextEntry();
+        if (idleWork_) {
+            RunIdleWork();
+            web_wait(0, 1);
+            continue;
+        }
         const std::optional<int64_t> next = timers_.NextDue();
         const int wait =
             next ? static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30)) : -1;

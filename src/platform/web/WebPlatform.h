@@ -50,6 +50,9 @@ class WebPlatform : public Platform {
     int Run() override;
     int64_t NowMs() override;
     void RunInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Run from the loop when it has nothing else to do, in turns of a few milliseconds with
+    // the browser.
+    bool SetIdleWork(std::function<bool()> slice) override;
     std::string FileForPlayer(const std::filesystem::path& file) override;
 
     // Called by the page's event callbacks: queues an event for the loop.
@@ -62,6 +65,8 @@ class WebPlatform : public Platform {
     // Gives the page's text field the text of the game's open entry, or
     // hides it when none is open.
     void ShowTextEntry();
+    // One turn of the idle work: slices for a few milliseconds.
+    void RunIdleWork();
 
     std::filesystem::path resourceDir_;
     WindowHandler* handler_ = nullptr;
@@ -74,6 +79,7 @@ class WebPlatform : public Platform {
     std::deque<std::function<void(WindowHandler&)>> events_;
     // Work handed to RunInBackground with its done, run from the loop.
     std::deque<std::pair<std::function<void()>, std::function<void()>>> background_;
+    std::function<bool()> idleWork_;
 };
 
 }  // namespace plat
