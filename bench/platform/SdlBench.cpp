@@ -8,7 +8,10 @@
 //                read), 7 times each, interleaved; medians of: process start to main(),
 //                process start to the first frame on screen (the title
 //                picture), the peak resident memory at that frame and the
-//                number of shared libraries mapped then
+//                number of shared libraries mapped then; and the used home once
+//                more with --board 42, straight into a Practice board whose
+//                search starts after the first frame (its first frame against
+//                the used home's)
 //   bare window  process start to the first frame of an empty SDL window
 //   present      copy of the full framebuffer to the window, median
 //   repaint      a full-screen repaint into the framebuffer (a 600x350 bitmap
@@ -197,7 +200,7 @@ std::string ReadLine(int fd, int timeoutMs) {
     return line.substr(0, line.find('\n'));
 }
 
-GameStart StartGame(const fs::path& game, const fs::path& home) {
+GameStart StartGame(const fs::path& game, const fs::path& home, const char* board = nullptr) {
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
     // A desktop folder, for the game's desktop note.
@@ -233,8 +236,10 @@ GameStart StartGame(const fs::path& game, const fs::path& home) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string path = game.string();
-    char* argv[] = {path.data(), nullptr};
+    std::string path = game.string(), option = "--board", number = board ? board : "";
+    char* plain[] = {path.data(), nullptr};
+    char* onBoard[] = {path.data(), option.data(), number.data(), nullptr};
+    char** argv = board ? onBoard : plain;
     const long long start = MonotonicNs();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
@@ -300,7 +305,7 @@ int main(int argc, char** argv) {
     const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "vortle";
     if (!getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    GameFigures fresh, used;
+    GameFigures fresh, used, board;
     const bool haveGame = fs::exists(game);
     for (int i = 0; i < 7 && haveGame; ++i) {
         const fs::path home =
@@ -311,6 +316,9 @@ int main(int argc, char** argv) {
         // than root); the third is the start of a home used before.
         StartGame(game, home);
         used.Add(StartGame(game, home));
+        // The same home, straight into a Practice board: its search is asked for before the
+        // first frame and starts after it.
+        board.Add(StartGame(game, home, "42"));
         fs::remove_all(home);
     }
 
@@ -381,7 +389,8 @@ int main(int argc, char** argv) {
     if (!haveGame) {
         std::printf("no game at %s: its start is not measured\n", game.c_str());
     }
-    for (auto [what, f] : {std::pair{"fresh home", &fresh}, std::pair{"used home", &used}}) {
+    for (auto [what, f] : {std::pair{"fresh home", &fresh}, std::pair{"used home", &used},
+                           std::pair{"used home, --board 42", &board}}) {
         if (!haveGame)
             break;
         std::printf("game start, %s: %zu runs (%d failed), SDL_AUDIODRIVER=%s\n", what,
@@ -398,6 +407,9 @@ int main(int argc, char** argv) {
     if (haveGame) {
         const double more = Median(fresh.firstFrame) - Median(used.firstFrame);
         Report("fresh home slower by", more, "ms", 10, more <= 10, "<=");
+        // The search of the board waits for the first frame: that frame comes as soon.
+        const double searched = Median(board.firstFrame) - Median(used.firstFrame);
+        Report("--board 42 slower by", searched, "ms", 2, searched <= 2, "<=");
     }
     const double first = Median(startups);
     std::printf("bare SDL window, first frame  %9.3f ms (median of 7)\n", first);

@@ -55,7 +55,7 @@ constexpr KeyLine kCommandLines[] = {
 constexpr KeyLine kPlayLines[] = {
     {"Ctrl - B: Play a Board by Its Number", plat::Rgb(255, 0, 0)},
     {"Ctrl - H: Point to a Good Move", plat::Rgb(255, 255, 0)},
-    {"Ctrl - I: Command Line and Board Number", plat::Rgb(255, 128, 0)},
+    {"Ctrl - I: Command Line, Board and Best Found", plat::Rgb(255, 128, 0)},
     {"Ctrl - R: Deal a New Practice Board", plat::Rgb(255, 128, 128)},
     {"Ctrl - F: Title Picture at the Next Repaint", plat::Rgb(128, 128, 128)},
     {"U or Backspace: Take Back a Practice Move", plat::Rgb(128, 255, 0)},

@@ -1,9 +1,10 @@
 // The browser edition in Debian's headless Chromium, driven as a player
 // would: the title and the main menu are drawn, a Practice game is played
-// out to a top score whose name is entered, the page is reloaded and the
-// score is still listed, an option survives a reload, a message box is
-// answered. Every wait is for something the test needs (a pixel, a state of
-// the game's loop, a file), never a fixed time.
+// out to a top score whose name is entered (its summary names the best score
+// found for its board, which the page stores), the page is reloaded and the
+// score and the best scores found are still there, an option survives a
+// reload, a message box is answered. Every wait is for something the test
+// needs (a pixel, a state of the game's loop, a file), never a fixed time.
 // The page's download: each file came compressed, and its sounds (the
 // desktop's WAV files as Ogg Opus) decode in the browser to the desktop's
 // lengths.
@@ -134,7 +135,13 @@ run(async () => {
     await game.settle();
     await game.waitFile('/data/vortle/qv_ts.vsc');
     await game.shot('top-score-entered');
-    check(!(await game.frame()).same(entry), 'the name entry ends');
+    const over = await game.frame();
+    check(!over.same(entry), 'the name entry ends');
+    // Under the play-again prompt, where the board was: the best score found for the board (the
+    // search ran between the moves) and the player's.
+    check(!over.crop(2, 196, 340, 44).uniform(), 'the summary names the best score found');
+    const bestFound = await game.readFile('/data/vortle/best_found.dat');
+    check(bestFound.length > 0, 'the best scores found are stored');
     await game.key('Escape');
     await game.settle();
 
@@ -169,6 +176,8 @@ run(async () => {
     await game.settle();
     check((await game.readFile('/data/vortle/qv_ts.vsc')) === stored,
           'the top scores file survives the reload');
+    check((await game.readFile('/data/vortle/best_found.dat')) === bestFound,
+          'the best scores found survive the reload');
     await game.click(...kTopScores);
     const scoresAfter = await game.settle();
     check(scoresAfter.same(scoresBefore), 'the top scores page lists the same scores after the reload');
@@ -244,6 +253,20 @@ run(async () => {
     check(readBoard(keysRemoved, keysBoard.pieces).empty >= largestGroup(keysBoard).cells.length,
           'Enter again removes the group');
     await game.shot('keys-removed');
+
+    // The search of the board runs while the page waits for the player: Ctrl+I names its best
+    // game so far once it has one (its first comes within a slice of the page's idle time).
+    let found = '';
+    for (let tries = 0; tries < 20 && !/so far: [\d,]+$/.test(found); ++tries) {
+      await game.key('i', {ctrl: true});
+      await game.waitDialog('#vortle-message');
+      found = await game.page.$eval('#vortle-message p', p => p.textContent.trim());
+      await game.page.keyboard.press('Enter');
+      await game.page.waitForFunction(() => !document.querySelector('#vortle-message'));
+      await game.settle();
+    }
+    check(/\nBest found so far: [\d,]+$/.test(found),
+          `Ctrl+I names the best score found so far (${JSON.stringify(found.slice(-40))})`);
 
     check(game.errors.length === 0, 'no error on the console: ' + game.errors.join(' | '));
     console.log('PASS');

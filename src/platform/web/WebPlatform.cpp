@@ -323,19 +323,31 @@ void WebPlatform::RunInBackground(std::function<void()> work, std::function<void
 
 bool WebPlatform::SetIdleWork(std::function<bool()> slice) {
     idleWork_ = std::move(slice);
-    web_wake();
     return true;
 }
 
-void WebPlatform::RunIdleWork() {
-    // Slices for a few milliseconds, then the browser's turn: it draws, and the input that came
-    // meanwhile is handled before the next turn.
-    const double until = emscripten_get_now() + kIdleTurnMs;
-    while (idleWork_ && emscripten_get_now() < until) {
-        std::function<bool()> slice = std::move(idleWork_);
-        if (slice() && !idleWork_)
-            idleWork_ = std::move(slice);
+bool WebPlatform::Woken() {
+    const std::optional<int64_t> next = timers_.NextDue();
+    return !events_.empty() || !background_.empty() || (next && *next <= NowMs());
+}
+
+void WebPlatform::WaitForInput() {
+    // While nothing comes, the idle work runs: a turn of slices for a few milliseconds, then
+    // the browser's (it draws, and input that came is queued for the loop).
+    while (idleWork_ && !Woken()) {
+        const double until = emscripten_get_now() + kIdleTurnMs;
+        while (idleWork_ && emscripten_get_now() < until) {
+            std::function<bool()> slice = std::move(idleWork_);
+            if (slice() && !idleWork_)
+                idleWork_ = std::move(slice);
+        }
+        web_wait(0, 1);
     }
+    if (Woken())
+        return;
+    const std::optional<int64_t> next = timers_.NextDue();
+    const int wait = next ? static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30)) : -1;
+    web_wait(wait, 1);
 }
 
 int WebPlatform::Run() {
@@ -346,15 +358,7 @@ int WebPlatform::Run() {
             continue;
         Present();
         ShowTextEntry();
-        if (idleWork_) {
-            RunIdleWork();
-            web_wait(0, 1);
-            continue;
-        }
-        const std::optional<int64_t> next = timers_.NextDue();
-        const int wait =
-            next ? static_cast<int>(std::clamp<int64_t>(*next - NowMs(), 0, 1 << 30)) : -1;
-        web_wait(wait, 1);
+        WaitForInput();
     }
     return 0;
 }

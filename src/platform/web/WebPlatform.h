@@ -65,8 +65,10 @@ class WebPlatform : public Platform {
     // Gives the page's text field the text of the game's open entry, or
     // hides it when none is open.
     void ShowTextEntry();
-    // One turn of the idle work: slices for a few milliseconds.
-    void RunIdleWork();
+    // Waits for input, a timer due or work handed to the loop, the idle work running
+    // meanwhile; and whether one of them has come.
+    void WaitForInput();
+    bool Woken();
 
     std::filesystem::path resourceDir_;
     WindowHandler* handler_ = nullptr;
