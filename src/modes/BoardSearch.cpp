@@ -11,7 +11,7 @@
 
 namespace {
 
-// The board being theSearch and how.
+// The board being searched, and how.
 struct BoardSearchState {
     BoardOrigin origin;
     // The data folder's figure for the board when its search began.
@@ -44,9 +44,9 @@ void StartSearch() {
     theSearch.stored = StoredBestFound(theSearch.origin.number);
     GameSession dealt;
     dealt.Begin(ScoreMode::Practice, theSearch.origin);
-    auto sliced = std::make_unique<solver::Search>(dealt);
+    // The slices start from the loop, once the handler asking for the search has returned.
     if (plat::ThePlatform().SetIdleWork(SearchSlice)) {
-        theSearch.sliced = std::move(sliced);
+        theSearch.sliced = std::make_unique<solver::Search>(dealt);
     } else {
         theSearch.thread = StartSearchThread(dealt);
     }
@@ -113,16 +113,19 @@ void StopBoardSearch() {
 }
 
 std::optional<int> EndBoardSearch(const GameSession& ended) {
-    const int found = Searching() ? EndSearch() : solver::kNoGame;
+    const int score = ended.Position().displayScore;
     if (ended.Origin() != theSearch.origin) {
-        // A game nobody theSearch: only its own score counts.
+        // A game on a board no search was given (one set up cell by cell): its own score alone
+        // counts.
+        StopBoardSearch();
         theSearch.origin = ended.Origin();
         theSearch.stored = theSearch.origin.source == BoardSource::Number
                                ? StoredBestFound(theSearch.origin.number)
                                : std::nullopt;
-        return KeepFigure(ended.Position().displayScore);
+        return KeepFigure(score);
     }
-    return KeepFigure(std::max(found, ended.Position().displayScore));
+    const int found = Searching() ? EndSearch() : solver::kNoGame;
+    return KeepFigure(std::max(found, score));
 }
 
 std::optional<int> BestFoundSoFar() {
