@@ -54,16 +54,9 @@ std::optional<BestFoundTable> BestFoundOnDisk(const std::filesystem::path& path,
             return BestFoundTable{};
         }
         case FileStatus::Damaged:
-            if (IsFolderInPlace(path)) {
-                ReportUnsavedFile(path, "a folder of that name is in its place");
-                return std::nullopt;
-            }
-            KeepDamagedFile(path, "it is not a regular file of at most 1 MB");
-            return BestFoundTable{};
         case FileStatus::Unreadable:
-            if (!keepBestFoundFile)
-                ReportKeptFile(path, now.error);
-            keepBestFoundFile = true;
+            if (SetAsideUnusableFile(path, now, keepBestFoundFile))
+                return BestFoundTable{};
             return std::nullopt;
     }
     return std::nullopt;

@@ -98,6 +98,21 @@ std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::st
     return copy;
 }
 
+bool SetAsideUnusableFile(const std::filesystem::path& path, const SmallFile& now, bool& keep) {
+    if (now.status == FileStatus::Unreadable) {
+        if (!keep)
+            ReportKeptFile(path, now.error);
+        keep = true;
+        return false;
+    }
+    if (IsFolderInPlace(path)) {
+        ReportUnsavedFile(path, "a folder of that name is in its place");
+        return false;
+    }
+    KeepDamagedFile(path, "it is not a regular file of at most 1 MB");
+    return true;
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     SmallFile file = ReadSmallFile(path);
     if (file.status != FileStatus::Read)

@@ -45,6 +45,12 @@ inline constexpr int kDamagedCopiesKept = 3;
 // copy's path, or empty when the file could not be moved (it is then left).
 std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, std::string_view why);
 
+// A file of the game's that ReadSmallFile found Damaged or Unreadable: a folder in its place
+// and a file that may not be read are left as they are (said on standard error; `keep` is set,
+// and a file that may not be read is said only while it was not), any other damaged file is
+// moved aside (KeepDamagedFile). Returns whether a fresh file may be written in its place.
+bool SetAsideUnusableFile(const std::filesystem::path& path, const SmallFile& now, bool& keep);
+
 // The whole file when ReadSmallFile could read it, else nothing.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

@@ -167,17 +167,9 @@ FileState TakeLists(const SmallFile& now, bool take) {
         case FileStatus::Missing:
             return FileState::Replace;
         case FileStatus::Damaged:
-            if (IsFolderInPlace(path)) {
-                ReportUnsavedFile(path, "a folder of that name is in its place");
-                return FileState::Keep;
-            }
-            KeepDamagedFile(path, "it is not a regular file of at most 1 MB");
-            return FileState::Replace;
         case FileStatus::Unreadable:
-            if (!keepScoresFile)
-                ReportKeptFile(path, now.error);
-            keepScoresFile = true;
-            return FileState::Keep;
+            return SetAsideUnusableFile(path, now, keepScoresFile) ? FileState::Replace
+                                                                   : FileState::Keep;
     }
     return FileState::Keep;
 }
