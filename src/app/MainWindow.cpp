@@ -110,7 +110,7 @@ CMainWindow::CMainWindow() : arrowCursor(plat::kArrowCursor) {
 
 CMainWindow::~CMainWindow() {
     // No search outlives the window.
-    StopBoardSearch();
+    EndBoardSearches();
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }

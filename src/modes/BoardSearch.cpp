@@ -25,6 +25,9 @@ struct BoardSearchState {
 
 BoardSearchState theSearch;
 bool searchHeld = false;
+// The thread of the search stopped last, asked to stop and not waited for: joined when the next
+// one stops (it has had a board's time to end) or when the window goes.
+std::unique_ptr<SearchThread> stoppingThread;
 
 solver::FoundGame BestOfSearch() {
     if (theSearch.thread)
@@ -57,7 +60,11 @@ int EndSearch() {
     const int best = BestOfSearch().score;
     if (theSearch.sliced)
         plat::ThePlatform().SetIdleWork({});
-    theSearch.thread.reset();
+    if (theSearch.thread) {
+        // The window does not wait for it: on a busy processor its turn may be a while coming.
+        theSearch.thread->RequestStop();
+        stoppingThread = std::move(theSearch.thread);
+    }
     theSearch.sliced.reset();
     theSearch.waiting = false;
     return best;
@@ -112,6 +119,11 @@ void StopBoardSearch() {
         KeepFigure(EndSearch());
 }
 
+void EndBoardSearches() {
+    StopBoardSearch();
+    stoppingThread.reset();
+}
+
 std::optional<int> EndBoardSearch(const GameSession& ended) {
     const int score = ended.Position().displayScore;
     if (ended.Origin() != theSearch.origin) {
@@ -137,6 +149,10 @@ std::optional<int> BestFoundSoFar() {
 
 solver::FoundGame BestGameSoFar() {
     return BestOfSearch();
+}
+
+int BoardSearchThreads() {
+    return (theSearch.thread ? 1 : 0) + (stoppingThread ? 1 : 0);
 }
 
 bool BoardSearchRunning() {

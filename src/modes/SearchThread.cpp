@@ -13,6 +13,7 @@ class RunnerThread : public SearchThread {
     }
     solver::FoundGame Best() const override { return runner_.Best(); }
     bool Running() const override { return runner_.Running(); }
+    void RequestStop() override { runner_.RequestStop(); }
 
   private:
     // Its destructor stops the search and joins the thread.

@@ -5,9 +5,8 @@
 #include "session/GameSession.h"
 #include "solver/Search.h"
 
-// The board search on a thread of its own, for the desktop (BoardSearch.h): the
-// thread asks the system for the lowest priority first; ending the object stops it at once and
-// joins the thread.
+// The board search on a thread of its own, for the desktop (BoardSearch.h): the thread asks the
+// system for a low priority first; ending the object stops it and joins the thread.
 class SearchThread {
   public:
     virtual ~SearchThread() = default;
@@ -15,6 +14,9 @@ class SearchThread {
     virtual solver::FoundGame Best() const = 0;
     // Whether it still searches (false once it has ended by itself).
     virtual bool Running() const = 0;
+    // Asks it to stop, without waiting: the thread ends after the slice running, and ending the
+    // object then joins it.
+    virtual void RequestStop() = 0;
 };
 
 // Starts a search of `game` (copied before it returns) on a thread of its own; nullptr in a

@@ -233,10 +233,11 @@ class System {
 
     // ---- The process ----
     virtual ProcessFigures MeasureProcess() = 0;
-    // Gives the calling thread the lowest priority the user may give a thread of the game's
-    // (a search on a thread of its own), so that the game's own thread goes first whenever both
-    // want the processor. False, nothing changed, when the system refused or runs no threads
-    // of the game's (a browser page): the system need not give its own.
+    // Gives the calling thread a low priority (a search on a thread of its own), so that the
+    // game's own thread goes first whenever both want the processor, yet one that a busy
+    // processor still gives a turn soon (to stop, and to end with the process). False, nothing
+    // changed, when the system refused or runs no threads of the game's (a browser page): the
+    // system need not give its own.
     virtual bool LowerThisThreadsPriority();
 
     // ---- Quit ----

@@ -60,6 +60,10 @@ void SearchRunner::Stop() {
     }
 }
 
+void SearchRunner::RequestStop() {
+    stop_ = true;
+}
+
 void SearchRunner::Wait() {
     if (thread_.joinable()) {
         thread_.join();

@@ -41,6 +41,9 @@ class SearchRunner {
 
     // Asks the search to stop and returns when its thread has ended: after the slice running.
     void Stop();
+    // Asks the search to stop and returns at once: the thread ends after the slice running, and
+    // Stop, Start or the destructor joins it (without waiting, once it has had its turn).
+    void RequestStop();
 
     // Waits for the search to end by itself: only for a board small enough that it tries every
     // game (on a full board that takes seconds).

@@ -219,9 +219,10 @@ TEST_F(BoardSearchTest, TheSearchStartsAfterTheFirstFrame) {
     EXPECT_TRUE(BoardSearchRunning());
 }
 
-// On the desktop the search has a thread of its own, at the lowest priority: it is replaced
-// when the board changes (a new deal, Ctrl+R, Ctrl+B, a game taken up at the next start), and
-// stopped, its thread joined, when the game leaves Practice or quits.
+// On the desktop the search has a thread of its own, at a low priority: it is replaced when the
+// board changes (a new deal, Ctrl+R, Ctrl+B, a game taken up at the next start) and stopped when
+// the game leaves Practice or quits. The window asks a thread to stop without waiting for it, and
+// joins every thread when it goes.
 TEST_F(BoardSearchTest, TheThreadGoesWithItsBoard) {
     plat::RecordingSystem system;
     plat::SetSystem(&system);
@@ -233,6 +234,7 @@ TEST_F(BoardSearchTest, TheThreadGoesWithItsBoard) {
     EnterPracticeOn(5);
     EXPECT_TRUE(BoardSearchRunning());
     EXPECT_FALSE(platform->HasIdleWork());
+    EXPECT_EQ(BoardSearchThreads(), 1);
 
     struct Change {
         const char* what;
@@ -253,22 +255,23 @@ TEST_F(BoardSearchTest, TheThreadGoesWithItsBoard) {
          },
          42},
     };
-    // Each thread lowers its priority first: those joined have, the running one may have.
-    int joined = 0;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         change.act();
         EXPECT_EQ(SearchedBoard(), NumberedBoard(change.board));
         EXPECT_TRUE(BoardSearchRunning());
-        EXPECT_GE(system.LoweredThreads(), ++joined);
+        // The new one, and the one before, asked to stop.
+        EXPECT_EQ(BoardSearchThreads(), 2);
     }
+    // The first thread was joined at the second change: it had lowered its priority first.
+    EXPECT_GE(system.LoweredThreads(), 1);
     // A move is no new board: the same thread searches on.
     ClickCell(1, 10);
     ClickCell(1, 10);
     EXPECT_EQ(SearchedBoard(), NumberedBoard(42));
     Key(plat::kCmdEscape);
     EXPECT_FALSE(BoardSearchRunning());
-    EXPECT_EQ(system.LoweredThreads(), ++joined);
+    EXPECT_EQ(BoardSearchThreads(), 1);
 
     // The game in play kept, and taken up at the next start: searched from its board.
     platform->nextFreshBits = 7;
@@ -276,8 +279,8 @@ TEST_F(BoardSearchTest, TheThreadGoesWithItsBoard) {
     ClickCell(1, 10);
     ClickCell(1, 10);
     app.reset();
-    EXPECT_FALSE(BoardSearchRunning()) << "no search outlives the window";
-    EXPECT_EQ(system.LoweredThreads(), ++joined);
+    EXPECT_EQ(BoardSearchThreads(), 0) << "no search outlives the window";
+    EXPECT_EQ(system.LoweredThreads(), 4);
     ResetGameState();
     platform = std::make_unique<plat::HeadlessPlatform>(plat::Paths::ResourceDir());
     plat::SetPlatform(platform.get());
@@ -292,7 +295,9 @@ TEST_F(BoardSearchTest, TheThreadGoesWithItsBoard) {
     Key(plat::kCmdQuit);
     EXPECT_FALSE(platform->WindowExists());
     EXPECT_FALSE(BoardSearchRunning());
-    EXPECT_EQ(system.LoweredThreads(), ++joined);
+    app.reset();
+    EXPECT_EQ(BoardSearchThreads(), 0);
+    EXPECT_EQ(system.LoweredThreads(), 5);
 }
 
 }  // namespace

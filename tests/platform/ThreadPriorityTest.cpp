@@ -17,8 +17,9 @@ int NiceOf(pid_t thread) {
     return nice;
 }
 
-// A thread that asks for a lower priority gets the lowest, and the thread that started it
-// keeps its own.
+// A thread that asks for a lower priority gets nice 10 (not the lowest, 19, whose turns a busy
+// processor makes too rare for a prompt stop and a prompt end at a quit signal), and the thread
+// that started it keeps its own.
 TEST(ThreadPriorityTest, ASearchThreadGoesLastAndTheGameKeepsItsPlace) {
     const pid_t game = gettid();
     const int before = NiceOf(game);
@@ -30,7 +31,7 @@ TEST(ThreadPriorityTest, ASearchThreadGoesLastAndTheGameKeepsItsPlace) {
     });
     search.join();
     EXPECT_TRUE(lowered);
-    EXPECT_EQ(nice, 19);
+    EXPECT_EQ(nice, 10);
     EXPECT_EQ(NiceOf(game), before);
 }
 

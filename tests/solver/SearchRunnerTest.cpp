@@ -80,6 +80,17 @@ TEST(SearchRunnerTest, StopsWhenAskedAndWhenANewBoardComes) {
     runner.Start(PracticeOn(7));
 }
 
+// A stop asked for without waiting: the thread ends after its slice, and a full board's search,
+// which would run for seconds, can be waited for.
+TEST(SearchRunnerTest, AStopAskedForEndsTheThreadByItself) {
+    SearchRunner runner;
+    runner.Start(PracticeOn(5));
+    runner.RequestStop();
+    runner.Wait();
+    EXPECT_FALSE(runner.Running());
+    EXPECT_FALSE(runner.Ended());
+}
+
 TEST(SearchRunnerTest, EachSearchThreadFirstLowersItsPriority) {
     std::atomic<int> calls{0};
     std::thread::id searchThread;

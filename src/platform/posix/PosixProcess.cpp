@@ -77,9 +77,13 @@ ProcessFigures PosixSystem::MeasureProcess() {
 }
 
 bool PosixSystem::LowerThisThreadsPriority() {
-    // On Linux each thread has a nice value of its own, set through its thread id; 19 is the
-    // lowest, which any user may take.
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
+    // On Linux each thread has a nice value of its own, set through its thread id. Nice 10, not
+    // the lowest (19): on a processor kept busy by others the kernel's fair scheduler gives a
+    // thread at 19 a turn only every 200 ms or so, and both the window waiting for the thread
+    // to stop and the process's end at a quit signal wait for its next turn (each thread ends
+    // itself); at 10 that turn comes within tens of milliseconds, and the game's own thread still
+    // gets nine tenths of a processor they share.
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10) == 0;
 }
 
 }  // namespace plat
