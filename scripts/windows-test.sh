@@ -52,10 +52,20 @@ export VORTLE_WIN_SETUP=$out/vortle-setup.exe VORTLE_STAND_IN=$game/stand-in/map
 export out
 tests=${VORTLE_WIN_TESTS:-$(cd tests/win && ls *_test.sh | sed 's/_test\.sh$//')}
 phase "flow tests under Wine: $(echo $tests)"
+shown=1280x1024x24
 for test in $tests; do
   # A test that needs another screen than the usual names it ("# Xvfb screen: 2560x1440x24").
   screen=$(sed -n 's/^# Xvfb screen: *//p' "tests/win/${test}_test.sh")
-  if VORTLE_XVFB_SCREEN=${screen:-1280x1024x24} tests/platform/run_xvfb.sh sh \
+  screen=${screen:-1280x1024x24}
+  # Wine's session keeps the size of the screen it last saw: a test on another screen than the
+  # test before starts a new session.
+  if [ "$screen" != "$shown" ]; then
+    wine_stop
+    wineserver -w 2>/dev/null || true
+    wineserver -p 2>/dev/null || true
+  fi
+  shown=$screen
+  if VORTLE_XVFB_SCREEN=$screen tests/platform/run_xvfb.sh sh \
        "tests/win/${test}_test.sh" "$game/bin/vortle.exe" "$results/$test" \
        </dev/null >"$results/$test.log" 2>&1; then
     echo "$test: PASS"
@@ -63,13 +73,6 @@ for test in $tests; do
     cat "$results/$test.log"
     echo "$test: FAILED (pictures in $results/$test)"
     rc=1
-  fi
-  # Wine's session keeps the size of the screen it last saw: the tests after one on a screen of
-  # its own start a new session.
-  if [ -n "$screen" ]; then
-    wine_stop
-    wineserver -w 2>/dev/null || true
-    wineserver -p 2>/dev/null || true
   fi
 done
 phase done
