@@ -18,6 +18,38 @@ bool RecordingSystem::LowerThisThreadsPriority() {
     return true;
 }
 
+std::filesystem::path RecordingSystem::OwnFolder(bool roaming) {
+    const std::filesystem::path dir =
+        home_ / "AppData" / (roaming ? "Roaming" : "Local") / "Vortle";
+    real_.MakePrivateDir(dir);
+    return dir;
+}
+
+std::filesystem::path RecordingSystem::HomeDir() {
+    return home_.empty() ? real_.HomeDir() : home_;
+}
+
+std::filesystem::path RecordingSystem::DataDir() {
+    return home_.empty() ? real_.DataDir() : OwnFolder(true);
+}
+
+std::filesystem::path RecordingSystem::RefusedDataDir() {
+    return home_.empty() ? real_.RefusedDataDir() : std::filesystem::path();
+}
+
+std::filesystem::path RecordingSystem::ConfigFile() {
+    return home_.empty() ? real_.ConfigFile()
+                         : home_ / "AppData" / "Roaming" / "Vortle" / "vortle.toml";
+}
+
+std::filesystem::path RecordingSystem::CacheDir() {
+    return home_.empty() ? real_.CacheDir() : home_ / "AppData" / "Local" / "Vortle" / "Cache";
+}
+
+std::filesystem::path RecordingSystem::EmailGameFile() {
+    return home_.empty() ? real_.EmailGameFile() : OwnFolder(false) / "email.vtl";
+}
+
 ProgramResult RecordingSystem::RunProgram(const Program& program) {
     if (program.detach && answer.end != ProgramEnd::NotStarted)
         return {ProgramEnd::Detached, 0};

@@ -11,7 +11,9 @@
 // web pages to open and the threads' priorities are recorded, the programs
 // it is asked to start answered with the result the test chose, and the
 // desktop registrations register nothing. Install it with SetSystem(&recording), and
-// SetSystem(nullptr) when done.
+// SetSystem(nullptr) when done. Where the environment does not name the user's
+// folders (Windows: the shell does), a test places them below a home of its
+// own with PlaceFoldersUnder.
 
 namespace plat {
 
@@ -27,6 +29,13 @@ class RecordingSystem : public System {
     // How many threads asked for a lower priority (recorded, not given).
     int LoweredThreads() const;
 
+    // The user's folders below home, laid out as Windows' under a profile: the
+    // data folder (made when missing, as the real system does) and the
+    // configuration file in home\AppData\Roaming\Vortle, the cache folder and
+    // the private e-mail game file in home\AppData\Local\Vortle. An empty home
+    // gives the build's own system's folders again.
+    void PlaceFoldersUnder(const std::filesystem::path& home) { home_ = home; }
+
     ProgramResult RunProgram(const Program& program) override;
     bool OpenWebPage(const std::string& address) override;
     // The registration registers nothing.
@@ -34,12 +43,12 @@ class RecordingSystem : public System {
 
     std::filesystem::path ExecutableFile() override { return real_.ExecutableFile(); }
     std::filesystem::path ResourceDir() override { return real_.ResourceDir(); }
-    std::filesystem::path HomeDir() override { return real_.HomeDir(); }
-    std::filesystem::path DataDir() override { return real_.DataDir(); }
-    std::filesystem::path RefusedDataDir() override { return real_.RefusedDataDir(); }
-    std::filesystem::path ConfigFile() override { return real_.ConfigFile(); }
-    std::filesystem::path CacheDir() override { return real_.CacheDir(); }
-    std::filesystem::path EmailGameFile() override { return real_.EmailGameFile(); }
+    std::filesystem::path HomeDir() override;
+    std::filesystem::path DataDir() override;
+    std::filesystem::path RefusedDataDir() override;
+    std::filesystem::path ConfigFile() override;
+    std::filesystem::path CacheDir() override;
+    std::filesystem::path EmailGameFile() override;
     bool MakePrivateDir(const std::filesystem::path& dir) override {
         return real_.MakePrivateDir(dir);
     }
@@ -80,7 +89,11 @@ class RecordingSystem : public System {
     void ReleaseQuit() override { real_.ReleaseQuit(); }
 
   private:
+    // The game's folder below the roaming (or local) application data, made when missing.
+    std::filesystem::path OwnFolder(bool roaming);
+
     System& real_ = NativeSystem();
+    std::filesystem::path home_;
     mutable std::mutex mutex_;
     std::vector<std::string> pages_;
     int loweredThreads_ = 0;
