@@ -6,6 +6,8 @@
 // through the shell and the loader. Errors are told as the C error numbers
 // the seam speaks (errno), mapped from Windows' own codes.
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -53,6 +55,18 @@ int ErrnoFor(DWORD error) {
         default:
             return EIO;
     }
+}
+
+// The C error number for a failed open or replace of the file at target: a
+// folder in the file's place is refused as any access is, and is told as
+// what it is.
+int ErrnoAt(DWORD error, const fs::path& target) {
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return EISDIR;
+    }
+    return ErrnoFor(error);
 }
 
 // A folder the shell knows (the user's application data, local or roaming,
@@ -112,11 +126,16 @@ bool Runs(DWORD pid) {
 }
 
 // Whether a file name is ".<file>.<writer>.XXXXXX" of a writer that is gone;
-// prefix, when given, is ".<file>.".
+// prefix, when given, is ".<file>.", and then ".<file>.XXXXXX" counts too, as
+// builds before named them (the Linux edition's, in a data folder brought
+// along): their writer is gone.
 bool StaleTemporary(const std::wstring& name, const std::wstring& prefix) {
     if (name.size() < kRandomPart + 5 || name[0] != L'.' ||
         (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0))
         return false;
+    if (!prefix.empty() && name.size() == prefix.size() + kRandomPart)
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](wchar_t c) { return c < 128 && std::isalnum(c); });
     const std::size_t writerEnd = name.size() - kRandomPart - 1;
     if (name[writerEnd] != L'.')
         return false;
@@ -392,14 +411,16 @@ class WinSystem : public System {
                 error = GetLastError();
         }
         // One step: the old file or the new one, never a mix.
+        bool replacing = false;
         if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             ok = false;
+            replacing = true;
             error = GetLastError();
         }
         if (!ok) {
             DeleteFileW(temporary.c_str());
-            errno = ErrnoFor(error);
+            errno = replacing ? ErrnoAt(error, path) : ErrnoFor(error);
         }
         return ok;
     }
@@ -416,7 +437,7 @@ class WinSystem : public System {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!lock.Valid()) {
-            errno = ErrnoFor(GetLastError());
+            errno = ErrnoAt(GetLastError(), lockPath);
             return false;
         }
         // Each handle is a lock of its own: another thread of this process
