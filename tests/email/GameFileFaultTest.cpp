@@ -3,9 +3,11 @@
 // a message box says what happened and where, and a move that could not be
 // saved is not mailed but stays on the screen to be sent again.
 
+#ifndef _WIN32
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -128,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
 // error with each of them written out, not sent to the terminal.
 TEST_F(GameFileFaultTest, AHostileFileNameIsPrintedEscaped) {
     const std::string name = "turn\x1b[2J\x1b]0;owned\a\xc2\x9b\x9b\x7f.vtl";
-    const std::string argument = (home / name).string();
+    // The name's bytes as the command line carries them (UTF-8), after the home's path (a
+    // path made of them would read them in another code page on Windows).
+    const std::string argument = (home / "").string() + name;
     plat::SetProcessArguments({"/usr/games/vortle", argument});
     ::testing::internal::CaptureStderr();
     Start(false);
@@ -237,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// (Mounting a small file system on a folder takes Linux's mount namespaces.)
 // The data folder full, the runtime folder not: a real file system of a few
 // kilobytes on the data folder, filled up. Nothing is mailed, and no file of
 // no bytes is left anywhere.
@@ -291,5 +297,6 @@ TEST_F(GameFileFaultTest, AFullDataFolderMailsNothingAndLeavesNoEmptyFiles) {
     EXPECT_EQ(mails->sent.size(), 1u);
     EXPECT_EQ(gameState.screenState, ScreenState::EmailMoveSent);
 }
+#endif
 
 }  // namespace

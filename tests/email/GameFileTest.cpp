@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -71,10 +73,16 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     WriteEmailGameFile();
 
     const std::filesystem::path file = plat::Paths::EmailGameFile();
+#ifdef _WIN32
+    // %LOCALAPPDATA%\Vortle: the user's own (Windows has no permission bits to check).
+    EXPECT_EQ(file, home / "AppData" / "Local" / "Vortle" / "email.vtl");
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+#else
     EXPECT_EQ(file, home / "run" / "vortle" / "email.vtl");
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 
     ResetGameState();
     plat::SetProcessCommandLine(plat::BuildCommandLine({"/usr/games/vortle", file.string()}));
@@ -373,9 +381,14 @@ TEST_F(GameFileTest, DamagedFileStartsAtTheMainMenu) {
 }
 
 TEST_F(GameFileTest, ANamedPipeOrAFolderIsNotWaitedOn) {
-    const std::filesystem::path fifo = home / "pipe.vtl";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& path : {fifo, home}) {
+#ifdef _WIN32
+    // No pipe can lie in a folder on Windows; a device's name stands for the device anywhere.
+    const std::filesystem::path device = home / "NUL";
+#else
+    const std::filesystem::path device = home / "pipe.vtl";
+    ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
+#endif
+    for (const auto& path : {device, home}) {
         plat::SetProcessCommandLine(plat::BuildCommandLine({"vortle", path.string()}));
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(ReadEmailGameAtStartup(), 0) << path;

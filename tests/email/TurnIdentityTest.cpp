@@ -5,14 +5,16 @@
 // played only when the player says so. The chat of the move that ends the
 // others' part of the game reaches them in the summary.
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
 #include <ostream>
 
+#include "ChildProcess.h"
 #include "EmailFixture.h"
-#include "OtherGame.h"
 #include "email/EmailPlay.h"
 #include "email/GameFile.h"
 #include "email/TurnLog.h"
@@ -252,10 +254,13 @@ TEST_F(TurnIdentityTest, TheLogKeepsTheGamesSentToMostRecently) {
     EXPECT_EQ(LastTurnSent(2), 2u);
     EXPECT_EQ(LastTurnSent(50), 50u);
     EXPECT_EQ(LastTurnSent(kTurnLogGames + 1), static_cast<std::uint32_t>(kTurnLogGames + 1));
-    std::ifstream in(TurnLogPath());
     int lines = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lines;
+    {
+        // Closed before the next note: Windows replaces no file that is open.
+        std::ifstream in(TurnLogPath());
+        for (std::string line; std::getline(in, line);) {
+            ++lines;
+        }
     }
     EXPECT_EQ(lines, kTurnLogGames);
 
@@ -266,16 +271,25 @@ TEST_F(TurnIdentityTest, TheLogKeepsTheGamesSentToMostRecently) {
     EXPECT_EQ(LastTurnSent(7777), 1u);
 }
 
+// Notes the first turn of kTurnsNoted games from the first one's number on.
+constexpr std::uint64_t kTurnsNoted = 40;
+void NoteTurns(std::uint64_t first) {
+    for (std::uint64_t game = first; game < first + kTurnsNoted; ++game) {
+        NoteTurnSent(game, 1);
+    }
+}
+int OtherGameNotingTurns(child::ParentLink& parent, const std::vector<std::string>& words) {
+    const std::uint64_t first = std::stoull(words.at(0));
+    return child::RunSteps(parent, {[first] { NoteTurns(first); }});
+}
+const child::RoleName kOtherGameNotingTurns("other-game-noting-turns", OtherGameNotingTurns);
+
 // Two games in one home noting their turns at the same moment: every note
 // arrives.
 TEST_F(TurnIdentityTest, TwoGamesNotingAtOnceLoseNoTurn) {
-    constexpr std::uint64_t kEach = 40;
-    const auto note = [](std::uint64_t first) {
-        for (std::uint64_t game = first; game < first + kEach; ++game) {
-            NoteTurnSent(game, 1);
-        }
-    };
-    OtherGame other({[&] { note(1000); }});
+    constexpr std::uint64_t kEach = kTurnsNoted;
+    const auto note = NoteTurns;
+    OtherGame other("other-game-noting-turns", {"1000"});
     ASSERT_TRUE(other.Go());
     note(2000);
     ASSERT_TRUE(other.Done());
@@ -304,9 +318,11 @@ class UnreadableRecordTest : public TurnIdentityTest,
 
 TEST_P(UnreadableRecordTest, TheTurnIsNotPlayed) {
     const UnreadableRecordCase& c = GetParam();
+#ifndef _WIN32
     if (std::string(c.name) == "Mode000" && ::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
     }
+#endif
     NoteTurnSent(kGameId, 2);
     c.make(TurnLogPath());
     const std::filesystem::path path = SaveGame(Turn(3));

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <functional>
 
+#include "ChildProcess.h"
 #include "EmailFixture.h"
-#include "Processes.h"
 #include "board/Board.h"
 #include "board/Scoring.h"
 #include "email/EmailPlay.h"
@@ -180,21 +180,21 @@ TEST_F(TurnTest, OnlyTheSendPictureConfirmsAMove) {
 TEST_F(TurnTest, AMoveRemovesWhatSavesCutShortLeftAndKeepsThoseInFlight) {
     Open(Game({0, 0}, 2));
     platform->chatAnswers.push_back({false, ""});
-    const LiveWriter live;
-    const pid_t gone = GoneWriter();
+    const child::LiveWriter live;
+    const child::GoneWriter gone;
     const std::filesystem::path files[] = {plat::Paths::EmailGameFile(), TurnLogPath(),
                                            UnsentTurnFolder() / "20270101-000000-000000-turn.vtl"};
     for (const std::filesystem::path& file : files) {
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(TemporaryOf(file, gone)) << "cut short";
-        std::ofstream(TemporaryOf(file, live.Pid())) << "in flight";
+        std::ofstream(child::TemporaryOf(file, gone.Pid())) << "cut short";
+        std::ofstream(child::TemporaryOf(file, live.Pid())) << "in flight";
     }
     Move(1, 10);
     ASSERT_EQ(mails->sent.size(), 1u);
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_FALSE(std::filesystem::exists(TemporaryOf(file, gone)));
-        EXPECT_EQ(ReadWholeFile(TemporaryOf(file, live.Pid())), "in flight");
+        EXPECT_FALSE(std::filesystem::exists(child::TemporaryOf(file, gone.Pid())));
+        EXPECT_EQ(ReadWholeFile(child::TemporaryOf(file, live.Pid())), "in flight");
     }
 }
 

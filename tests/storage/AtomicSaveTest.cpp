@@ -1,14 +1,15 @@
-#include <signal.h>
-#include <sys/wait.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "Processes.h"
+#include "ChildProcess.h"
 #include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
@@ -22,37 +23,34 @@ namespace {
 
 using AtomicSaveTest = StorageTest;
 
-// A child saves the top scores over and over, each save with one number in
-// every slot, and reports each finished save through a pipe. It is killed
-// at a random moment; whatever is on disk then must still decode, and must
-// be one whole save, not a mix.
+// Saves the top scores over and over, each save with one number in every slot, and tells the
+// parent of each finished save.
+int SaveScoresForEver(child::ParentLink& parent, const std::vector<std::string>&) {
+    for (int save = 1;; ++save) {
+        for (int r = 1; r <= kTopScoreRanks; ++r) {
+            levelList[r] = {"N" + std::to_string(save % 1000), save, save};
+            practiceList[r] = {"M", 0, save};
+        }
+        SaveTopScores();
+        if (!parent.Send(1))
+            return 0;
+    }
+}
+const child::RoleName kSaveScoresForEver("save-scores-for-ever", SaveScoresForEver);
+
+// A child saves the top scores over and over. It is killed at a random moment; whatever is on
+// disk then must still decode, and must be one whole save, not a mix.
 TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
     std::mt19937 rng(2024);
     ClearTopScores();
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(progress[0]);
-            for (int save = 1;; ++save) {
-                for (int r = 1; r <= kTopScoreRanks; ++r) {
-                    levelList[r] = {"N" + std::to_string(save % 1000), save, save};
-                    practiceList[r] = {"M", 0, save};
-                }
-                SaveTopScores();
-                const char done = 1;
-                if (::write(progress[1], &done, 1) != 1)
-                    ::_exit(0);
-            }
-        }
-        ::close(progress[1]);
+        child::Process saver("save-scores-for-ever");
+        ASSERT_TRUE(saver.Started());
         const int saves = 1 + static_cast<int>(rng() % 4);
         for (int i = 0; i < saves; ++i) {
             char done = 0;
-            ASSERT_EQ(::read(progress[0], &done, 1), 1);
+            ASSERT_TRUE(saver.Receive(&done));
         }
         // A random amount of busy work, so that the kill lands anywhere in
         // the next save.
@@ -60,10 +58,8 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
         const unsigned spins = rng() % 200000;
         for (unsigned i = 0; i < spins; ++i)
             spin = spin + i;
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(progress[0]);
+        saver.Kill();
+        saver.Wait();
 
         const auto payload = DecodeArmour(ReadFile(TopScoresPath()));
         ASSERT_TRUE(payload) << "the file no longer decodes";
@@ -108,27 +104,40 @@ TEST_F(AtomicSaveTest, KilledWhileSavingLeavesAWholeFile) {
 // or registered, and what another instance is writing at that moment (named
 // by a live writer) kept.
 TEST_F(AtomicSaveTest, StaleTemporariesOfEveryFileGoAndThoseInFlightStay) {
-    const LiveWriter live;
-    const pid_t gone = GoneWriter();
-    const std::filesystem::path applications = dataHome / "applications";
-    const std::filesystem::path packages = dataHome / "mime" / "packages";
-    const std::filesystem::path files[] = {
-        DataDir() / "qv_ts.vsc",      DataDir() / "vortle.vsc",        DataDir() / "vt_ver.dat",
-        configHome / "mimeapps.list", applications / "vortle.desktop", packages / "vortle.xml",
+    const child::LiveWriter live;
+    const child::GoneWriter gone;
+    const std::vector<std::filesystem::path> files = {
+        DataDir() / "qv_ts.vsc",
+        DataDir() / "vortle.vsc",
+        DataDir() / "vt_ver.dat",
+#ifndef _WIN32
+        // The desktop's files (Windows keeps the file types in the registry).
+        configHome / "mimeapps.list",
+        dataHome / "applications" / "vortle.desktop",
+        dataHome / "mime" / "packages" / "vortle.xml",
+#endif
     };
     for (const std::filesystem::path& file : files) {
-        WriteFile(TemporaryOf(file, gone), "cut short");
-        WriteFile(TemporaryOf(file, live.Pid()), "in flight");
+        WriteFile(child::TemporaryOf(file, gone.Pid()), "cut short");
+        WriteFile(child::TemporaryOf(file, live.Pid()), "in flight");
     }
     LoadSettings();
     LoadTopScores(kLevelScores);
     SetUpSystemIntegration();
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_FALSE(std::filesystem::exists(TemporaryOf(file, gone)));
-        EXPECT_EQ(ReadFile(TemporaryOf(file, live.Pid())), "in flight");
+        EXPECT_FALSE(std::filesystem::exists(child::TemporaryOf(file, gone.Pid())));
+        EXPECT_EQ(ReadFile(child::TemporaryOf(file, live.Pid())), "in flight");
     }
 }
+
+// Saves a large file over and over.
+int SaveBigFileForEver(child::ParentLink&, const std::vector<std::string>& words) {
+    const std::string bytes(4 << 20, 'x');
+    for (;;)
+        SaveFileAtomically(words.at(0), bytes);
+}
+const child::RoleName kSaveBigFileForEver("save-big-file-for-ever", SaveBigFileForEver);
 
 // A save names its temporary file by its own process, so that the sweep of
 // another instance can tell it from one cut short: a child saves over and
@@ -136,25 +145,19 @@ TEST_F(AtomicSaveTest, StaleTemporariesOfEveryFileGoAndThoseInFlightStay) {
 TEST_F(AtomicSaveTest, ASaveNamesItsTemporaryFileByItsProcess) {
     const std::filesystem::path path = DataDir() / "big.dat";
     std::filesystem::create_directories(DataDir());
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::alarm(30);
-        const std::string bytes(4 << 20, 'x');
-        for (;;)
-            SaveFileAtomically(path, bytes);
-    }
+    child::Process writer("save-big-file-for-ever", {path.string()});
+    ASSERT_TRUE(writer.Started());
     std::string seen;
-    while (seen.empty() && ::waitpid(writer, nullptr, WNOHANG) == 0) {
-        for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+    while (seen.empty() && writer.Running()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(DataDir(), ec)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind(".big.dat.", 0) == 0)
                 seen = name;
         }
     }
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, nullptr, 0);
-    EXPECT_EQ(seen.rfind(".big.dat." + std::to_string(writer) + ".", 0), 0u) << seen;
+    writer.Kill();
+    EXPECT_EQ(seen.rfind(".big.dat." + std::to_string(writer.Id()) + ".", 0), 0u) << seen;
 }
 
 TEST_F(AtomicSaveTest, FailedSaveLeavesTheOldFileAndNoLitter) {
@@ -204,6 +207,8 @@ TEST_F(UnwritableFolderTest, DataHomeIsAFile) {
     RunWithoutFiles();
 }
 
+#ifndef _WIN32
+// (Windows has no permission bits: a folder marked read-only can still be written.)
 TEST_F(UnwritableFolderTest, DataFolderWithoutWritePermission) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
@@ -213,5 +218,6 @@ TEST_F(UnwritableFolderTest, DataFolderWithoutWritePermission) {
     RunWithoutFiles();
     std::filesystem::permissions(DataDir(), std::filesystem::perms::owner_all);
 }
+#endif
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Files that someone else put where the game keeps its own: pipes, links to
 // devices, folders, files far too large. Reading them must neither hang nor
-// swell; they count as damaged.
+// swell; they count as damaged. (On Windows no pipe or device can lie in a
+// folder: there the intruders are the large file, the folder and a device's
+// name.)
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +37,13 @@ using HostileFilesTest = StorageTest;
 
 // Runs body in a child process that is stopped after a few seconds: a
 // reader that blocks in open() or reads for ever fails here instead of
-// stalling the test.
+// stalling the test. (On Windows, where nothing in a folder can block a
+// reader, body runs in the test.)
 bool FinishesInTime(const std::function<void()>& body) {
+#ifdef _WIN32
+    body();
+    return true;
+#else
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -46,6 +55,7 @@ bool FinishesInTime(const std::function<void()>& body) {
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 struct Intruder {
@@ -55,10 +65,12 @@ struct Intruder {
 };
 
 const Intruder kIntruders[] = {
+#ifndef _WIN32
     {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
     {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
     {"link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); },
      true},
+#endif
     {"two megabytes", [](const fs::path& p) { std::ofstream(p) << std::string(2 << 20, '1'); },
      true},
     {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, false},
@@ -109,10 +121,12 @@ TEST_F(HostileFilesTest, SmallFileReaderSaysWhatItFound) {
     const fs::path dir = DataDir();
     fs::create_directories(dir);
     WriteFile(dir / "plain", "12345");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "zero");
     fs::create_symlink("loop", dir / "loop");
     fs::create_symlink("nowhere", dir / "dangling");
+#endif
     const struct {
         const char* name;
         std::size_t cap;
@@ -122,10 +136,15 @@ TEST_F(HostileFilesTest, SmallFileReaderSaysWhatItFound) {
         {"plain", kSmallFileCap, FileStatus::Read, "12345"},
         {"plain", 5, FileStatus::Read, "12345"},
         {"plain", 4, FileStatus::Damaged, ""},
+#ifdef _WIN32
+        // A device's name stands for the device in every folder.
+        {"NUL", kSmallFileCap, FileStatus::Damaged, ""},
+#else
         {"pipe", kSmallFileCap, FileStatus::Damaged, ""},
         {"zero", kSmallFileCap, FileStatus::Damaged, ""},
         {"loop", kSmallFileCap, FileStatus::Unreadable, ""},
         {"dangling", kSmallFileCap, FileStatus::Missing, ""},
+#endif
         {"absent", kSmallFileCap, FileStatus::Missing, ""},
         {"plain/below", kSmallFileCap, FileStatus::Missing, ""},
     };
@@ -135,10 +154,16 @@ TEST_F(HostileFilesTest, SmallFileReaderSaysWhatItFound) {
         EXPECT_EQ(static_cast<int>(read.status), static_cast<int>(c.status));
         EXPECT_EQ(read.bytes, c.bytes);
     }
+#ifndef _WIN32
     EXPECT_EQ(ReadSmallFile(dir / "loop").error, ELOOP);
+#endif
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// (Windows has neither permission bits nor users that a test can become, nor loops of links
+// in a user's folder.)
 
 namespace {
 
@@ -276,3 +301,4 @@ TEST_F(HostileFilesTest, OwnDataFolderBecomesPrivate) {
 }
 
 }  // namespace
+#endif

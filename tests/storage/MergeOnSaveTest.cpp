@@ -1,14 +1,15 @@
 // Two games in one home: each loads the top scores and the settings at its
 // start and saves later; a save brings its own change to the file as it is
 // at that moment, so that nothing the other game saved meanwhile is lost.
-// The other game is a real second process (OtherGame).
+// The other game is a real second process (OtherGame), which runs the other
+// game's part of a case of the tables below.
 
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "OtherGame.h"
+#include "ChildProcess.h"
 #include "SessionAccess.h"
 #include "StorageFixture.h"
 #include "armour/Armour.h"
@@ -70,7 +71,7 @@ Lists InFile(const std::string& bytes) {
     return lists;
 }
 
-struct ScoresCase {
+struct MergedScoresCase {
     const char* name;
     std::function<void()> before;  // what the file held when both games started
     std::function<void()> other;   // the other game's save, after both loaded
@@ -79,46 +80,55 @@ struct ScoresCase {
 };
 
 // The two games of a new player: 540 saved first, 659 fifteen seconds later.
+const MergedScoresCase kScoresCases[] = {
+    {"two practice scores",
+     [] {},
+     [] { EnterPractice("Ann", 540); },
+     [] { EnterPractice("Bob", 659); },
+     {{"Bob 659", "Ann 540"}, {}}},
+    {"one list each",
+     [] {},
+     [] { EnterLevel("Ann", 3, 900); },
+     [] { EnterPractice("Bob", 659); },
+     {{"Bob 659"}, {"Ann 3 900"}}},
+    {"a clear stays a clear",
+     [] {
+         EnterPractice("Old", 800);
+         EnterLevel("Old", 2, 700);
+     },
+     [] { ClearTopScores(); },
+     [] { EnterPractice("Bob", 100); },
+     {{"Bob 100"}, {}}},
+    {"a score the other game pushed out of the list",
+     [] {
+         for (int r = 1; r <= kTopScoreRanks; ++r)
+             EnterPractice("Old", 100 * r);
+     },
+     [] {
+         for (int r = 1; r <= kTopScoreRanks; ++r)
+             EnterPractice("Top", 5000);
+     },
+     [] { EnterPractice("Bob", 150); },
+     {std::vector<std::string>(kTopScoreRanks, "Top 5000"), {}}},
+};
+
+// The other game: loads the lists, then saves its change of the case.
+int OtherScoresGame(child::ParentLink& parent, const std::vector<std::string>& words) {
+    const MergedScoresCase& c = kScoresCases[std::stoi(words.at(0))];
+    return child::RunSteps(parent, {[] { LoadTopScores(kLevelScores); }, c.other});
+}
+const child::RoleName kOtherScoresGame("other-scores-game", OtherScoresGame);
+
 TEST_F(MergeOnSaveTest, TopScoresOfTheOtherGameSurviveThisGamesSave) {
-    const ScoresCase cases[] = {
-        {"two practice scores",
-         [] {},
-         [] { EnterPractice("Ann", 540); },
-         [] { EnterPractice("Bob", 659); },
-         {{"Bob 659", "Ann 540"}, {}}},
-        {"one list each",
-         [] {},
-         [] { EnterLevel("Ann", 3, 900); },
-         [] { EnterPractice("Bob", 659); },
-         {{"Bob 659"}, {"Ann 3 900"}}},
-        {"a clear stays a clear",
-         [] {
-             EnterPractice("Old", 800);
-             EnterLevel("Old", 2, 700);
-         },
-         [] { ClearTopScores(); },
-         [] { EnterPractice("Bob", 100); },
-         {{"Bob 100"}, {}}},
-        {"a score the other game pushed out of the list",
-         [] {
-             for (int r = 1; r <= kTopScoreRanks; ++r)
-                 EnterPractice("Old", 100 * r);
-         },
-         [] {
-             for (int r = 1; r <= kTopScoreRanks; ++r)
-                 EnterPractice("Top", 5000);
-         },
-         [] { EnterPractice("Bob", 150); },
-         {std::vector<std::string>(kTopScoreRanks, "Top 5000"), {}}},
-    };
-    for (const ScoresCase& c : cases) {
+    for (std::size_t i = 0; i < std::size(kScoresCases); ++i) {
+        const MergedScoresCase& c = kScoresCases[i];
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(DataDir());
         for (int r = 1; r <= kTopScoreRanks; ++r)
             levelList[r] = practiceList[r] = TopScoreEntry{};
         LoadTopScores(kLevelScores);
         c.before();
-        OtherGame other({[] { LoadTopScores(kLevelScores); }, c.other});
+        OtherGame other("other-scores-game", {std::to_string(i)});
         ASSERT_TRUE(other.Step());
         LoadTopScores(kLevelScores);
         ASSERT_TRUE(other.Step());
@@ -141,64 +151,73 @@ std::array<int, 9> SettingsValues() {
             s.playerType[1], s.playerType[2],   s.playerType[3], s.playerType[4]};
 }
 
-struct SettingsCase {
+struct MergedSettingsCase {
     const char* name;
     std::function<void()> other;  // the other game's change and save
     std::function<void()> here;   // this game's, after that
     std::array<int, 9> expected;  // on the disk and in memory
 };
 
+const MergedSettingsCase kSettingsCases[] = {
+    {"two options",
+     [] {
+         MutableOptions().soundOn = 0;
+         SaveSettings();
+     },
+     [] {
+         MutableOptions().demoEnabled = 0;
+         SaveSettings();
+     },
+     {0, 2, 0, 0, 4, 0, 1, 2, 3}},
+    {"one value changed by both, the later save wins",
+     [] {
+         MutableOptions().fastAnimation = 1;
+         MutableSeats().playerCount = 2;
+         SaveSettingsWithLineUp();
+     },
+     [] {
+         MutableSeats().playerCount = 3;
+         SaveSettingsWithLineUp();
+     },
+     {1, 2, 1, 1, 3, 0, 1, 2, 3}},
+    {"a line-up and an option",
+     [] {
+         MutableSeats().playerCount = 2;
+         MutableSeats().playerType[2] = 4;
+         SaveSettingsWithLineUp();
+     },
+     [] {
+         MutableOptions().soundOn = 0;
+         SaveSettings();
+     },
+     {0, 2, 1, 0, 2, 0, 4, 2, 3}},
+    // The line-up on the screen when a versus game starts is the one
+    // saved, even where it is what this game loaded.
+    {"the line-up a versus game starts with",
+     [] {
+         MutableSeats().playerType[4] = 1;
+         MutableOptions().soundOn = 0;
+         SaveSettingsWithLineUp();
+     },
+     [] { SaveSettingsWithLineUp(); },
+     {0, 2, 1, 0, 4, 0, 1, 2, 3}},
+};
+
+// The other game: loads the settings, then saves its change of the case.
+int OtherSettingsGame(child::ParentLink& parent, const std::vector<std::string>& words) {
+    const MergedSettingsCase& c = kSettingsCases[std::stoi(words.at(0))];
+    return child::RunSteps(parent, {[] { LoadSettings(); }, c.other});
+}
+const child::RoleName kOtherSettingsGame("other-settings-game", OtherSettingsGame);
+
 TEST_F(MergeOnSaveTest, SettingsChangedByTheOtherGameSurviveThisGamesSave) {
-    const SettingsCase cases[] = {
-        {"two options",
-         [] {
-             MutableOptions().soundOn = 0;
-             SaveSettings();
-         },
-         [] {
-             MutableOptions().demoEnabled = 0;
-             SaveSettings();
-         },
-         {0, 2, 0, 0, 4, 0, 1, 2, 3}},
-        {"one value changed by both, the later save wins",
-         [] {
-             MutableOptions().fastAnimation = 1;
-             MutableSeats().playerCount = 2;
-             SaveSettingsWithLineUp();
-         },
-         [] {
-             MutableSeats().playerCount = 3;
-             SaveSettingsWithLineUp();
-         },
-         {1, 2, 1, 1, 3, 0, 1, 2, 3}},
-        {"a line-up and an option",
-         [] {
-             MutableSeats().playerCount = 2;
-             MutableSeats().playerType[2] = 4;
-             SaveSettingsWithLineUp();
-         },
-         [] {
-             MutableOptions().soundOn = 0;
-             SaveSettings();
-         },
-         {0, 2, 1, 0, 2, 0, 4, 2, 3}},
-        // The line-up on the screen when a versus game starts is the one
-        // saved, even where it is what this game loaded.
-        {"the line-up a versus game starts with",
-         [] {
-             MutableSeats().playerType[4] = 1;
-             MutableOptions().soundOn = 0;
-             SaveSettingsWithLineUp();
-         },
-         [] { SaveSettingsWithLineUp(); },
-         {0, 2, 1, 0, 4, 0, 1, 2, 3}},
-    };
-    for (const SettingsCase& c : cases) {
+    for (std::size_t i = 0; i < std::size(kSettingsCases); ++i) {
+        const MergedSettingsCase& c = kSettingsCases[i];
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(DataDir());
         ResetGameState();
         LoadSettings();
-        OtherGame other({[] { LoadSettings(); }, c.other});
+        OtherGame other("other-settings-game", {std::to_string(i)});
         ASSERT_TRUE(other.Step());
         LoadSettings();
         ASSERT_TRUE(other.Step());

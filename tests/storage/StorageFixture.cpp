@@ -4,19 +4,25 @@
 #include <fstream>
 #include <iterator>
 
+#include "ChildProcess.h"
+#include "TemporaryFolder.h"
 #include "platform/Paths.h"
 #include "state/GameState.h"
 #include "storage/Scores.h"
 
 void StorageTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vortle-storage-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = MakeTemporaryFolder("vortle-storage");
+    ASSERT_FALSE(root.empty());
     home = root / "home";
+    std::filesystem::create_directories(home);
+    child::SetHome(home);
+#ifdef _WIN32
+    dataHome = configHome = home / "AppData" / "Roaming";
+    system.PlaceFoldersUnder(home);
+    plat::SetSystem(&system);
+#else
     dataHome = home / ".local" / "share";
     configHome = home / ".config";
-    std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -26,6 +32,7 @@ void StorageTest::SetUp() {
           "MATE_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS"}) {
         ::unsetenv(variable);
     }
+#endif
     ResetGameState();
     for (int r = 0; r <= kTopScoreRanks; ++r) {
         levelList[r] = TopScoreEntry{};
@@ -38,6 +45,9 @@ void StorageTest::SetUp() {
 void StorageTest::TearDown() {
     plat::SetPlatform(nullptr);
     platform.reset();
+#ifdef _WIN32
+    plat::SetSystem(nullptr);
+#endif
     std::error_code ec;
     std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);

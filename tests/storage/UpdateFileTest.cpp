@@ -2,10 +2,12 @@
 // shown, what is saved, and that two processes updating one file never
 // lose each other's change.
 
+#ifndef _WIN32
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "StorageFixture.h"
 #include "storage/FileStore.h"
 
@@ -47,8 +51,10 @@ TEST_F(UpdateFileTest, TheChangeSeesWhatIsThere) {
         {"missing", [](const fs::path&) {}, FileStatus::Missing, ""},
         {"a file", [](const fs::path& p) { WriteFile(p, "old"); }, FileStatus::Read, "old"},
         {"an empty file", [](const fs::path& p) { WriteFile(p, ""); }, FileStatus::Read, ""},
+#ifndef _WIN32
         {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          FileStatus::Damaged, ""},
+#endif
         {"over the cap",
          [](const fs::path& p) { WriteFile(p, std::string(kSmallFileCap + 1, 'x')); },
          FileStatus::Damaged, ""},
@@ -66,11 +72,15 @@ TEST_F(UpdateFileTest, TheChangeSeesWhatIsThere) {
         EXPECT_EQ(seen.status, c.found);
         EXPECT_EQ(seen.bytes, c.bytesSeen);
         EXPECT_EQ(ReadFile(path), seen.status == FileStatus::Read ? seen.bytes + " new" : "new");
+#ifndef _WIN32
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
+#endif
     }
 }
 
+#ifndef _WIN32
+// (Windows has no permission bits: a file marked read-only can still be read.)
 TEST_F(UpdateFileTest, AnUnreadableFileIsShownAsSuchAndCanBeLeft) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
@@ -87,19 +97,26 @@ TEST_F(UpdateFileTest, AnUnreadableFileIsShownAsSuchAndCanBeLeft) {
     fs::permissions(path, fs::perms::owner_read);
     EXPECT_EQ(ReadFile(path), "secret");
 }
+#endif
 
 TEST_F(UpdateFileTest, NothingAskedForLeavesTheFileAndItsAccess) {
     const fs::path path = DataDir() / "kept.dat";
     WriteFile(path, "as it was");
+#ifndef _WIN32
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read);
+#endif
     EXPECT_TRUE(UpdateFileAtomically(path, [](const SmallFile&) { return std::nullopt; }));
     EXPECT_EQ(ReadFile(path), "as it was");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read);
+#endif
     // The lock file stays beside it, for the next update.
     EXPECT_TRUE(fs::is_regular_file(DataDir() / ".kept.dat.lock"));
 }
 
+#ifndef _WIN32
+// (On Windows every file under the profile is the user's alone: access changes nothing.)
 TEST_F(UpdateFileTest, SharedAccessLetsOthersRead) {
     const fs::path path = DataDir() / "shared.list";
     fs::create_directories(DataDir());
@@ -108,6 +125,7 @@ TEST_F(UpdateFileTest, SharedAccessLetsOthersRead) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
 }
+#endif
 
 TEST_F(UpdateFileTest, FailsWithoutAFolderOrAnAbsolutePath) {
     EXPECT_FALSE(UpdateFileAtomically(DataDir() / "no" / "folder.dat", Appending{"x"}));
@@ -132,6 +150,7 @@ TEST_F(UpdateFileTest, HeldSavesAreUpdatedInMemory) {
     EXPECT_EQ(ReadFile(path), "disk one two");
 }
 
+#ifndef _WIN32
 // Whether a process waits for the lock on the file's lock file, as the
 // kernel lists it ("-> FLOCK ... <pid> ..." in /proc/locks).
 bool WaitsForALock(pid_t pid) {
@@ -203,42 +222,40 @@ TEST_F(UpdateFileTest, ASecondProcessWaitsAndSeesTheFirstChange) {
         ::close(fd);
 }
 
+#endif
+
+// Adds one to the count in the file, as often as asked, each in a locked update; waits for the
+// parent's word first. 1 when an update failed.
+int Count(const fs::path& path, int times) {
+    for (int i = 0; i < times; ++i) {
+        const bool ok = UpdateFileAtomically(path, [](const SmallFile& now) {
+            const int n = now.status == FileStatus::Read ? std::stoi(now.bytes) : 0;
+            return std::optional<std::string>(std::to_string(n + 1));
+        });
+        if (!ok)
+            return 1;
+    }
+    return 0;
+}
+int CountWhenTold(child::ParentLink& parent, const std::vector<std::string>& words) {
+    char go = 0;
+    if (!parent.Receive(&go))
+        return 2;
+    return Count(words.at(0), std::stoi(words.at(1)));
+}
+const child::RoleName kCountWhenTold("count-when-told", CountWhenTold);
+
 // Two processes counting in one file at once: every count arrives.
 TEST_F(UpdateFileTest, TwoProcessesCountingLoseNoUpdate) {
     const fs::path path = DataDir() / "count.txt";
     fs::create_directories(DataDir());
     constexpr int kEach = 150;
-    const auto count = [&] {
-        for (int i = 0; i < kEach; ++i) {
-            const bool ok = UpdateFileAtomically(path, [](const SmallFile& now) {
-                const int n = now.status == FileStatus::Read ? std::stoi(now.bytes) : 0;
-                return std::optional<std::string>(std::to_string(n + 1));
-            });
-            if (!ok)
-                return false;
-        }
-        return true;
-    };
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(60);
-        char go = 0;
-        if (::read(start[0], &go, 1) != 1)
-            ::_exit(2);
-        ::_exit(count() ? 0 : 1);
-    }
-    const char go = 'g';
-    ASSERT_EQ(::write(start[1], &go, 1), 1);
-    EXPECT_TRUE(count());
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    child::Process other("count-when-told", {path.string(), std::to_string(kEach)});
+    ASSERT_TRUE(other.Started());
+    ASSERT_TRUE(other.Send('g'));
+    EXPECT_EQ(Count(path, kEach), 0);
+    EXPECT_EQ(other.Wait(), 0);
     EXPECT_EQ(ReadFile(path), std::to_string(2 * kEach));
-    ::close(start[0]);
-    ::close(start[1]);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ChildProcess.h"
+#include "TemporaryFolder.h"
 #include "board/Random.h"
 #include "platform/Canvas.h"
 #include "platform/Paths.h"
@@ -12,15 +14,22 @@
 
 void AppTest::SetUp() {
     // Every test gets a home of its own, so that the files the game saves
-    // neither come from nor reach the player's real folders.
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortle-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home = pattern;
+    // neither come from nor reach the player's real folders: through the
+    // environment on POSIX, through a recording system on Windows, whose
+    // folders the shell names (%APPDATA% is home\AppData\Roaming).
+    home = MakeTemporaryFolder("vortle-test");
+    ASSERT_FALSE(home.empty());
+#ifdef _WIN32
+    system.PlaceFoldersUnder(home);
+    plat::SetSystem(&system);
+#else
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     std::filesystem::create_directories(home / "run");
+#endif
+    child::SetHome(home);
 
     ResetGameState();
     platform = std::make_unique<plat::HeadlessPlatform>(plat::Paths::ResourceDir());
@@ -31,6 +40,9 @@ void AppTest::TearDown() {
     app.reset();
     plat::SetPlatform(nullptr);
     platform.reset();
+#ifdef _WIN32
+    plat::SetSystem(nullptr);
+#endif
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
 }

@@ -14,6 +14,9 @@
 #include "app/VortleApp.h"
 #include "platform/Geometry.h"
 #include "platform/HeadlessPlatform.h"
+#ifdef _WIN32
+#include "platform/RecordingSystem.h"
+#endif
 
 // A started game on the headless platform: the window is up and the title
 // hold has passed, so the main menu shows, unless a test asks to stop
@@ -54,4 +57,7 @@ class AppTest : public ::testing::Test {
     std::filesystem::path home;  // a fresh temporary home for each test
     std::unique_ptr<plat::HeadlessPlatform> platform;
     std::unique_ptr<CVortleApp> app;
+#ifdef _WIN32
+    plat::RecordingSystem system;
+#endif
 };

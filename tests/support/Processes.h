@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,56 +8,8 @@
 #include <string>
 #include <thread>
 
-// Processes as the tests watch them: whether one is gone, and the writers of
-// saves as another instance of the game would leave them:
-// one still writing (a process that runs until the test lets it end) and one
-// cut short (a process that has ended), and the name each gives the
-// temporary file of a save of a file.
-
-// Runs until it goes.
-class LiveWriter {
-  public:
-    LiveWriter() {
-        if (::pipe(hold_) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(hold_[1]);
-            char c;
-            while (::read(hold_[0], &c, 1) < 0) {
-            }
-            ::_exit(0);
-        }
-        ::close(hold_[0]);
-    }
-    ~LiveWriter() {
-        ::close(hold_[1]);
-        if (pid_ > 0)
-            ::waitpid(pid_, nullptr, 0);
-    }
-    LiveWriter(const LiveWriter&) = delete;
-    LiveWriter& operator=(const LiveWriter&) = delete;
-    pid_t Pid() const { return pid_; }
-
-  private:
-    int hold_[2] = {-1, -1};
-    pid_t pid_ = -1;
-};
-
-// The number of a process that has ended.
-inline pid_t GoneWriter() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
-// The temporary file a save of the file by that writer works in.
-inline std::filesystem::path TemporaryOf(const std::filesystem::path& file, pid_t writer) {
-    return file.parent_path() /
-           ("." + file.filename().string() + "." + std::to_string(writer) + ".Ab12Cd");
-}
+// Processes as the tests watch them on Linux: whether one is gone, and whether one that was
+// killed goes soon. (A test's own child processes: ChildProcess.h.)
 
 // Whether the process is gone (a zombie counts as gone).
 inline bool ProcessGone(pid_t pid) {
