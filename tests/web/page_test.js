@@ -12,7 +12,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup, run} =
+const {startBrowser, openGame, check, kCell, cellCentre, cellRect, readBoard, largestGroup, kQuickBoard,
+       playBoardOut, run} =
     require('./web_driver');
 
 const [url, out, webTurnTests] = [process.argv[2], process.argv[3], process.argv[4]];
@@ -36,7 +37,6 @@ const kOptions = [470, 153];
 const kOptionsReturn = [300, 314];
 const kPracticeGame = 4;
 const kScoreNameEntry = 21;
-const kPlayAgainYes = [137, 128];
 // Practice is the seventh item of the main menu in reading order.
 const kTabsToPractice = 7;
 const kMenuBlank = [300, 320];
@@ -107,27 +107,12 @@ run(async () => {
           `the ${move.cells.length} pieces of the group are gone`);
     await game.shot('practice-removed');
 
-    // Played out, largest group first, to a top score: a game that ends
-    // below the list is followed by another ("Yes").
-    let frame = removed;
-    let pieces = board.pieces;
-    for (let games = 0; games < 6; ++games) {
-      for (let moves = 0; moves < 120 && (await game.state()) === kPracticeGame; ++moves) {
-        const b = readBoard(frame, pieces);
-        if (b.empty === 100) break;
-        const g = largestGroup(b);
-        const [gx, gy] = cellCentre(...g.cells[0]);
-        await game.click(gx, gy);
-        await game.settle();
-        await game.click(gx + 6, gy + 6);
-        frame = await game.settle();
-      }
-      if ((await game.state()) !== kPracticeGame) break;
-      await game.shot('practice-end-' + games);
-      await game.click(...kPlayAgainYes);
-      frame = await game.settle();
-      pieces = readBoard(frame).pieces;
-    }
+    // Played out, largest group first, to a top score (the list is empty: any score above 0):
+    // a board dealt by its number, which that play clears in a known number of moves. A random
+    // deal took from one game to several, each a few dozen moves.
+    const moves = await playBoardOut(game, kQuickBoard.number);
+    check(moves === kQuickBoard.moves,
+          `board ${kQuickBoard.number} is cleared in ${kQuickBoard.moves} moves (${moves})`);
     const entry = await game.frame();
     check((await game.state()) === kScoreNameEntry, 'a top score asks for a name');
     await game.type('Zoe Web');

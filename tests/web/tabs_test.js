@@ -1,6 +1,6 @@
 // Pages of the site open at once in one browser share its storage: two pages
-// that started with the same empty lists each play a Practice game (board 1,
-// which the largest group first ends with a positive score) to a top score at
+// that started with the same empty lists each play a Practice game (a board that
+// the largest group first ends with a positive score) to a top score at
 // the same time, and neither score is lost: a page opened afterwards lists
 // both, and a third page that showed the top scores all along shows them too,
 // told of each save. Each page is in a window of its own, so that all are
@@ -9,31 +9,16 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {startBrowser, openGame, check, cellCentre, readBoard, largestGroup, run} = require('./web_driver');
+const {startBrowser, openGame, check, kQuickBoard, playBoardOut, run} = require('./web_driver');
 
 const [url, out] = [process.argv[2], process.argv[3]];
-const kMainMenu = 0, kPracticeGame = 4, kTopScores = 7, kScoreNameEntry = 21;
+const kMainMenu = 0, kTopScores = 7, kScoreNameEntry = 21;
 const kTopScoresItem = [520, 258];
-const kBoard = '1';
 
-// Plays board kBoard out, the largest group first, to the top-score prompt, and enters the name.
+// Plays the quick board out, the largest group first, to the top-score prompt, and enters the
+// name.
 async function playToTopScore(game, name) {
-  await game.key('b', {ctrl: true});
-  await game.waitDialog('#vortle-chat');
-  await game.page.$eval('#vortle-chat input', (input, n) => { input.value = n; }, kBoard);
-  await game.page.keyboard.press('Enter');
-  await game.waitState(kPracticeGame);
-  let frame = await game.settle();
-  const pieces = readBoard(frame).pieces;
-  while ((await game.state()) === kPracticeGame) {
-    const board = readBoard(frame, pieces);
-    if (board.empty === 100) break;
-    const [x, y] = cellCentre(...largestGroup(board).cells[0]);
-    await game.click(x, y);
-    await game.settle();
-    await game.click(x + 6, y + 6);
-    frame = await game.settle();
-  }
+  await playBoardOut(game, kQuickBoard.number);
   check((await game.state()) === kScoreNameEntry, `${name}'s game ends with a top score`);
   await game.type(name);
   await game.key('Enter');

@@ -9,8 +9,11 @@ const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const kWidth = 600, kHeight = 350, kBorder = 1;
-// The screen state of the demo (ScreenState::Demo).
-const kDemo = 13;
+// The screen states of a Practice game and of the demo (ScreenState::PracticeGame, ::Demo).
+const kPracticeGame = 4, kDemo = 13;
+// A Practice board that the largest group first (the first such group by columns, each from the
+// top) clears in 16 moves, none of them a single: its score, doubled, is 7854.
+const kQuickBoard = {number: 100235, moves: 16};
 
 function check(ok, what) {
   if (!ok) throw new Error('check failed: ' + what);
@@ -349,6 +352,31 @@ function largestGroup(board) {
   return best;
 }
 
+// Deals Practice board `number` by its number (Ctrl+B, the number given in the game's dialog)
+// and plays it out, the largest group first, until the game leaves the board (at its end: the
+// name entry of a top score, or the question whether to play again). Returns the moves made.
+async function playBoardOut(game, number) {
+  await game.key('b', {ctrl: true});
+  await game.waitDialog('#vortle-chat');
+  await game.page.$eval('#vortle-chat input', (input, n) => { input.value = n; }, String(number));
+  await game.page.keyboard.press('Enter');
+  await game.waitState(kPracticeGame);
+  let frame = await game.settle();
+  const pieces = readBoard(frame).pieces;
+  let moves = 0;
+  while ((await game.state()) === kPracticeGame) {
+    const board = readBoard(frame, pieces);
+    if (board.empty === 100) break;
+    const [x, y] = cellCentre(...largestGroup(board).cells[0]);
+    await game.click(x, y);
+    await game.settle();
+    await game.click(x + 6, y + 6);
+    frame = await game.settle();
+    ++moves;
+  }
+  return moves;
+}
+
 // Runs a test script's body: a failure prints FAIL with its stack and ends the process with 1.
 function run(main) {
   main().catch(e => {
@@ -358,4 +386,4 @@ function run(main) {
 }
 
 module.exports = {startBrowser, openGame, check, Frame, desktopTurn, turnForThePage, kCell, cellCentre, cellRect,
-                  readBoard, emptyCells, largestGroup, run};
+                  readBoard, emptyCells, largestGroup, kQuickBoard, playBoardOut, run};
