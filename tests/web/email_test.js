@@ -109,7 +109,7 @@ run(async () => {
       await game.page.waitForFunction(
           (s) => document.querySelector('#vortle-message[open]') ||
                  (Module._vortle_screen_state() === s && Module.vortleIdle()),
-          {timeout: 60000, polling: 'raf'}, kEmailTurn);
+          {polling: 'raf'}, kEmailTurn);
       const box = await game.page.$('#vortle-message[open]');
       if (!box) break;
       if (await box.evaluate(d => d.textContent.includes('From the desktop'))) ++chats;

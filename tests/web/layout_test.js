@@ -150,7 +150,7 @@ run(async () => {
         img.src = m[1];
         await img.decode();
         return img.width === Math.round(32 * Module.canvasScale) && [Module.canvasScale, img.width];
-      }, {timeout: 10000}).then(h => h.jsonValue());
+      }).then(h => h.jsonValue());
       check(true, `in a ${size.width} x ${size.height} window the game is shown at ${k} x and its cursor is ${width} pixels wide`);
     }
 

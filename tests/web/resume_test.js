@@ -47,10 +47,10 @@ run(async () => {
     // The tab hidden behind another, then shown again.
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 10000});
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
     check(true, 'the game\'s tab is hidden behind another');
     await page.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'visible', {timeout: 10000});
+    await page.waitForFunction(() => document.visibilityState === 'visible');
     await other.close();
     const shown = await game.settle();
     check(shown.same(lit), 'shown again, the tab shows the game as it was');
@@ -65,7 +65,7 @@ run(async () => {
       await page.setViewport({width: w.width, height: w.height});
       await page.waitForFunction(
           (k) => document.getElementById('canvas').getBoundingClientRect().width === 600 * k,
-          {timeout: 10000}, w.scale);
+          {}, w.scale);
       const box = await (await page.$('#canvas')).boundingBox();
       check(box.width === 600 * w.scale && box.height === 350 * w.scale,
             `in a ${w.width} x ${w.height} window the game is shown at ${w.scale} x`);

@@ -85,7 +85,7 @@ run(async () => {
     await later.shot('top-scores-later');
     const entries = differingBands(empty, both);
     check(entries === 2, `a page opened afterwards lists both scores (${entries} entries)`);
-    const shown = await watcher.waitFrame(f => f.same(both), 'the watching page to show both scores', 30000);
+    const shown = await watcher.waitFrame(f => f.same(both), 'the watching page to show both scores');
     check(shown.same(both), 'the page that showed the top scores all along shows both');
     await watcher.shot('top-scores-watcher');
     const pushes = await Promise.all([watcher, ann, bob].map(g => g.page.evaluate(() => Module.pushes)));

@@ -9,6 +9,10 @@ const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const kWidth = 600, kHeight = 350, kBorder = 1;
+// How long any wait of the page may take before the test fails: on two cores busy with the other
+// tests (the sanitizer build's, the Windows edition's under Wine) one step of a page can take
+// many seconds. A wait ends as soon as what it waits for is there.
+const kPatience = 60000;
 // The screen states of a Practice game and of the demo (ScreenState::PracticeGame, ::Demo).
 const kPracticeGame = 4, kDemo = 13;
 // A Practice board that the largest group first (the first such group by columns, each from the
@@ -76,7 +80,7 @@ async function newWindow(browser) {
   const mark = 'about:blank#window-' + ++windows;
   const session = await browser.target().createCDPSession();
   await session.send('Target.createTarget', {url: mark, newWindow: true});
-  const target = await browser.waitForTarget(t => t.url() === mark);
+  const target = await browser.waitForTarget(t => t.url() === mark, {timeout: kPatience});
   await session.detach();
   return target.page();
 }
@@ -85,11 +89,12 @@ async function newWindow(browser) {
 // window of its own.
 async function openGame(browser, url, out, viewport = {width: 1280, height: 800}, {window = false} = {}) {
   const page = window ? await newWindow(browser) : await browser.newPage();
+  page.setDefaultTimeout(kPatience);
   await page.setViewport(viewport);
   const game = {
     page, errors: [], idle: false,
     async load() {
-      await page.waitForFunction(() => window.Module && Module.firstPresentMs, {timeout: 60000});
+      await page.waitForFunction(() => window.Module && Module.firstPresentMs);
     },
     async frame() {
       const b64 = await page.evaluate((w, h, b) => {
@@ -101,7 +106,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
       return new Frame(Buffer.from(b64, 'base64'), kWidth - 2 * kBorder, kHeight - 2 * kBorder);
     },
     // Waits for a frame the predicate accepts; looks again at each new frame.
-    async waitFrame(accept, what, timeout = 60000) {
+    async waitFrame(accept, what, timeout = kPatience) {
       const end = Date.now() + timeout;
       for (;;) {
         const presents = await page.evaluate(() => Module.presents || 0);
@@ -122,7 +127,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
       }
     },
     // Waits until the game's loop waits for input, and returns what it shows.
-    async settle(timeout = 60000) {
+    async settle(timeout = kPatience) {
       await page.waitForFunction(() => Module.vortleIdle && Module.vortleIdle(),
                                  {timeout, polling: 'raf'});
       game.idle = true;
@@ -175,7 +180,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
       for (const ch of text) await page.keyboard.press(ch);
     },
     state() { return page.evaluate(() => Module._vortle_screen_state()); },
-    async waitState(state, timeout = 60000) {
+    async waitState(state, timeout = kPatience) {
       // (A predicate that throws would end puppeteer's polling without a word: the loop's
       // idle test is there only once the game has waited for the first time.)
       // The main menu left alone for 30 seconds starts the demo, which a test waiting for the
@@ -201,10 +206,10 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
       check((await game.state()) === 0, 'back on the main menu');
     },
     async waitDialog(selector) {
-      await page.waitForSelector(selector + '[open]', {timeout: 30000});
+      await page.waitForSelector(selector + '[open]');
     },
     async waitFile(file) {
-      await page.waitForFunction((f) => FS.analyzePath(f).exists, {timeout: 30000}, file);
+      await page.waitForFunction((f) => FS.analyzePath(f).exists, {}, file);
     },
     async readFile(file) {
       return page.evaluate((f) => {
@@ -216,7 +221,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
     },
     // Waits until every write has reached the browser's storage.
     async flushed() {
-      await page.waitForFunction(() => Module.vortleFlushed(), {timeout: 30000});
+      await page.waitForFunction(() => Module.vortleFlushed());
     },
     async reload() {
       await page.reload({waitUntil: 'load'});
@@ -247,7 +252,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
     },
     // The text of the open message box, once there is one.
     async messageText() {
-      await page.waitForSelector('#vortle-message[open]', {timeout: 30000});
+      await page.waitForSelector('#vortle-message[open]');
       return page.$eval('#vortle-message', d => d.textContent);
     },
     // Answers the open message box with its button of that value (1 OK or Yes, 0 No).
@@ -262,7 +267,7 @@ async function openGame(browser, url, out, viewport = {width: 1280, height: 800}
         await page.waitForFunction(
             (s) => document.querySelector('#vortle-message[open]') ||
                    (Module._vortle_screen_state() === s && Module.vortleIdle()),
-            {timeout: 60000, polling: 'raf'}, state);
+            {polling: 'raf'}, state);
         if (!(await page.$('#vortle-message[open]'))) return;
         await game.answer();
       }
