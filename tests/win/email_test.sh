@@ -27,40 +27,45 @@ linux_half() {
         fail "the Linux build's $1: $(cat "$out/$1.log")"
 }
 windows_path() { echo "Z:$1" | tr / '\\'; }
-# The boxes shown besides the game's own window.
+# The game's boxes, by their captions: the e-mail play's ("QIRO Vortle Email") and a chat shown
+# in the replay ("Message from ..."). Other windows come and go meanwhile (Explorer showing the
+# outbox, and windows of its own), and are no box to answer.
 root_window=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 boxes() {
-    xdotool search --onlyvisible --name '^' 2>/dev/null | while read -r w; do
-        [ "$w" = "$root_window" ] && continue
-        # Not the game, not Explorer showing an outbox folder (named by its time) and not the
-        # untitled windows of its controls: the game's boxes all have a caption.
-        case $(xdotool getwindowname "$w") in
-            "" | "QIRO Vortle PC" | "Default IME" | [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-* | *Explorer*) ;;
-            *) echo "$w" ;;
-        esac
-    done
+    {
+        xdotool search --onlyvisible --name '^QIRO Vortle Email$'
+        xdotool search --onlyvisible --name '^Message from '
+    } 2>/dev/null
 }
 box_shows() { [ -n "$(boxes)" ]; }
 box_gone() { ! boxes | grep -qx "$box"; }
-# Answers the box with Enter; a box that has only just come may not take the key yet, so it
+# The names of the windows on the screen, for a failure's message.
+windows_shown() {
+    xdotool search --onlyvisible --name '^' 2>/dev/null | while read -r w; do
+        printf "'%s' " "$(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+}
+# Answers the next box with Enter; a box that has only just come may not take the key yet, so it
 # is pressed again while the box stays. Wine makes a window its active one when the X focus
 # moves to it: one that had the focus before Wine had it ready would never get the key, so from
 # the second try on the focus leaves the box first.
 answer_box() {
-    wait_for "a box" box_shows
+    wait_for "a box (windows shown: $(windows_shown))" box_shows
     box=$(boxes | head -n 1)
     tries=0
     while ! box_gone; do
         tries=$((tries + 1))
-        [ $tries -le 20 ] || fail "the box does not close"
+        [ $tries -le 20 ] || fail "the box does not close (windows shown: $(windows_shown))"
         [ $tries = 1 ] || xdotool windowfocus "$root_window" 2>/dev/null
         xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
-        wait_seconds=2 wait_for_quietly box_gone || true
+        wait_for_quietly 2 box_gone || true
     done
 }
-# wait_for without failing: whether the command succeeded in time.
+# wait_for without failing: whether the command succeeded within the seconds given.
+#   wait_for_quietly SECONDS COMMAND [ARGS...]
 wait_for_quietly() {
-    deadline=$(($(date +%s) + ${wait_seconds:-60}))
+    deadline=$(($(date +%s) + $1))
+    shift
     until "$@"; do
         [ "$(date +%s)" -le $deadline ] || return 1
         sleep 0.05
@@ -152,15 +157,13 @@ VORTLE_MAPI_RESULT=14 wine "$installed/vortle.exe" "$(windows_path "$turns/deskt
     >"$out/refused.log" 2>&1 &
 find_game
 play_turn
-# The failure box, then "Your move has been kept in the file ...".
+# A send that failed shows three boxes, each waited for: the failure's own words, "Your Vortle
+# Email move could not be sent. ...", and "Your move has been kept in the file ...", which names
+# the file kept in unsent\.
 answer_failure() {
-    answered=0
-    while wait_seconds=3 wait_for_quietly box_shows; do
-        answer_box
-        answered=$((answered + 1))
-        [ $answered -le 5 ] || fail "boxes keep coming"
-    done
-    [ $answered -ge 2 ] || fail "$answered boxes after the refused mail"
+    answer_box
+    answer_box
+    answer_box
     kept=$(ls "$appdata/unsent/"*-turn.vtl 2>/dev/null | head -n 1)
     [ -n "$kept" ] || fail "no turn kept in unsent\\"
     grep -q "kept in .*unsent.*$(basename "$kept")" "$1" || fail "the kept turn is not named"
