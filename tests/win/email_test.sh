@@ -30,7 +30,6 @@ windows_path() { echo "Z:$1" | tr / '\\'; }
 # The game's boxes, by their captions: the e-mail play's ("QIRO Vortle Email") and a chat shown
 # in the replay ("Message from ..."). Other windows come and go meanwhile (Explorer showing the
 # outbox, and windows of its own), and are no box to answer.
-root_window=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 boxes() {
     {
         xdotool search --onlyvisible --name '^QIRO Vortle Email$'
@@ -49,6 +48,7 @@ windows_shown() {
 # is pressed again while the box stays. Wine makes a window its active one when the X focus
 # moves to it: one that had the focus before Wine had it ready would never get the key, so from
 # the second try on the focus leaves the box first.
+root_window=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 answer_box() {
     wait_for "a box (windows shown: $(windows_shown))" box_shows
     box=$(boxes | head -n 1)
@@ -182,9 +182,20 @@ PATH=$out/bin:$PATH VORTLE_MAPI_RESULT=2 wine "$installed/vortle.exe" \
     "$(windows_path "$turns/desktop-turn.vtl")" >"$out/no-client.log" 2>&1 &
 find_game
 play_turn
+# Explorer shows the outbox's folder, named by the time of the send; it is closed first, as
+# Wine gives the keys to the active window, whatever has the X focus, and Explorer, once it is
+# the active one, keeps the keys from the game's boxes.
+explorer_shows() {
+    explorer=$(xdotool search --onlyvisible --name '^[0-9]{8}-[0-9]{6}-[0-9]{6}$' 2>/dev/null |
+        head -n 1) && [ -n "$explorer" ]
+}
+wait_for "Explorer showing the outbox (windows shown: $(windows_shown))" explorer_shows
+ls "$appdata/outbox/$(xdotool getwindowname "$explorer")/turn.vtl" >/dev/null ||
+    fail "Explorer does not show the outbox's turn.vtl"
+"$VORTLE_XPROBE" close "$explorer"
+wait_for "Explorer to close" sh -c "! xdotool search --onlyvisible --name '^[0-9]{8}-[0-9]{6}-[0-9]{6}\$' >/dev/null 2>&1"
 answer_failure "$out/no-client.log"
 end_game
-ls "$appdata/outbox/"*/turn.vtl >/dev/null 2>&1 || fail "no turn.vtl in the outbox for Explorer"
 wait_for "the mailto: link" test -s "$out/mailto.txt"
 /usr/bin/python3 - "$out/mailto.txt" <<'PY' || fail "the mailto: link: $(cat "$out/mailto.txt")"
 import sys, urllib.parse
