@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mail/MailBackends.h"
+#include "mail/win32/MailtoLink.h"
 #include "mail/win32/SimpleMapi.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -62,31 +63,13 @@ bool NoMailProgram(mapi::Ulong result) {
     return result == mapi::kFailure || result == mapi::kNotSupported;
 }
 
-// Text as a mailto: link carries it: every byte but the unreserved ones
-// percent-encoded (UTF-8).
-std::string LinkText(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '_' || c == '.' || c == '~' || c == '@') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 constexpr char kAttachLine[] = "\r\n\r\nPlease attach the file %s that is shown in Explorer.\r\n";
 
 // The browser edition's way: the attachment where the player can pick it
 // up, and the player's mail program (or webmail) through a mailto: link.
 void OfferByHand(const Message& message) {
     plat::System& system = plat::TheSystem();
-    std::string body = message.body;
+    std::string endLine;
     if (!message.attachmentPath.empty()) {
         namespace fs = std::filesystem;
         const fs::path folder = plat::Paths::DataFile("outbox") / TimeStampName();
@@ -103,18 +86,9 @@ void OfferByHand(const Message& message) {
         }
         char line[256];
         std::snprintf(line, sizeof line, kAttachLine, message.attachmentName.c_str());
-        body += line;
+        endLine = line;
     }
-    std::string to, bcc;
-    for (const Recipient& r : message.recipients) {
-        std::string& list = r.blindCopy ? bcc : to;
-        list += (list.empty() ? "" : ",") + LinkText(r.address);
-    }
-    std::string link = "mailto:" + to + "?subject=" + LinkText(message.subject);
-    if (!bcc.empty())
-        link += "&bcc=" + bcc;
-    link += "&body=" + LinkText(body);
-    system.OpenWebPage(link);
+    system.OpenWebPage(MailtoLink(message, endLine));
 }
 
 // The text of a string in the form a call takes: UTF-8 as it is, or UTF-16.
