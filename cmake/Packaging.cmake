@@ -121,9 +121,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from what the executable and the mail module link; what it opens at run time: SDL2_mixer
-# with the first sound, SDL2_ttf with the first text, and the two faces when linked (Comfortaa as
-# the Vortle face, Liberation Serif as Times).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
+# with the first sound, and the two faces when linked (Comfortaa as the Vortle face, Liberation
+# Serif as Times).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0")
 if(VORTLE_FONT_LINK)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-comfortaa, fonts-liberation2")
 endif()

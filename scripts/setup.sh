@@ -11,7 +11,7 @@ set -euo pipefail
 # (with the libraries themselves), and the two faces of its text.
 PLAY_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libpng-dev zlib1g-dev libfreetype-dev
   libgmime-3.0-dev libcurl4-openssl-dev libtomlplusplus-dev
   fonts-comfortaa fonts-liberation2
 )

@@ -1,7 +1,11 @@
-// The text engine of the browser and Windows editions: FreeType itself,
-// laying out and rendering as SDL2_ttf 2.20 does (72 dpi sizes, ascender
-// minus descender as the line height, kerning, the same emboldening), so that
-// they draw the pixels of the desktop game. The faces ship with the game.
+// The text engine of every edition (the desktop, the browser, Windows) and of
+// the tests' headless platform: FreeType itself on the faces that ship with
+// the game, so that all draw the same pixels. Sizes are points at 72 dpi, the
+// line height is the ascender minus the descender, a pair is kerned by the
+// face's kern table alone (no shaping: no GPOS kerning, no ligatures), and
+// bold is the outline emboldened by a 24th of the em. The line's box and the
+// blending of overlapping glyphs are those of SDL2_ttf 2.20, which drew the
+// desktop's text before.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,7 +22,16 @@ namespace plat {
 
 namespace {
 
-FT_Library library = nullptr;
+// The one FreeType library of the run, made with the first face; null when it
+// cannot be.
+FT_Library Library() {
+    static const FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
 // Far above the faces the game draws with (a few hundred kilobytes).
 constexpr std::size_t kMaxFaceBytes = 64 << 20;
 
@@ -60,42 +73,50 @@ class FreeTypeFont : public TextFont {
     void SetBold(bool bold) override { bold_ = bold; }
 
     bool Size(const std::string& text, int* width) override {
-        *width = Walk(text, false, [](int, FT_GlyphSlot, int) { return true; });
+        *width = Walk(text, false, [](const Placed&) { return true; }).Width();
         return true;
     }
     bool Measure(const std::string& text, int maxWidth, int* extent, int* count) override {
         int n = 0, width = 0;
-        Walk(text, false, [&](int, FT_GlyphSlot, int right) {
-            if (right > maxWidth)
-                return false;
-            ++n;
-            width = right;
-            return true;
+        Walk(text, false, [&](const Placed& placed) {
+            // The line up to and with this glyph, as wide as Size would make it;
+            // a glyph that fills the width exactly is the last one.
+            const int lineWidth =
+                std::max(placed.line.right, Floor(placed.penAfter)) - placed.line.left;
+            if (lineWidth <= maxWidth) {
+                ++n;
+                width = lineWidth;
+            }
+            return lineWidth < maxWidth;
         });
         *extent = width;
         *count = n;
         return true;
     }
     bool Render(const std::string& text, GlyphCoverage& out) override {
-        int w = 0;
-        Size(text, &w);
+        const Box line = Walk(text, false, [](const Placed&) { return true; });
+        const int w = line.Width(), h = line.bottom - line.top;
         if (w <= 0)
             return false;
         out.width = w;
-        out.height = height_;
-        out.alpha.assign(static_cast<size_t>(w) * height_, 0);
-        Walk(text, true, [&](int penX, FT_GlyphSlot glyph, int) {
+        out.height = h;
+        out.alpha.assign(static_cast<size_t>(w) * h, 0);
+        Walk(text, true, [&](const Placed& placed) {
+            const FT_GlyphSlot glyph = face_->glyph;
             const FT_Bitmap& bitmap = glyph->bitmap;
+            const int left = Floor(placed.pen) + glyph->bitmap_left - line.left;
+            const int top = ascent_ - glyph->bitmap_top - line.top;
             for (unsigned r = 0; r < bitmap.rows; ++r) {
-                const int y = ascent_ - glyph->bitmap_top + static_cast<int>(r);
-                if (y < 0 || y >= height_)
+                const int y = top + static_cast<int>(r);
+                if (y < 0 || y >= h)
                     continue;
                 for (unsigned c = 0; c < bitmap.width; ++c) {
-                    const int x = penX + glyph->bitmap_left + static_cast<int>(c);
-                    if (x < 0 || x >= w)
-                        continue;
-                    uint8_t& a = out.alpha[static_cast<size_t>(y) * w + x];
-                    a = std::max(a, bitmap.buffer[r * bitmap.pitch + c]);
+                    const int x = left + static_cast<int>(c);
+                    // Where glyphs overlap, their coverages are OR-ed, as
+                    // SDL2_ttf blended them.
+                    if (x >= 0 && x < w)
+                        out.alpha[static_cast<size_t>(y) * w + x] |=
+                            bitmap.buffer[r * bitmap.pitch + c];
                 }
             }
             return true;
@@ -104,29 +125,50 @@ class FreeTypeFont : public TextFont {
     }
 
   private:
+    // A box in pixels, right and bottom excluded.
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int Width() const { return right - left; }
+    };
+    // A glyph placed on the line: the pen before and after it (26.6 units),
+    // and the line's box so far, with this glyph.
+    struct Placed {
+        FT_Pos pen;
+        FT_Pos penAfter;
+        Box line;
+    };
+
     // Loads a glyph, emboldened for the bold style, and returns its advance
     // in 26.6 units.
     FT_Pos Load(unsigned codePoint, bool render) {
         if (FT_Load_Char(face_, codePoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0)
             return 0;
         FT_GlyphSlot glyph = face_->glyph;
-        // As SDL_ttf: a face that is bold already is not emboldened again.
+        // A face that is bold already is not emboldened again.
         if (bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD) &&
             glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             const FT_Pos strength =
                 FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24;
             FT_Outline_Embolden(&glyph->outline, strength);
             glyph->advance.x += strength;
+            glyph->metrics.width += strength;
+            glyph->metrics.height += strength;
+            glyph->metrics.horiBearingY += strength;
         }
         if (render)
             FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL);
         return glyph->advance.x;
     }
 
-    // Walks the text: for each glyph calls out(pen x, glyph, right edge), in
-    // pixels, until it returns false. Returns the width in pixels.
+    // Lays the text out as SDL2_ttf 2.20 did, without its shaping: the pen
+    // advances by each glyph's hinted advance and the kern table's pairs; the
+    // line's box runs from the pen's start to its end, the line height tall,
+    // grown to hold every glyph's ink (the box of its hinted metrics), so that
+    // no descender or overhang is cut off. Calls out(placed) for each glyph
+    // until it returns false; returns the box (its left and top 0 or less).
     template <typename Out>
-    int Walk(const std::string& text, bool render, Out out) {
+    Box Walk(const std::string& text, bool render, Out out) {
+        Box line{0, 0, 0, height_};
         FT_Pos pen = 0;
         FT_UInt previous = 0;
         for (const char* s = text.c_str(); *s;) {
@@ -138,12 +180,19 @@ class FreeTypeFont : public TextFont {
                     pen += kerning.x;
             }
             const FT_Pos advance = Load(cp, render);
-            if (!out(Floor(pen), face_->glyph, Floor(pen + advance)))
-                break;
+            const FT_Glyph_Metrics& m = face_->glyph->metrics;
+            const int top = ascent_ - Floor(m.horiBearingY);
+            line.left = std::min(line.left, Floor(pen) + Floor(m.horiBearingX));
+            line.right = std::max(line.right, Floor(pen) + Ceil(m.horiBearingX + m.width));
+            line.top = std::min(line.top, top);
+            line.bottom = std::max(line.bottom, top + Ceil(m.height));
+            if (!out(Placed{pen, pen + advance, line}))
+                return line;
             pen += advance;
             previous = index;
         }
-        return Ceil(pen);
+        line.right = std::max(line.right, Floor(pen));
+        return line;
     }
 
     FT_Face face_;
@@ -156,7 +205,8 @@ class FreeTypeFont : public TextFont {
 }  // namespace
 
 std::unique_ptr<TextFont> OpenTextFont(const std::filesystem::path& file, int points) {
-    if (!library && FT_Init_FreeType(&library) != 0)
+    FT_Library library = Library();
+    if (!library)
         return nullptr;
     // Read by the system rather than by FreeType, which takes the file's
     // name in narrow characters: a path is wide on Windows. (Not by a file

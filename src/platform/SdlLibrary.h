@@ -1,8 +1,7 @@
 #pragma once
 
-// Libraries the desktop opens when they are first needed rather than at
-// start (the mixer, the text engine): their functions bound by name, once for
-// the run.
+// A library the desktop opens when it is first needed rather than at start
+// (the mixer): its functions bound by name, once for the run.
 
 #include <SDL_loadso.h>
 

@@ -17,9 +17,8 @@ struct GlyphCoverage {
 };
 
 // One opened TrueType face at one size: what the canvas asks of a text
-// engine. The desktop's engine is SDL2_ttf (TtfText.cpp); the browser's and
-// the Windows edition's is FreeType itself (FreeTypeText.cpp), with SDL2_ttf's
-// metrics and bold handling, so that all draw the same pixels.
+// engine. Every edition has the same one, FreeType (FreeTypeText.cpp), so
+// that all draw the same pixels.
 class TextFont {
   public:
     virtual ~TextFont() = default;

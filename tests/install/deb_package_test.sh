@@ -53,13 +53,13 @@ done
 dpkg-deb -x "$deb" "$tmp/root"
 "$here/check_install_tree.sh" "$tmp/root/usr" || exit 1
 
-# Every library the game and its mail module link, and the libraries it opens later (sound with
-# the first sound, text with the first text), comes from a package named in Depends. One dpkg -S looks up them all: each call reads
+# Every library the game and its mail module link, and the library it opens later (sound with
+# the first sound), comes from a package named in Depends. One dpkg -S looks up them all: each call reads
 # every installed package's file list.
 libs=$(objdump -p "$tmp/root/usr/bin/vortle" "$tmp/root/usr/lib/vortle/modules/libvortle_mailkit.so" |
     awk '$1 == "NEEDED" { print $2 }' | sort -u)
 [ -n "$libs" ] || fail "the game links no shared library"
-libs="$libs libSDL2_mixer-2.0.so.0 libSDL2_ttf-2.0.so.0"
+libs="$libs libSDL2_mixer-2.0.so.0"
 set -f  # the patterns are dpkg's, not the shell's
 # shellcheck disable=SC2046 # one pattern per library
 dpkg -S $(printf '*/%s\n' $libs) 2>/dev/null | grep -v '^diversion' >"$tmp/owners"
