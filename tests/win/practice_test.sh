@@ -2,11 +2,8 @@
 # A Practice game on Windows dealt from a board number typed into the Ctrl+B dialog, a group
 # removed by two clicks and one by the keys (the arrow, then Space twice): the board and the
 # panel pixel for pixel as the Linux build shows the same game after the same moves, started with
-# --board; the score line too (up to the border), but one pixel to the right: its " Y" is a
-# pixel closer to the blank on Linux, whose SDL2_ttf shapes with HarfBuzz and so takes the face's
-# GPOS kerning, which has that pair, while the FreeType engine of the Windows and browser
-# editions takes the legacy kern table, which has not. Then the box of Ctrl+I answered with
-# Enter, and the board still there behind it. The Linux build plays first: a Ctrl+key reaches
+# --board, the score line too (up to the border). Then the box of Ctrl+I answered with Enter, and
+# the board still there behind it. The Linux build plays first: a Ctrl+key reaches
 # Wine as well after an SDL window has been on the same X server.
 set -u
 . "$(dirname "$0")/wine_game_env.sh"
@@ -67,8 +64,5 @@ quit_game
 
 same_part 344 348 0 0 played.png linux-played.png || fail "the board does not look as on Linux"
 same_part 254 316 344 0 played.png linux-played.png || fail "the panel does not look as on Linux"
-convert "$out/played.png" -crop 219x20+379+318 +repage "$out/part-a.png"
-convert "$out/linux-played.png" -crop 219x20+378+318 +repage "$out/part-b.png"
-[ "$(compare -metric AE "$out/part-a.png" "$out/part-b.png" null: 2>&1)" = 0 ] ||
-    fail "the score line does not look as on Linux"
+same_part 220 20 378 318 played.png linux-played.png || fail "the score line does not look as on Linux"
 echo PASS
