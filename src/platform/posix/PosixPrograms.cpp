@@ -334,9 +334,10 @@ void Send(int line, ProgramEnd end, int status) {
 
 // ---- In the game ----
 
+// The whole milliseconds until the deadline, rounded up: a wait of that long
+// ends at the deadline, not a fraction of a millisecond before it.
 int MsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<int64_t>(left.count(), 0));
 }
 
