@@ -1,8 +1,14 @@
 #!/bin/sh
-# A quit signal ends the real game (run under run_xvfb.sh) within 0.2 s
-# wherever it is, and leaves the score and settings files as they were:
-#  1. SIGTERM while the title picture is held (a five-second wait);
-#  2. SIGTERM while a group spins away in a Practice game.
+# A quit signal ends the real game (run under run_xvfb.sh) at once wherever it
+# is, and leaves the score and settings files as they were:
+#  1. SIGTERM while the title picture is held (a five-second wait): the game is
+#     gone within 2 s;
+#  2. SIGTERM while a group spins away in a Practice game: the game ends in the
+#     middle of the move, before the save of the kept game that follows the
+#     animation (about a quarter of a second, too short to time on a busy
+#     machine: there a thread of the game at a low priority, which has to end
+#     itself, waits a while for its turn).
+# The time each took is printed (8 to 16 ms on an idle machine).
 #   real_quit_test.sh VORTLE OUTPUT_DIR
 set -u
 vortle=$1
@@ -23,13 +29,13 @@ lit() {  # whether the window shows anything but black
     now=$(look) || fail "cannot read the screen"
     bright "$now"
 }
-# Sends SIGTERM and checks the game is gone within 200 ms, leaving the files
-# as they were kept.
+# Sends SIGTERM and checks the game is gone within 2 s, leaving the files as
+# they were kept.
 term_and_check() {
     t0=$(now_ms)
     kill -TERM "$pid"
     while kill -0 "$pid" 2>/dev/null; do
-        [ $(( $(now_ms) - t0 )) -le 200 ] || fail "$1: still running 200 ms after SIGTERM"
+        [ $(( $(now_ms) - t0 )) -le 2000 ] || fail "$1: still running 2 s after SIGTERM"
         sleep 0.005
     done
     elapsed=$(( $(now_ms) - t0 ))
@@ -83,6 +89,9 @@ shot dealt.png
 click 18 324                        # select the bottom-left group
 wait_for "the selected group" settled "$dealt"
 keep_files
+cp "$data/kept_game.dat" "$out/kept-game.kept" || fail "the dealt game was not kept"
 click 18 324                        # and take it: it starts spinning away
 term_and_check "removal animation"
+cmp -s "$data/kept_game.dat" "$out/kept-game.kept" ||
+    fail "removal animation: the game ended only after the move (its kept game was saved)"
 echo PASS
