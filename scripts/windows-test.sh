@@ -31,8 +31,10 @@ rc=0
 phase "unit tests under Wine: build"
 if cmake --build "$game" --target vortle_wine_tests >"$results/wine-build.log" 2>&1; then
   phase "unit tests under Wine: run"
+  # The mail test loads the stand-in mail programs' MAPI32.DLL (build-win/game/stand-in*), which
+  # Wine takes only when told to prefer a native one to its own.
   while read -r program filter; do
-    if wine "$game/bin/$program.exe" --gtest_filter="$filter" </dev/null >"$results/$program.log" 2>&1; then
+    if WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mapi32=n,b" wine "$game/bin/$program.exe" --gtest_filter="$filter" </dev/null >"$results/$program.log" 2>&1; then
       echo "$program: $(grep -h '^\[  PASSED  \]' "$results/$program.log")"
     else
       cat "$results/$program.log"

@@ -126,7 +126,7 @@ end_game
 import json, os, shutil, sys
 record, page, name, chat = sys.argv[1:]
 calls = [json.loads(l) for l in open(os.path.join(record, "calls.jsonl"), encoding="utf-8")]
-assert [c["call"] for c in calls] == ["MAPILogon", "MAPISendMail", "MAPILogoff"], calls
+assert [c["call"] for c in calls] == ["MAPILogon", "MAPISendMailW", "MAPILogoff"], calls
 logon, send, logoff = calls
 assert logon["flags"] == 1 and logon["profile"] is None and logon["password"] is None, logon
 assert logon["ui"] != 0 and send["ui"] == logon["ui"], "the game's window owns the mail program's"

@@ -19,6 +19,7 @@
 #include "mail/MailBackends.h"
 #include "mail/win32/MailtoLink.h"
 #include "mail/win32/SimpleMapi.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
@@ -91,9 +92,10 @@ void OfferByHand(const Message& message) {
     system.OpenWebPage(MailtoLink(message, endLine));
 }
 
-// The text of a string in the form a call takes: UTF-8 as it is, or UTF-16.
+// The text of a string in the form a call takes: MAPISendMail reads the
+// system's ANSI code page, MAPISendMailW UTF-16.
 std::string Text(const std::string& utf8, char) {
-    return utf8;
+    return plat::InAnsiCodePage(utf8);
 }
 std::wstring Text(const std::string& utf8, wchar_t) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();

@@ -1,8 +1,10 @@
-// Text between the game's UTF-8 and the system's UTF-16.
+// Text between the game's UTF-8 and the system's UTF-16, and the ANSI code
+// page of the narrow calls.
 
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat {
@@ -31,5 +33,20 @@ std::string Utf8(std::wstring_view wide) {
 }
 
 }  // namespace win
+
+std::string InAnsiCodePage(std::string_view utf8) {
+    const std::wstring wide = win::Wide(utf8);
+    if (wide.empty())
+        return {};
+    // No best fit: a letter the code page lacks is not swapped for a look-alike (Ł for L),
+    // which would make another word of a name; the reader sees that one was lost.
+    const int length = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0,
+                                      "?", nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.data(), n, "?",
+                        nullptr);
+    return out;
+}
 
 }  // namespace plat
