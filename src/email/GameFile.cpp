@@ -121,7 +121,9 @@ bool InUnsentFolder(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);
     const std::filesystem::path parent =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).parent_path();
+        std::filesystem::weakly_canonical(std::filesystem::absolute(plat::PathFromText(path), ec),
+                                          ec)
+            .parent_path();
     return !ec && !folder.empty() && parent == folder;
 }
 
@@ -143,7 +145,7 @@ bool PlayAnotherPlayersTurn(const std::string& path, const EmailGameRecord& r) {
 // The whole file, read without blocking on a pipe or a device, or nothing
 // with the reason.
 std::optional<std::string> ReadGameFile(const std::string& path, std::string* reason) {
-    SmallFile file = ReadSmallFile(path);
+    SmallFile file = ReadSmallFile(plat::PathFromText(path));
     switch (file.status) {
         case FileStatus::Read:
             return std::move(file.bytes);
@@ -314,7 +316,8 @@ bool IsUnsentTurnFile(const std::string& path) {
     if (path.empty())
         return false;
     std::error_code ec;
-    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(plat::PathFromText(path), ec);
     if (ec)
         return false;
     const std::filesystem::path folder = std::filesystem::weakly_canonical(UnsentTurnFolder(), ec);

@@ -305,7 +305,7 @@ mail::Message YourMoveMessage(int seat, int opener, int tip) {
     return {{{address, false}},
             "QIRO Vortle Email - It's your move :)",
             YourMoveBody(opening, opener, tip),
-            plat::Paths::EmailGameFile().string(),
+            plat::PathText(plat::Paths::EmailGameFile()),
             "turn.vtl"};
 }
 
@@ -322,7 +322,7 @@ mail::Message ScoresMessage() {
     return {{{publisherSettings.scoreMailbox, false}},
             "QIRO Vortle High Scores",
             ScoresBody(),
-            TopScoresPath().string(),
+            plat::PathText(TopScoresPath()),
             "scores.vsc"};
 }
 
@@ -338,7 +338,7 @@ mail::SendResult SendYourMoveMail(int seat, const fs::path& kept) {
         tip = RandomTextNumber();
     }
     const mail::Message message = YourMoveMessage(seat, opener, tip);
-    const fs::path turnFile = message.attachmentPath;
+    const fs::path turnFile = message.AttachmentFile();
     mail::SendResult result = Send(message, kYourMoveFailure);
     std::error_code ec;
     if (result.Sent()) {

@@ -25,12 +25,13 @@ int PrepareMessage(const Message& message, std::string* attachmentBytes) {
     if (message.attachmentPath.empty())
         return 0;
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(message.attachmentPath, ec);
+    const std::filesystem::file_status status =
+        std::filesystem::status(message.AttachmentFile(), ec);
     if (!std::filesystem::exists(status))
         return 11;
     if (!std::filesystem::is_regular_file(status))
         return 12;
-    std::optional<std::string> bytes = ReadWholeFile(message.attachmentPath);
+    std::optional<std::string> bytes = ReadWholeFile(message.AttachmentFile());
     if (!bytes)
         return 12;
     *attachmentBytes = std::move(*bytes);

@@ -4,6 +4,7 @@
 #include "mail/MailTransport.h"
 
 #include "mail/MailBackends.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 #include "storage/FileStore.h"
 
@@ -30,10 +31,14 @@ Delivery Deliver(const Message& message) {
     return TransportFor(settings)->Send(message);
 }
 
+std::filesystem::path Message::AttachmentFile() const {
+    return plat::PathFromText(attachmentPath);
+}
+
 Delivery RecordingTransport::Send(const Message& message) {
     Sent record{message, {}};
     if (!message.attachmentPath.empty()) {
-        if (std::optional<std::string> bytes = ReadWholeFile(message.attachmentPath))
+        if (std::optional<std::string> bytes = ReadWholeFile(message.AttachmentFile()))
             record.attachmentBytes = std::move(*bytes);
     }
     sent.push_back(std::move(record));

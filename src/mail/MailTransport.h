@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,9 +21,12 @@ struct Message {
     std::vector<Recipient> recipients;
     std::string subject;
     std::string body;  // CR LF line ends
-    // The file on disk and the name the recipient sees; both empty: none.
+    // The file on disk and the name the recipient sees, in UTF-8; both empty: none.
     std::string attachmentPath;
     std::string attachmentName;
+
+    // The attachment's file, read from its UTF-8 text (plat::PathFromText).
+    std::filesystem::path AttachmentFile() const;
 };
 
 // The result codes of a send: 0 sent; 2 general failure; 3 logon refused;

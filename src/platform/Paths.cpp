@@ -141,6 +141,20 @@ std::string refusedArgument;
 std::vector<std::string> processArguments;
 }  // namespace
 
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::filesystem::path PathFromText(std::string_view utf8) {
+    try {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    } catch (const std::filesystem::filesystem_error&) {
+        // Bytes that are no UTF-8 (Windows converts, and refuses them): taken as they are.
+        return std::filesystem::path(std::string(utf8));
+    }
+}
+
 const std::string& ProcessCommandLine() {
     return processCommandLine;
 }

@@ -40,6 +40,12 @@ inline std::string PrintableName(const std::filesystem::path& path) {
 // The same for a message of several lines: its line feeds stay.
 std::string PrintableText(std::string_view text);
 
+// A path as the game's UTF-8 text, and a path from such a text. Windows' library would read a
+// plain string in the ANSI code page, so that a profile folder named "Zoë" became another
+// folder; elsewhere, and for bytes that are no UTF-8, the bytes pass as they are.
+std::string PathText(const std::filesystem::path& path);
+std::filesystem::path PathFromText(std::string_view utf8);
+
 // The command line as one string, each argument in double quotes, the program
 // path first, separated by single blanks. An argument holding a double quote
 // cannot be quoted so: it and the arguments after it are left out.

@@ -118,6 +118,23 @@ TEST_F(GameFileTest, WrittenGameReadsBackWhole) {
     EXPECT_EQ(LiveBoard().board[8][10], 2);
 }
 
+// A turn saved from a mail into a folder named beyond ASCII (a profile "Zoë", "Łukasz"),
+// its path on the command line in UTF-8 as the game keeps every text.
+TEST_F(GameFileTest, ATurnInAFolderNamedBeyondAsciiOpens) {
+    EnterEmailGame(Game({0, 2, 0}, 4, {"", "", ""}));
+    WriteEmailGameFile();
+    const std::filesystem::path folder = home / std::filesystem::path(u8"Zo\u00eb \u0141ukasz");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::filesystem::path turn = folder / "turn.vtl";
+    std::filesystem::copy_file(plat::Paths::EmailGameFile(), turn);
+
+    ResetGameState();
+    plat::SetProcessCommandLine(plat::BuildCommandLine({"vortle", plat::PathText(turn)}));
+    EXPECT_EQ(ReadEmailGameAtStartup(), 1)
+        << (platform->messages.empty() ? "" : platform->messages[0].text);
+    EXPECT_EQ(LoggedMoves(), 4);
+}
+
 TEST_F(GameFileTest, FileIs1702CharactersIn22CrLfLines) {
     EnterEmailGame(Game({0, 0}, 1));
     WriteEmailGameFile();

@@ -123,13 +123,17 @@ TEST_P(MapiTransportTest, TheTextsArriveAsTheMailProgramReadsThem) {
     const plat::Module standIn = system.LoadModule(dll, &error);
     ASSERT_NE(standIn, nullptr) << dll << ": " << error;
 
-    const fs::path turn = record / "turn.vtl";
+    // In a folder named beyond ASCII, as a player's profile may be ("C:\\Users\\Zoë"): the
+    // game hands the path on in UTF-8.
+    const fs::path folder = record / fs::path(u8"Zo\u00eb");
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path turn = folder / "turn.vtl";
     std::ofstream(turn, std::ios::binary) << "the turn's bytes";
     mail::Message message;
     message.recipients = {{"zoe@example.org", false}};
     message.subject = kSubject;
     message.body = kBody;
-    message.attachmentPath = turn.string();
+    message.attachmentPath = plat::PathText(turn);
     message.attachmentName = kFileName;
     const mail::Delivery delivery = mail::TransportFor({})->Send(message);
     system.UnloadModule(standIn);

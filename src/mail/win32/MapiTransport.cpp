@@ -78,7 +78,8 @@ void OfferByHand(const Message& message) {
                                                               message.attachmentName.end()));
         std::error_code ec;
         plat::Paths::MakePrivateDir(folder);
-        if (fs::copy_file(message.attachmentPath, copy, fs::copy_options::overwrite_existing, ec)) {
+        if (fs::copy_file(message.AttachmentFile(), copy, fs::copy_options::overwrite_existing,
+                          ec)) {
             const std::u8string where = copy.u8string();
             plat::Program explorer(
                 {"explorer.exe", "/select," + std::string(where.begin(), where.end())});
