@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,11 @@ Process::Process(const std::string& role, const std::vector<std::string>& words)
     CloseHandle(childOut);
     in_ = reinterpret_cast<std::intptr_t>(parentIn);
     out_ = reinterpret_cast<std::intptr_t>(parentOut);
-    if (!started)
+    if (!started) {
+        // The test says only that the child did not start: the reason goes beside it.
+        std::fprintf(stderr, "CreateProcessW failed: error %lu\n", GetLastError());
         return;
+    }
     CloseHandle(info.hThread);
     process_ = reinterpret_cast<std::intptr_t>(info.hProcess);
     id_ = static_cast<long>(info.dwProcessId);
