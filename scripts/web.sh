@@ -17,7 +17,9 @@ serve=1
 bash scripts/setup.sh
 eval "$(bash scripts/web-deps.sh)"
 
-launcher=()
+# Without ccache the launcher is set empty, so that a build folder configured while ccache was
+# there does not go on asking for it.
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi

@@ -63,7 +63,9 @@ if [ ! -d "$prefix/include/toml++" ]; then
   mkdir -p "$prefix/include" && cp -r /usr/include/toml++ "$prefix/include/"
 fi
 
-launcher=()
+# Without ccache the launcher is set empty, so that a build folder configured while ccache was
+# there does not go on asking for it.
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
