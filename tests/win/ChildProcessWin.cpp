@@ -81,8 +81,19 @@ Process::Process(const std::string& role, const std::vector<std::string>& words)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessW(exe, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &info);
+    // Wine's server, busy ending the child killed just before, now and then refuses a new
+    // process with ERROR_INTERNAL_ERROR (seen once in some thousand starts, under load): the start
+    // is tried again while that is the answer, a few times at most.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+        if (attempt > 0) {
+            if (GetLastError() != ERROR_INTERNAL_ERROR)
+                break;
+            Sleep(1);
+        }
+        started = CreateProcessW(exe, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &info);
+    }
     CloseHandle(childIn);
     CloseHandle(childOut);
     in_ = reinterpret_cast<std::intptr_t>(parentIn);
