@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "NullHandler.h"
 #include "platform/SdlPlatform.h"
 
 extern char** environ;
@@ -44,22 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kIconId = 9001;
 constexpr int kBitmapId = 9002;
-
-class NullHandler : public plat::WindowHandler {
-  public:
-    void OnEraseBkgnd() override {}
-    void OnMouseMove(plat::Point) override {}
-    void OnLButtonDown(plat::Point) override {}
-    void OnLButtonUp(plat::Point) override {}
-    void OnLButtonDblClk(plat::Point) override {}
-    void OnRButtonDown(plat::Point) override {}
-    void OnRButtonUp(plat::Point) override {}
-    void OnRButtonDblClk(plat::Point) override {}
-    void OnTimer(int) override {}
-    void OnChar(unsigned) override {}
-    bool OnKey(const plat::KeyStroke&) override { return false; }
-    void OnCommand(int) override {}
-};
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -111,7 +96,7 @@ void Repaint(plat::Canvas& canvas) {
 // frame, reports the moment and its memory, and ends.
 int FirstFrameChild(const fs::path& resources) {
     const auto atMain = Clock::now();
-    NullHandler handler;
+    bench::NullHandler handler;
     plat::SdlPlatform platform(0, resources);
     if (!platform.CreateMainWindow("Vortle Bench", &handler))
         return 1;
@@ -331,7 +316,7 @@ int main(int argc, char** argv) {
         childPeak = std::max(childPeak, s.peakKb);
     }
 
-    NullHandler handler;
+    bench::NullHandler handler;
     plat::SdlPlatform platform(0, resources);
     if (!platform.CreateMainWindow("Vortle Bench", &handler)) {
         std::fprintf(stderr, "no display\n");

@@ -9,31 +9,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "NullHandler.h"
 #include "platform/win32/WinPlatform.h"
-
-namespace {
-
-class Quiet : public plat::WindowHandler {
-  public:
-    void OnEraseBkgnd() override {}
-    void OnMouseMove(plat::Point) override {}
-    void OnLButtonDown(plat::Point) override {}
-    void OnLButtonUp(plat::Point) override {}
-    void OnLButtonDblClk(plat::Point) override {}
-    void OnRButtonDown(plat::Point) override {}
-    void OnRButtonUp(plat::Point) override {}
-    void OnRButtonDblClk(plat::Point) override {}
-    void OnTimer(int) override {}
-    void OnChar(unsigned) override {}
-    bool OnKey(const plat::KeyStroke&) override { return false; }
-    void OnCommand(int) override {}
-};
-
-}  // namespace
 
 int wmain() {
     plat::WinPlatform platform(1, "resources");
-    Quiet handler;
+    bench::NullHandler handler;
     if (!platform.CreateMainWindow("Animation Bench", &handler))
         return 1;
     platform.ShowWindow();
